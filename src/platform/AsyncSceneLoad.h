@@ -1,0 +1,31 @@
+#pragma once
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Progress of an asynchronous scene load. The scene's preparation (meshes,
+// navmesh) runs off the main thread and reports 0 to 0.9; progress holds at
+// 0.9 until activation is allowed, then the scene is built at the end of a
+// frame like a plain load and isDone() turns true.
+class AsyncSceneLoad {
+public:
+    float progress() const { return progress_.load(); }
+    bool isDone() const { return done_.load(); }
+    bool allowSceneActivation() const { return allowActivation_.load(); }
+    void setAllowSceneActivation(bool allow) { allowActivation_.store(allow); }
+    const std::string& sceneName() const { return sceneName_; }
+
+private:
+    friend class SceneManager;
+    std::string sceneName_;
+    std::atomic<float> progress_{0.0f};
+    std::atomic<bool> done_{false};
+    std::atomic<bool> allowActivation_{true};
+    std::future<std::shared_ptr<void>> prepared_;
+};
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+#include "platform/SceneManager.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace platform {
+
+SceneManager& SceneManager::current() { return Engine::current().scenes(); }
+
+void SceneManager::registerScene(SceneDefinition definition) {
+    std::erase_if(scenes_, [&](const SceneDefinition& d) { return d.name == definition.name; });
+    scenes_.push_back(std::move(definition));
+}
+
+bool SceneManager::hasScene(std::string_view name) const { return byName(name) != nullptr; }
+
+const SceneDefinition* SceneManager::byName(std::string_view name) const {
+    for (const SceneDefinition& d : scenes_) {
+        if (d.name == name) return &d;
+    }
+    return nullptr;
+}
+
+const SceneDefinition* SceneManager::byIndex(int index) const {
+    for (const SceneDefinition& d : scenes_) {
+        if (d.buildIndex == index) return &d;
+    }
+    return nullptr;
+}
+
+bool SceneManager::loadScene(std::string_view name) {
+    const SceneDefinition* def = byName(name);
+    if (!def) {
+        Log::error("Scene '" + std::string(name) + "' cannot be loaded: it is not registered");
+        return false;
+    }
+    pendingSync_ = def;
+    return true;
+}
+
+bool SceneManager::loadScene(int buildIndex) {
+    const SceneDefinition* def = byIndex(buildIndex);
+    if (!def) {
+        Log::error("Scene with build index " + std::to_string(buildIndex) + " cannot be loaded: it is not registered");
+        return false;
+    }
+    pendingSync_ = def;
+    return true;
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view name) {
+    return startAsync(byName(name), "'" + std::string(name) + "'");
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(int buildIndex) {
+    return startAsync(byIndex(buildIndex), "with build index " + std::to_string(buildIndex));
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::startAsync(const SceneDefinition* def, std::string_view what) {
+    if (!def) {
+        Log::error("Scene " + std::string(what) + " cannot be loaded: it is not registered");
+        return nullptr;
+    }
+    auto load = std::make_shared<AsyncSceneLoad>();
+    load->sceneName_ = def->name;
+    if (def->prepare) {
+        // The preparation sees only its own inputs and the progress value; the
+        // scene graph is touched on the main thread when the scene is built.
+        ScenePrepareFn prepare = def->prepare;
+        AsyncSceneLoad* raw = load.get();
+        load->prepared_ = std::async(std::launch::async, [prepare, raw] {
+            return prepare([raw](float f) { raw->progress_.store(0.9f * std::clamp(f, 0.0f, 1.0f)); });
+        });
+    } else {
+        std::promise<std::shared_ptr<void>> ready;
+        ready.set_value(nullptr);
+        load->prepared_ = ready.get_future();
+    }
+    pendingAsync_.push_back(load);
+    return load;
+}
+
+bool SceneManager::loadSceneNow(std::string_view name) {
+    const SceneDefinition* def = byName(name);
+    if (!def) {
+        Log::error("Scene '" + std::string(name) + "' cannot be loaded: it is not registered");
+        return false;
+    }
+    std::shared_ptr<void> prepared;
+    if (def->prepare) prepared = def->prepare([](float) {});
+    perform(*def, prepared);
+    return true;
+}
+
+bool SceneManager::loadPending() const { return pendingSync_ != nullptr || !pendingAsync_.empty(); }
+
+void SceneManager::endOfFrame() {
+    if (pendingSync_) {
+        const SceneDefinition* def = pendingSync_;
+        pendingSync_ = nullptr;
+        std::shared_ptr<void> prepared;
+        if (def->prepare) prepared = def->prepare([](float) {});
+        perform(*def, prepared);
+        return;
+    }
+    if (pendingAsync_.empty()) return;
+    std::shared_ptr<AsyncSceneLoad> load = pendingAsync_.front();
+    if (load->prepared_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    load->progress_.store(0.9f);
+    if (!load->allowActivation_.load()) return;
+    pendingAsync_.erase(pendingAsync_.begin());
+    std::shared_ptr<void> prepared = load->prepared_.get();
+    if (const SceneDefinition* def = byName(load->sceneName_)) perform(*def, prepared);
+    load->progress_.store(1.0f);
+    load->done_.store(true);
+}
+
+void SceneManager::perform(const SceneDefinition& def, const std::shared_ptr<void>& prepared) {
+    engine_.removeSceneObjects();
+    for (const auto& s : engine_.systems_) s->sceneUnloaded(engine_);
+    activeName_ = def.name;
+    activeIndex_ = def.buildIndex;
+    {
+        Engine::HookDeferral defer(engine_);
+        if (def.build) def.build(engine_, prepared);
+    }
+    for (const auto& s : engine_.systems_) s->sceneLoaded(engine_);
+}
+
+}  // namespace platform

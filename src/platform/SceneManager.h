@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/AsyncSceneLoad.h"
+
+namespace platform {
+
+class Engine;
+
+// Optional work done before a scene is built, off the main thread for an
+// asynchronous load. It must not touch the scene graph; report(f) takes 0..1.
+using ScenePrepareFn = std::function<std::shared_ptr<void>(const std::function<void(float)>& report)>;
+// Builds the scene's objects; receives what prepare returned (or null).
+using SceneBuildFn = std::function<void(Engine&, const std::shared_ptr<void>& prepared)>;
+
+struct SceneDefinition {
+    std::string name;
+    int buildIndex = -1;
+    SceneBuildFn build;
+    ScenePrepareFn prepare;
+};
+
+// Scenes registered under a name and a build index. A load replaces every
+// object except those marked to survive loads: the builder runs, then all
+// creation hooks of the new scene in build order, then enable hooks; start
+// hooks run at the next frame. Requested loads happen at the end of the frame.
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine) : engine_(engine) {}
+
+    static SceneManager& current();
+
+    void registerScene(SceneDefinition definition);
+    bool hasScene(std::string_view name) const;
+
+    // Request a load at the end of this frame. Unknown scenes log one error
+    // line and return false.
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    std::shared_ptr<AsyncSceneLoad> loadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncSceneLoad> loadSceneAsync(int buildIndex);
+
+    // Load at once, outside the frame loop (start-up and tests).
+    bool loadSceneNow(std::string_view name);
+
+    const std::string& activeSceneName() const { return activeName_; }
+    int activeSceneBuildIndex() const { return activeIndex_; }
+    bool loadPending() const;
+
+    // Called by the engine at the end of every frame.
+    void endOfFrame();
+
+private:
+    const SceneDefinition* byName(std::string_view name) const;
+    const SceneDefinition* byIndex(int index) const;
+    std::shared_ptr<AsyncSceneLoad> startAsync(const SceneDefinition* def, std::string_view what);
+    void perform(const SceneDefinition& def, const std::shared_ptr<void>& prepared);
+
+    Engine& engine_;
+    std::vector<SceneDefinition> scenes_;
+    const SceneDefinition* pendingSync_ = nullptr;
+    std::vector<std::shared_ptr<AsyncSceneLoad>> pendingAsync_;
+    std::string activeName_;
+    int activeIndex_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#include "support/EngineTest.h"
+
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/StaticState.h"
+
+void EngineTest::SetUp() {
+    platform::StaticState::resetAll();
+    platform::Log::clear();
+    platform::Log::setEcho(false);
+    platform::Random::seed(1);
+    engine_ = std::make_unique<platform::Engine>(platform::EngineOptions{});
+}
+
+void EngineTest::TearDown() {
+    engine_.reset();
+    platform::StaticState::resetAll();
+}
+
+void EngineTest::frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->runFrame();
+}

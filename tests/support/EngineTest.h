@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+
+// Base fixture: a fresh headless engine per test, random seeded with 1, the
+// log cleared and every module's process-wide values reset.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    platform::Engine& engine() { return *engine_; }
+    // Runs n frames of the fixed headless step.
+    void frames(int n);
+    // Runs frames until pred() holds or maxFrames pass; true when it held.
+    template <class Pred>
+    bool runUntil(Pred pred, int maxFrames = 10000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred()) return true;
+            engine_->runFrame();
+        }
+        return pred();
+    }
+
+    std::unique_ptr<platform::Engine> engine_;
+};
