@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/ObjectRef.h"
+#include "platform/Ref.h"
 #include "platform/Routine.h"
 
 namespace platform {

@@ -19,10 +19,10 @@ using ScenePrepareFn = std::function<std::shared_ptr<void>(const std::function<v
 using SceneBuildFn = std::function<void(Engine&, const std::shared_ptr<void>& prepared)>;
 
 struct SceneDefinition {
-    std::string name;
+    std::string name{};
     int buildIndex = -1;
-    SceneBuildFn build;
-    ScenePrepareFn prepare;
+    SceneBuildFn build{};
+    ScenePrepareFn prepare{};
 };
 
 // Scenes registered under a name and a build index. A load replaces every
