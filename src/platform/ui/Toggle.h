@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Ref.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiEvent.h"
+
+namespace platform::ui {
+
+// An on/off switch flipped by a click. The check graphic (a child Image, say)
+// is enabled exactly while the toggle is on. onValueChanged runs only when the
+// value really changes.
+class Toggle : public ComponentOf<Toggle, Selectable> {
+public:
+    UiEvent<bool> onValueChanged;
+    Ref<Graphic> checkGraphic;
+
+    bool isOn() const { return isOn_; }
+    void setIsOn(bool on);
+    void setIsOnWithoutNotify(bool on);
+
+    void onEnable() override;
+    void pointerUp(const PointerEvent& event, bool inside) override;
+
+private:
+    void showCheck() const;
+    bool isOn_ = true;
+};
+
+}  // namespace platform::ui

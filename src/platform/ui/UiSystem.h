@@ -1,0 +1,87 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/EngineSystem.h"
+#include "platform/ObjectRef.h"
+#include "platform/Ref.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/PointerEvent.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace platform::ui {
+
+class Canvas;
+class Graphic;
+class Selectable;
+
+// Lays out, hit-tests and draws every Canvas of the running scene.
+//
+// Draw order: canvases by ascending sort order (ties in the order they were
+// enabled), each tree depth first in hierarchy order, so a later sibling draws
+// over an earlier one and a child over its parent. Hit testing walks the same
+// order backwards: the topmost active, enabled raycast-target graphic that
+// contains the point takes it, and the nearest Selectable on its object or
+// above handles it. Pointers come from the input devices each frame and from
+// injectPointer (tests and tools), and are handled at the start of the frame.
+//
+// Frame order: beginFrame handles pointers (clicks run their handlers here);
+// render rebuilds the draw list and opens the GUI pass; the GUI hooks add
+// labels; present appends the labels, which draw over every Canvas.
+class UiSystem : public EngineSystem {
+public:
+    UiSystem();
+    ~UiSystem() override;
+
+    // The system of the current engine, added when missing.
+    static UiSystem& current();
+
+    void beginFrame(Engine& engine) override;
+    void render(Engine& engine) override;
+    void present(Engine& engine) override;
+    void sceneUnloaded(Engine& engine) override;
+
+    // Queued for the start of the next frame.
+    void injectPointer(int pointerId, PointerPhase phase, glm::vec2 position);
+    // Press and release at one point (pointer id 0).
+    void tap(glm::vec2 position);
+    // Handles queued pointer events now (beginFrame does this).
+    void processPointers();
+
+    // Topmost raycast target under position, or nullptr.
+    Graphic* raycast(glm::vec2 position) const;
+    // The selectable that a press at position would go to, or nullptr.
+    Selectable* selectableAt(glm::vec2 position) const;
+    // Every drawable graphic of the scene, in draw order.
+    std::vector<Graphic*> drawOrder() const;
+
+    // Widgets and labels of the last rendered frame.
+    const DrawList& drawList() const { return drawList_; }
+    // Rebuilds the widget part of the draw list now (render does this).
+    void buildDrawList();
+
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+
+private:
+    struct Press {
+        Ref<Selectable> target;
+        glm::vec2 pressPosition{0.0f};
+    };
+    void handle(const PointerEvent& event);
+    void readInputDevices();
+    void applyTints() const;
+
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<PointerEvent> queue_;
+    std::map<int, Press> presses_;
+    DrawList drawList_;
+};
+
+}  // namespace platform::ui
