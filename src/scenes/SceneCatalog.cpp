@@ -1,0 +1,9 @@
+#include "scenes/SceneCatalog.h"
+
+#include "platform/SceneManager.h"
+#include "scenes/LaunchScene.h"
+
+void SceneCatalog::registerAll(platform::SceneManager& scenes) {
+    scenes.registerScene({LaunchScene::kName, LaunchScene::kBuildIndex,
+                          [](platform::Engine& e, const std::shared_ptr<void>&) { LaunchScene::build(e); }});
+}
