@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,7 +44,7 @@ public:
     bool isPlaying() const;
     bool paused() const { return paused_; }
     // Seconds into the main clip (at pitch 1 terms), 0 when stopped.
-    float time() const { return mainPlaying_ ? position_ : 0.0f; }
+    float time() const { return mainPlaying_ ? main_.position : 0.0f; }
 
     void onEnable() override;
     void onDisable() override;
@@ -56,17 +57,20 @@ public:
         float position = 0.0f;
         float volumeScale = 1.0f;
         bool loop = false;
-        unsigned serial = 0;  // changes on every (re)start, so the mixer restarts it
+        std::uint64_t startFrame = 0;  // an advance in the frame of the start skips it
+        std::uint64_t key = 0; // unique per (re)start, so the mixer restarts it
     };
-    // What should be sounding now: the main clip first (when playing), then one-shots.
+    // What should be sounding now: the main clip first (when playing), then
+    // one-shots; empty while this source is paused.
     std::vector<Voice> voices() const;
 
 private:
+    static bool step(Voice& voice, float seconds);
+    std::uint64_t newKey();
+
     bool mainPlaying_ = false;
     bool paused_ = false;
-    float position_ = 0.0f;
-    unsigned serial_ = 0;
-    unsigned nextSerial_ = 1;
+    Voice main_;
     std::vector<Voice> oneShots_;
 };
 

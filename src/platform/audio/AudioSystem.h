@@ -19,7 +19,11 @@ class Mixer;
 // keeps the same state. Listener pose comes from the first live AudioListener.
 class AudioSystem : public EngineSystem {
 public:
+    // Auto: OpenAL unless the engine is headless.
+    enum class Backend { Auto, Silent, OpenAl };
+
     AudioSystem();
+    explicit AudioSystem(Backend backend);
     ~AudioSystem() override;
 
     static AudioSystem& current();
@@ -34,12 +38,14 @@ public:
 
     // False for the silent mixer.
     bool deviceOpen() const;
-    // Voices the mixer is sounding now (0 while paused or silent-but-stopped).
+    // Voices handed to the mixer in the last frame (none while the listener
+    // is paused); the silent mixer counts them too.
     std::size_t soundingVoices() const;
 
 private:
     void ensureMixer(Engine& engine);
 
+    Backend backend_ = Backend::Auto;
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
     std::unique_ptr<Mixer> mixer_;
