@@ -1,0 +1,84 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/Key.h"
+#include "platform/input/Touch.h"
+
+namespace platform::input {
+
+// One feed of raw input (the desktop, the script): events are queued by the
+// feeder at any time and applied when the input system rolls the frame, at the
+// start of every frame.
+//
+// Per control (a key, a mouse button, a virtual button, a touch id) at most
+// one press or release is applied per frame; a later one waits for the next
+// frame, and so does every later event of that control, so a press and a
+// release that arrive between two frames still read as held for one frame.
+// Motion, wheel and axis values that arrive within a frame add up.
+class InputSource {
+public:
+    static constexpr int kMouseButtons = 5;
+
+    struct Event {
+        enum class Type { Key, MouseButton, MouseMotion, Wheel, Touch, Button, Axis };
+        Type type = Type::Key;
+        int code = 0;       // key, mouse button or touch id
+        std::string name;   // virtual button or axis
+        bool down = false;
+        bool hasPosition = false;
+        glm::vec2 position{0.0f};
+        glm::vec2 delta{0.0f};
+        float value = 0.0f;
+        TouchPhase phase = TouchPhase::Began;
+        std::uint64_t due = 0;  // first roll that may apply it
+    };
+
+    void push(Event event);
+    // Applies the events that are due; the state below then describes this frame.
+    void roll();
+    // Drops every queued event and releases everything held (touches end).
+    void releaseAll();
+    // Index of the next roll (the first roll is 1).
+    std::uint64_t nextRoll() const { return rolls_ + 1; }
+    bool pending() const { return !queue_.empty(); }
+
+    bool key(Key k) const { return keys_.test(static_cast<std::size_t>(k)); }
+    const std::bitset<kKeyCount>& keys() const { return keys_; }
+    bool mouseButton(int button) const;
+    glm::vec2 mouseDelta() const { return mouseDelta_; }
+    float wheel() const { return wheel_; }
+    // Last reported pointer position, and whether one was reported this frame.
+    glm::vec2 mousePosition() const { return mousePosition_; }
+    bool mousePositionReported() const { return positionReported_; }
+    // Virtual buttons held by explicit events (the script).
+    const std::map<std::string, bool, std::less<>>& buttons() const { return buttons_; }
+    // Axis values given for this frame only.
+    const std::map<std::string, float, std::less<>>& axes() const { return axes_; }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+private:
+    bool apply(const Event& e);  // true when the event pressed or released something
+    Touch* findTouch(int id);
+
+    std::vector<Event> queue_;
+    std::uint64_t rolls_ = 0;
+    std::bitset<kKeyCount> keys_;
+    std::bitset<kMouseButtons> mouse_;
+    glm::vec2 mouseDelta_{0.0f};
+    float wheel_ = 0.0f;
+    glm::vec2 mousePosition_{0.0f};
+    bool positionReported_ = false;
+    std::map<std::string, bool, std::less<>> buttons_;
+    std::map<std::string, float, std::less<>> axes_;
+    std::vector<Touch> touches_;
+};
+
+}  // namespace platform::input

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <bitset>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/EngineSystem.h"
+#include "platform/Ref.h"
+#include "platform/input/DesktopInput.h"
+#include "platform/input/Key.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/Touch.h"
+#include "platform/input/VirtualInput.h"
+
+namespace platform::input {
+
+class TouchControlRig;
+
+// The input backend: at the start of every frame (beginFrame) it applies the
+// events its sources queued (the desktop feed, the script), lets every enabled
+// touch-control rig read the frame's touches, and combines the three into the
+// state the Input facade reads for the whole frame: a button or key is held
+// when any source holds it, axis values add up ("Horizontal" and "Vertical"
+// clamped to [-1, 1]), and pressed / released this frame compare the combined
+// state with the previous frame's. Obtain it with engine.systemOrAdd<InputSystem>().
+class InputSystem : public EngineSystem {
+public:
+    InputSystem() = default;
+    ~InputSystem() override;
+
+    // The system of the current engine, or nullptr when none was added.
+    static InputSystem* current();
+
+    void beginFrame(Engine& engine) override;
+
+    DesktopInput& desktop() { return desktop_; }
+    ScriptedInput& scripted() { return scripted_; }
+
+    // Axis units per pixel of mouse motion (0.1 by default).
+    void setMouseSensitivity(float unitsPerPixel) { mouseSensitivity_ = unitsPerPixel; }
+    float mouseSensitivity() const { return mouseSensitivity_; }
+    void setUiHitTest(UiHitTest test) { uiHitTest_ = std::move(test); }
+
+    // The combined state of this frame.
+    float axis(std::string_view name) const { return now_.axis(name); }
+    bool button(std::string_view name) const { return now_.held(name); }
+    bool buttonDown(std::string_view name) const { return now_.held(name) && !previous_.held(name); }
+    bool buttonUp(std::string_view name) const { return !now_.held(name) && previous_.held(name); }
+    bool key(Key k) const { return keys_.test(index(k)); }
+    bool keyDown(Key k) const { return keys_.test(index(k)) && !previousKeys_.test(index(k)); }
+    bool keyUp(Key k) const { return !keys_.test(index(k)) && previousKeys_.test(index(k)); }
+    bool anyKey() const;
+    bool anyKeyDown() const;
+    bool mouseButton(int button) const;
+    bool mouseButtonDown(int button) const;
+    bool mouseButtonUp(int button) const;
+    glm::vec2 mousePosition() const { return mousePosition_; }
+    // Fingers of every source (the desktop's and the script's).
+    const std::vector<Touch>& touches() const { return touches_; }
+    // Touches plus the mouse (id kMousePointerId) while its left button is
+    // held or released this frame: what the UI hit-tests.
+    const std::vector<Touch>& pointers() const { return pointers_; }
+
+    // Rigs register themselves while enabled.
+    void addRig(const TouchControlRig& rig);
+    void removeRig(const TouchControlRig& rig);
+
+private:
+    static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+    void mapSource(const InputSource& source, VirtualInput& out) const;
+
+    DesktopInput desktop_;
+    ScriptedInput scripted_;
+    float mouseSensitivity_ = 0.1f;
+    UiHitTest uiHitTest_;
+    std::vector<Ref<TouchControlRig>> rigs_;
+
+    VirtualInput now_;
+    VirtualInput previous_;
+    std::bitset<kKeyCount> keys_;
+    std::bitset<kKeyCount> previousKeys_;
+    std::bitset<InputSource::kMouseButtons> mouse_;
+    std::bitset<InputSource::kMouseButtons> previousMouse_;
+    glm::vec2 mousePosition_{0.0f};
+    std::vector<Touch> touches_;
+    std::vector<Touch> pointers_;
+};
+
+}  // namespace platform::input
