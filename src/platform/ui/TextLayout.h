@@ -25,6 +25,8 @@ public:
         TextAlignment alignment = TextAlignment::UpperLeft;
         bool wrap = true;
         float lineSpacing = 1.0f;
+        // Multiplies the sizes given by <size=N> markup (the Canvas scale).
+        float markupSizeScale = 1.0f;
     };
     struct Glyph {
         char32_t codepoint = 0;

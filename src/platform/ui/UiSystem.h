@@ -70,6 +70,10 @@ public:
     void removeCanvas(Canvas& canvas);
 
 private:
+    // Pointers of the input devices are handled under ids kDeviceIdBase + their
+    // own id, clear of the ids given to injectPointer.
+    static constexpr int kDeviceIdBase = 1 << 20;
+    static constexpr int kDeviceIdSpan = 1 << 19;
     struct Press {
         Ref<Selectable> target;
         glm::vec2 pressPosition{0.0f};

@@ -1,0 +1,142 @@
+#include "platform/ui/Font.h"
+
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+#include "platform/Log.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Utf8.h"
+
+namespace platform::ui {
+namespace {
+
+constexpr char32_t kFirst = 32;
+constexpr char32_t kLast = 255;
+constexpr int kAtlasSize = 1024;
+constexpr float kFixedAdvance = 0.55f;
+
+const char* const kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+std::unique_ptr<Font>& slot(bool bold) {
+    static std::unique_ptr<Font> regular;
+    static std::unique_ptr<Font> boldFace;
+    return bold ? boldFace : regular;
+}
+
+}  // namespace
+
+struct Font::Face {
+    std::vector<unsigned char> bytes;
+    stbtt_fontinfo info{};
+};
+
+Font& Font::regular() {
+    std::unique_ptr<Font>& f = slot(false);
+    if (!f) f = std::make_unique<Font>(kRegularPath);
+    return *f;
+}
+
+Font& Font::bold() {
+    std::unique_ptr<Font>& f = slot(true);
+    if (!f) f = std::make_unique<Font>(kBoldPath);
+    return *f;
+}
+
+void Font::reset() {
+    slot(false).reset();
+    slot(true).reset();
+}
+
+Font::Font(const std::string& path) : glyphs_(kLast - kFirst + 1) {
+    std::ifstream in(path, std::ios::binary);
+    auto face = std::make_unique<Face>();
+    if (in) face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const bool parsed = !face->bytes.empty() && stbtt_GetNumberOfFonts(face->bytes.data()) > 0 &&
+                        stbtt_InitFont(&face->info, face->bytes.data(), stbtt_GetFontOffsetForIndex(face->bytes.data(), 0)) != 0;
+    if (!parsed) {
+        Log::error("ui: cannot load font " + path + "; text is laid out with a fixed advance");
+        for (Glyph& g : glyphs_) g.advance = kFixedAdvance * bakedHeight_;
+        return;
+    }
+
+    std::vector<unsigned char> alpha(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
+    std::vector<stbtt_packedchar> packed(glyphs_.size());
+    stbtt_pack_context pack;
+    bool ok = stbtt_PackBegin(&pack, alpha.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr) != 0;
+    if (ok) {
+        ok = stbtt_PackFontRange(&pack, face->bytes.data(), 0, STBTT_POINT_SIZE(bakedHeight_), static_cast<int>(kFirst),
+                                 static_cast<int>(glyphs_.size()), packed.data()) != 0;
+        stbtt_PackEnd(&pack);
+    }
+    if (!ok) {
+        Log::error("ui: cannot bake font " + path + "; text is laid out with a fixed advance");
+        for (Glyph& g : glyphs_) g.advance = kFixedAdvance * bakedHeight_;
+        return;
+    }
+
+    bakedScale_ = stbtt_ScaleForMappingEmToPixels(&face->info, bakedHeight_);
+    int ascent = 0;
+    int descent = 0;
+    int gap = 0;
+    stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);
+    ascent_ = static_cast<float>(ascent) * bakedScale_ / bakedHeight_;
+    lineGap_ = static_cast<float>(ascent - descent + gap) * bakedScale_ / bakedHeight_;
+
+    const float inv = 1.0f / static_cast<float>(kAtlasSize);
+    for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+        const stbtt_packedchar& p = packed[i];
+        Glyph& g = glyphs_[i];
+        g.offset = {p.xoff, p.yoff};
+        g.size = {p.xoff2 - p.xoff, p.yoff2 - p.yoff};
+        g.uvMin = {static_cast<float>(p.x0) * inv, static_cast<float>(p.y0) * inv};
+        g.uvMax = {static_cast<float>(p.x1) * inv, static_cast<float>(p.y1) * inv};
+        g.advance = p.xadvance;
+    }
+
+    std::vector<std::uint8_t> rgba(alpha.size() * 4u, 255);
+    for (std::size_t i = 0; i < alpha.size(); ++i) rgba[i * 4u + 3u] = alpha[i];
+    atlas_ = Sprite::create("font:" + path, kAtlasSize, kAtlasSize);
+    atlas_->setPixels(std::move(rgba));
+    face_ = std::move(face);
+    loaded_ = true;
+}
+
+Font::~Font() = default;
+
+const Font::Glyph* Font::glyph(char32_t codepoint) const {
+    if (codepoint < kFirst || codepoint > kLast) codepoint = '?';
+    return &glyphs_[codepoint - kFirst];
+}
+
+float Font::advance(char32_t codepoint, float size) const {
+    return glyph(codepoint)->advance * size / bakedHeight_;
+}
+
+float Font::kerning(char32_t left, char32_t right, float size) const {
+    if (!loaded_) return 0.0f;
+    const int k = stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right));
+    return static_cast<float>(k) * bakedScale_ * size / bakedHeight_;
+}
+
+float Font::ascent(float size) const { return ascent_ * size; }
+
+float Font::lineHeight(float size) const { return lineGap_ * size; }
+
+float Font::measure(const std::string& text, float size) const {
+    float width = 0.0f;
+    char32_t previous = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = utf8::next(text, i);
+        if (previous != 0) width += kerning(previous, cp, size);
+        width += advance(cp, size);
+        previous = cp;
+    }
+    return width;
+}
+
+}  // namespace platform::ui

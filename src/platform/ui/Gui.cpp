@@ -1,0 +1,28 @@
+#include "platform/ui/Gui.h"
+
+#include "platform/Engine.h"
+#include "platform/StaticState.h"
+#include "platform/ui/UiSystem.h"
+
+namespace platform::ui {
+namespace {
+std::vector<Gui::Label>& store() {
+    static std::vector<Gui::Label> labels;
+    return labels;
+}
+const StaticState::Registration kReset(&Gui::reset);
+}  // namespace
+
+void Gui::label(const Rect& rect, std::string text, const GuiStyle& style) {
+    // The UiSystem opens every pass; make sure there is one to do it.
+    if (Engine* e = Engine::currentOrNull()) e->systemOrAdd<UiSystem>();
+    store().push_back(Label{rect, std::move(text), style});
+}
+
+const std::vector<Gui::Label>& Gui::labels() { return store(); }
+
+void Gui::beginPass() { store().clear(); }
+
+void Gui::reset() { store().clear(); }
+
+}  // namespace platform::ui
