@@ -1,0 +1,34 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+
+namespace platform::render {
+
+// Full-screen colour tint of the camera on the same object, applied to that
+// camera's viewport after it has drawn (later cameras draw over it untinted)
+// while the component is enabled. Multiply scales every colour by
+// mix(white, color, strength); Blend moves it toward color by strength.
+enum class TintMode { Multiply, Blend };
+
+class ColorTint : public ComponentOf<ColorTint> {
+public:
+    ColorTint() = default;
+    ColorTint(const glm::vec3& color, float strength, TintMode mode = TintMode::Multiply)
+        : color_(color), strength_(glm::clamp(strength, 0.0f, 1.0f)), mode_(mode) {}
+
+    const glm::vec3& color() const { return color_; }
+    void setColor(const glm::vec3& color) { color_ = color; }
+    float strength() const { return strength_; }
+    void setStrength(float s) { strength_ = glm::clamp(s, 0.0f, 1.0f); }
+    TintMode mode() const { return mode_; }
+    void setMode(TintMode mode) { mode_ = mode; }
+
+private:
+    glm::vec3 color_{0.55f, 0.75f, 1.0f};
+    float strength_ = 1.0f;
+    TintMode mode_ = TintMode::Multiply;
+};
+
+}  // namespace platform::render

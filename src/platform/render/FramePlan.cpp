@@ -1,0 +1,243 @@
+#include "platform/render/FramePlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
+namespace platform::render {
+namespace {
+
+// One renderer part placed in the world this frame.
+struct Placed {
+    const MeshPtr* mesh;
+    const std::vector<MaterialPtr>* materials;
+    std::size_t materialSlot;  // for skinned parts; SIZE_MAX: slot = submesh
+    glm::mat4 model;
+    Bounds bounds;
+    std::uint32_t layerBit;
+    bool castShadows;
+};
+
+struct Item {
+    std::uint64_t mesh;
+    std::uint32_t submesh;
+    std::uint64_t material;
+    float distance;
+    const Placed* placed;
+    const MaterialPtr* materialPtr;
+};
+
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+    }
+    bool intersects(const Bounds& b) const {
+        for (const glm::vec4& p : planes) {
+            const glm::vec3 n(p);
+            const glm::vec3 far(n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y,
+                                n.z >= 0 ? b.max.z : b.min.z);
+            if (glm::dot(n, far) + p.w < 0.0f) return false;
+        }
+        return true;
+    }
+};
+
+const MaterialPtr* materialAt(const std::vector<MaterialPtr>& list, std::size_t slot) {
+    if (list.empty()) return nullptr;
+    const MaterialPtr& m = list[std::min(slot, list.size() - 1)];
+    return m ? &m : nullptr;
+}
+
+void gather(const RenderWorld& world, std::vector<Placed>& out) {
+    out.clear();
+    for (const MeshRenderer* r : world.meshRenderers()) {
+        const MeshPtr& mesh = r->mesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        const glm::mat4 m = r->transform().localToWorldMatrix();
+        out.push_back({&mesh, &r->materials(), SIZE_MAX, m, mesh->bounds().transformed(m),
+                       1u << (r->gameObject().layer() & 31), r->castShadows()});
+    }
+    for (const SkinnedMeshRenderer* s : world.skinnedRenderers()) {
+        const std::uint32_t bit = 1u << (s->gameObject().layer() & 31);
+        for (const SkinnedMeshRenderer::Part& part : s->parts()) {
+            if (!part.mesh || part.mesh->indices.empty()) continue;
+            const GameObject* bone = part.bone.get();
+            const glm::mat4 m = bone ? bone->transform().localToWorldMatrix() : s->transform().localToWorldMatrix();
+            out.push_back({&part.mesh, &s->materials(), part.materialSlot, m, part.mesh->bounds().transformed(m), bit,
+                           s->castShadows()});
+        }
+    }
+}
+
+void emitGrouped(std::vector<Item>& items, FramePlan& plan, std::vector<DrawBatch>& batches) {
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.submesh != b.submesh) return a.submesh < b.submesh;
+        return a.material < b.material;
+    });
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t j = i;
+        DrawBatch b;
+        b.mesh = *items[i].placed->mesh;
+        b.submesh = items[i].submesh;
+        if (items[i].materialPtr) b.material = *items[i].materialPtr;
+        b.firstInstance = static_cast<std::uint32_t>(plan.instances.size());
+        while (j < items.size() && items[j].mesh == items[i].mesh && items[j].submesh == items[i].submesh &&
+               items[j].material == items[i].material) {
+            plan.instances.push_back(items[j].placed->model);
+            ++j;
+        }
+        b.instanceCount = static_cast<std::uint32_t>(j - i);
+        batches.push_back(std::move(b));
+        i = j;
+    }
+}
+
+void planShadows(const std::vector<Placed>& placed, const CameraPass& first, FramePlan& plan) {
+    const float radius = std::min(first.camera->farClipPlane(), 60.0f);
+    const glm::vec3 forward = first.camera->transform().forward();
+    glm::vec3 center = first.position + forward * (radius * 0.7f);
+    const glm::vec3 dir = glm::normalize(plan.lightDirection);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAt(center - dir * radius * 2.0f, center, up);
+    // Snap the centre to whole shadow texels so edges do not crawl as the view moves.
+    const float texel = 2.0f * radius / 2048.0f;
+    glm::vec4 c = view * glm::vec4(center, 1.0f);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    center = glm::vec3(glm::inverse(view) * c);
+    view = glm::lookAt(center - dir * radius * 2.0f, center, up);
+    plan.lightViewProjection = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 4.0f) * view;
+    const Frustum frustum(plan.lightViewProjection);
+    std::vector<Item> items;
+    for (const Placed& p : placed) {
+        if (!p.castShadows || !frustum.intersects(p.bounds)) continue;
+        const Mesh& mesh = **p.mesh;
+        for (std::size_t s = 0; s < mesh.submeshCount(); ++s) {
+            const std::size_t slot = p.materialSlot == SIZE_MAX ? s : p.materialSlot;
+            const MaterialPtr* mat = materialAt(*p.materials, slot);
+            if (!mat || (*mat)->blend != BlendMode::Opaque || (*mat)->kind == MaterialKind::Sky) continue;
+            if (mesh.submesh(s).indexCount == 0) continue;
+            items.push_back({mesh.id(), static_cast<std::uint32_t>(s), 0, 0.0f, &p, nullptr});
+        }
+    }
+    emitGrouped(items, plan, plan.shadowCasters);
+    plan.shadows = true;
+}
+
+}  // namespace
+
+std::size_t FramePlan::drawCalls() const {
+    std::size_t n = shadows ? shadowCasters.size() : 0;
+    for (const CameraPass& p : passes) {
+        n += p.opaque.size() + p.blended.size() + (p.clear == CameraClear::Sky ? 1 : 0) + (p.tinted ? 1 : 0) +
+             (p.lines.empty() ? 0 : 1);
+        std::set<const Material*> groups;
+        for (const ParticleEffect* e : p.particles) groups.insert(e->material.get());
+        n += groups.size();
+    }
+    return n;
+}
+
+void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeight, bool shadows, FramePlan& out) {
+    out.instances.clear();
+    out.passes.clear();
+    out.shadowCasters.clear();
+    out.shadows = false;
+    out.visibleRenderers = 0;
+    out.triangles = 0;
+    const Light* light = world.mainLight();
+    out.lit = light != nullptr;
+    out.lightDirection = light ? light->direction() : glm::vec3(0.0f, -1.0f, 0.0f);
+    out.lightColor = light ? light->color() * light->intensity() : glm::vec3(0.0f);
+    out.shadowStrength = light ? light->shadowStrength() : 0.0f;
+
+    static thread_local std::vector<Placed> placed;
+    gather(world, placed);
+    std::vector<Item> opaque;
+    std::vector<Item> blended;
+    for (const Camera* cam : world.camerasInOrder()) {
+        const glm::vec4 r = cam->rect();
+        const int x = static_cast<int>(std::lround(r.x * float(targetWidth)));
+        const int y = static_cast<int>(std::lround(r.y * float(targetHeight)));
+        const int w = std::min(static_cast<int>(std::lround(r.z * float(targetWidth))), targetWidth - x);
+        const int h = std::min(static_cast<int>(std::lround(r.w * float(targetHeight))), targetHeight - y);
+        if (w <= 0 || h <= 0) continue;
+        CameraPass pass;
+        pass.camera = cam;
+        pass.viewport = {x, y, w, h};
+        pass.view = cam->viewMatrix();
+        pass.projection = cam->projectionMatrix(float(w) / float(h));
+        pass.position = cam->transform().position();
+        pass.clear = cam->clearFlags();
+        pass.background = cam->backgroundColor();
+        if (const ColorTint* tint = cam->gameObject().getComponent<ColorTint>(); tint && tint->isActiveAndEnabled()) {
+            pass.tinted = true;
+            pass.tintColor = tint->color();
+            pass.tintStrength = tint->strength();
+            pass.tintMode = tint->mode();
+        }
+        const Frustum frustum(pass.projection * pass.view);
+        const std::uint32_t mask = cam->cullingMask();
+        opaque.clear();
+        blended.clear();
+        for (const Placed& p : placed) {
+            if (!(mask & p.layerBit) || !frustum.intersects(p.bounds)) continue;
+            const Mesh& mesh = **p.mesh;
+            bool drawn = false;
+            for (std::size_t s = 0; s < mesh.submeshCount(); ++s) {
+                const std::size_t slot = p.materialSlot == SIZE_MAX ? s : p.materialSlot;
+                const MaterialPtr* mat = materialAt(*p.materials, slot);
+                const Submesh sub = mesh.submesh(s);
+                if (!mat || sub.indexCount == 0) continue;
+                drawn = true;
+                out.triangles += sub.indexCount / 3;
+                Item item{mesh.id(), static_cast<std::uint32_t>(s), (*mat)->id(), 0.0f, &p, mat};
+                if ((*mat)->blend == BlendMode::Opaque) {
+                    opaque.push_back(item);
+                } else {
+                    item.distance = glm::length(p.bounds.center() - pass.position);
+                    blended.push_back(item);
+                }
+            }
+            if (drawn) ++out.visibleRenderers;
+        }
+        emitGrouped(opaque, out, pass.opaque);
+        std::stable_sort(blended.begin(), blended.end(),
+                         [](const Item& a, const Item& b) { return a.distance > b.distance; });
+        for (const Item& item : blended) {
+            DrawBatch b{*item.placed->mesh, item.submesh, *item.materialPtr,
+                        static_cast<std::uint32_t>(out.instances.size()), 1};
+            out.instances.push_back(item.placed->model);
+            pass.blended.push_back(std::move(b));
+        }
+        for (const ParticleEffect* e : world.particleEffects()) {
+            if ((mask & (1u << (e->gameObject().layer() & 31))) && e->particleCount() > 0) pass.particles.push_back(e);
+        }
+        for (const LineRenderer* l : world.lines()) {
+            if ((mask & (1u << (l->gameObject().layer() & 31))) && l->positionCount() >= 2 && l->width() > 0.0f)
+                pass.lines.push_back(l);
+        }
+        out.passes.push_back(std::move(pass));
+    }
+    if (shadows && out.lit && !out.passes.empty()) planShadows(placed, out.passes.front(), out);
+}
+
+}  // namespace platform::render

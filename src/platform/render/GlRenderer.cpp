@@ -1,0 +1,462 @@
+#include "platform/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include <epoxy/gl.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "platform/render/FramePlan.h"
+#include "platform/render/GlResources.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/GlTargets.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Overlay2D.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderWorld.h"
+
+namespace platform::render {
+namespace {
+
+struct OverlayVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+void setBlend(BlendMode mode) {
+    if (mode == BlendMode::Additive) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    bool ok = false;
+    int drawWidth = 1;
+    int drawHeight = 1;
+    GlShaders shaders;
+    std::unique_ptr<GlResources> resources;
+    GlTargets targets;
+    GLuint emptyVao = 0;
+    GLuint overlayVao = 0;
+    GLuint overlayVbo = 0;
+    FramePlan plan;
+    std::size_t drawCalls = 0;
+    bool errorReported = false;
+    std::vector<GlVertex> scratch;
+    std::vector<OverlayVertex> overlayScratch;
+
+    struct Screenshot {
+        std::filesystem::path path;
+        std::uint64_t frame = 1;
+        bool quitAfter = true;
+    };
+    std::optional<Screenshot> screenshot;
+
+    void useMaterial(const Material& m, bool fogged) {
+        const SurfaceProgram& p = shaders.surface;
+        glUniform4fv(p.color, 1, &m.color[0]);
+        glUniform3fv(p.emission, 1, &m.emission[0]);
+        glUniform1i(p.shading, m.kind == MaterialKind::Lit ? 0 : 1);
+        glUniform2fv(p.textureScale, 1, &m.textureScale[0]);
+        glUniform1i(p.hasTexture, m.texture ? 1 : 0);
+        glUniform1i(p.doubleSided, m.doubleSided ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m.texture ? resources->texture(m.texture) : resources->white());
+        if (m.doubleSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        glUniform1i(p.fogMode, fogged && m.kind != MaterialKind::Emissive ? fogModeValue() : 0);
+    }
+
+    static int fogModeValue() {
+        if (!RenderSettings::fog()) return 0;
+        switch (RenderSettings::fogMode()) {
+            case FogMode::Linear: return 1;
+            case FogMode::Exponential: return 2;
+            case FogMode::ExponentialSquared: return 3;
+        }
+        return 0;
+    }
+
+    void drawBatch(const DrawBatch& b) {
+        const Submesh sub = b.mesh->submesh(b.submesh);
+        if (sub.indexCount == 0) return;
+        const GlMesh& g = resources->mesh(b.mesh);
+        glBindVertexArray(g.vao);
+        resources->bindInstances(b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(std::size_t(sub.firstIndex) * sizeof(std::uint32_t)),
+                                GLsizei(b.instanceCount));
+        ++drawCalls;
+    }
+
+    void shadowPass() {
+        targets.bindShadow();
+        glUseProgram(shaders.depth.id);
+        glUniformMatrix4fv(shaders.depth.viewProjection, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        for (const DrawBatch& b : plan.shadowCasters) drawBatch(b);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    void surfaceUniforms(const CameraPass& pass) {
+        const SurfaceProgram& p = shaders.surface;
+        glUseProgram(p.id);
+        const glm::mat4 vp = pass.projection * pass.view;
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &vp[0][0]);
+        glUniform3fv(p.lightDirection, 1, &plan.lightDirection[0]);
+        glUniform3fv(p.lightColor, 1, &plan.lightColor[0]);
+        glUniform3fv(p.ambient, 1, &RenderSettings::ambientLight()[0]);
+        glUniform3fv(p.fogColor, 1, &RenderSettings::fogColor()[0]);
+        const glm::vec3 fog(RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
+                            RenderSettings::fogEndDistance());
+        glUniform3fv(p.fogParams, 1, &fog[0]);
+        glUniform3fv(p.cameraPosition, 1, &pass.position[0]);
+        glUniform1i(p.shadows, plan.shadows ? 1 : 0);
+        glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
+        glUniform1f(p.shadowStrength, plan.shadowStrength);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, plan.shadows ? targets.shadowTexture() : 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void drawSky(const CameraPass& pass) {
+        const SkyProgram& p = shaders.sky;
+        glUseProgram(p.id);
+        const glm::mat4 inv = glm::inverse(pass.projection * pass.view);
+        glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE, &inv[0][0]);
+        const SkyColors& sky = RenderSettings::activeSkyColors();
+        glUniform3fv(p.top, 1, &sky.top[0]);
+        glUniform3fv(p.horizon, 1, &sky.horizon[0]);
+        glUniform3fv(p.bottom, 1, &sky.bottom[0]);
+        const MaterialPtr& box = RenderSettings::skybox();
+        const glm::vec4 color = box ? box->color : glm::vec4(1.0f);
+        glUniform4fv(p.color, 1, &color[0]);
+        glUniform1i(p.hasTexture, box && box->texture ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, box && box->texture ? resources->texture(box->texture) : resources->white());
+        glDisable(GL_CULL_FACE);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls;
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+    }
+
+    void drawParticles(const CameraPass& pass) {
+        if (pass.particles.empty()) return;
+        const glm::vec3 right = pass.camera->transform().right();
+        const glm::vec3 up = pass.camera->transform().up();
+        std::map<const Material*, std::vector<const ParticleEffect*>> groups;
+        for (const ParticleEffect* e : pass.particles) groups[e->material.get()].push_back(e);
+        for (const auto& [material, effects] : groups) {
+            scratch.clear();
+            for (const ParticleEffect* e : effects) {
+                for (const ParticleEffect::Particle& p : e->particles()) {
+                    const float s = e->size(p) * 0.5f;
+                    const glm::vec4 c = e->color(p);
+                    const glm::vec3 r = right * s, u = up * s;
+                    const GlVertex a{p.position - r - u, {0, 0, -1}, c, {0, 1}};
+                    const GlVertex b{p.position + r - u, {0, 0, -1}, c, {1, 1}};
+                    const GlVertex cc{p.position + r + u, {0, 0, -1}, c, {1, 0}};
+                    const GlVertex d{p.position - r + u, {0, 0, -1}, c, {0, 0}};
+                    scratch.insert(scratch.end(), {a, b, cc, a, cc, d});
+                }
+            }
+            if (material) {
+                Material unlit = *material;
+                if (unlit.kind == MaterialKind::Lit) unlit.kind = MaterialKind::Unlit;
+                useMaterial(unlit, true);
+                setBlend(material->blend == BlendMode::Opaque ? BlendMode::Transparent : material->blend);
+            } else {
+                Material dot("ParticleDefault", glm::vec4(1.0f), MaterialKind::Emissive);
+                useMaterial(dot, false);
+                glBindTexture(GL_TEXTURE_2D, resources->dot());
+                glUniform1i(shaders.surface.hasTexture, 1);
+                setBlend(BlendMode::Additive);
+            }
+            glDisable(GL_CULL_FACE);
+            resources->drawDynamic(scratch);
+            ++drawCalls;
+        }
+    }
+
+    void drawLines(const CameraPass& pass) {
+        if (pass.lines.empty()) return;
+        scratch.clear();
+        for (const LineRenderer* l : pass.lines) {
+            const std::vector<glm::vec3> pts = l->worldPoints();
+            const float half = l->width() * 0.5f;
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+                const glm::vec3 d = pts[i + 1] - pts[i];
+                const glm::vec3 toCamera = pass.position - (pts[i] + pts[i + 1]) * 0.5f;
+                glm::vec3 side = glm::cross(d, toCamera);
+                const float len = glm::length(side);
+                if (len < 1e-9f) continue;
+                side *= half / len;
+                const glm::vec4 c = l->color();
+                const GlVertex a{pts[i] - side, {0, 1, 0}, c, {0, 0}};
+                const GlVertex b{pts[i] + side, {0, 1, 0}, c, {0, 1}};
+                const GlVertex e{pts[i + 1] + side, {0, 1, 0}, c, {1, 1}};
+                const GlVertex f{pts[i + 1] - side, {0, 1, 0}, c, {1, 0}};
+                scratch.insert(scratch.end(), {a, b, e, a, e, f});
+            }
+        }
+        Material line("Line", glm::vec4(1.0f), MaterialKind::Unlit);
+        line.doubleSided = true;
+        useMaterial(line, true);
+        setBlend(BlendMode::Transparent);
+        resources->drawDynamic(scratch);
+        ++drawCalls;
+    }
+
+    void drawTint(const CameraPass& pass) {
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glUseProgram(shaders.tint.id);
+        glm::vec4 c;
+        if (pass.tintMode == TintMode::Multiply) {
+            c = glm::vec4(glm::mix(glm::vec3(1.0f), pass.tintColor, pass.tintStrength), 1.0f);
+            glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+        } else {
+            c = glm::vec4(pass.tintColor, pass.tintStrength);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        }
+        glUniform4fv(shaders.tint.color, 1, &c[0]);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls;
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    void drawPass(const CameraPass& pass, int targetHeight) {
+        const glm::ivec4 v = pass.viewport;
+        const int glY = targetHeight - v.y - v.w;
+        glViewport(v.x, glY, v.z, v.w);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(v.x, glY, v.z, v.w);
+        glDepthMask(GL_TRUE);
+        switch (pass.clear) {
+            case CameraClear::Sky:
+            case CameraClear::DepthOnly:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::SolidColor:
+                glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::Nothing:
+                break;
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        surfaceUniforms(pass);
+        for (const DrawBatch& b : pass.opaque) {
+            useMaterial(*b.material, true);
+            drawBatch(b);
+        }
+        if (pass.clear == CameraClear::Sky) drawSky(pass);
+
+        surfaceUniforms(pass);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        for (const DrawBatch& b : pass.blended) {
+            useMaterial(*b.material, true);
+            setBlend(b.material->blend);
+            drawBatch(b);
+        }
+        drawParticles(pass);
+        drawLines(pass);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        if (pass.tinted) drawTint(pass);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    void drawOverlay(Engine& engine) {
+        Overlay2D* overlay = engine.system<Overlay2D>();
+        if (!overlay) return;
+        resources->collectOverlay(*overlay);
+        if (overlay->vertices().empty()) return;
+        overlayScratch.clear();
+        for (const Overlay2D::Vertex& v : overlay->vertices()) overlayScratch.push_back({v.position, v.uv, v.color});
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, drawWidth, drawHeight);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(shaders.overlay.id);
+        const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+        glUniform2fv(shaders.overlay.screen, 1, &screen[0]);
+        glBindVertexArray(overlayVao);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayScratch.size() * sizeof(OverlayVertex)), overlayScratch.data(),
+                     GL_STREAM_DRAW);
+        const float sx = float(drawWidth) / screen.x, sy = float(drawHeight) / screen.y;
+        glActiveTexture(GL_TEXTURE0);
+        for (const Overlay2D::Batch& b : overlay->batches()) {
+            if (b.vertexCount == 0) continue;
+            if (b.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                const int x = int(std::floor(b.clip.x * sx)), w = std::max(0, int(std::ceil(b.clip.z * sx)));
+                const int h = std::max(0, int(std::ceil(b.clip.w * sy)));
+                const int y = drawHeight - int(std::floor(b.clip.y * sy)) - h;
+                glScissor(x, y, w, h);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glBindTexture(GL_TEXTURE_2D, resources->overlayTexture(b.texture, overlay->texture(b.texture)));
+            glDrawArrays(GL_TRIANGLES, GLint(b.firstVertex), GLsizei(b.vertexCount));
+            ++drawCalls;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    Image readBack() const {
+        Image img;
+        img.width = drawWidth;
+        img.height = drawHeight;
+        img.rgba.resize(std::size_t(drawWidth) * std::size_t(drawHeight) * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        std::vector<std::uint8_t> raw(img.rgba.size());
+        glReadPixels(0, 0, drawWidth, drawHeight, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        const std::size_t row = std::size_t(drawWidth) * 4;
+        for (int y = 0; y < drawHeight; ++y) {
+            std::copy_n(raw.data() + std::size_t(drawHeight - 1 - y) * row, row, img.rgba.data() + std::size_t(y) * row);
+        }
+        for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+        return img;
+    }
+};
+
+GlRenderer::GlRenderer(int drawableWidth, int drawableHeight) : impl_(std::make_unique<Impl>()) {
+    impl_->drawWidth = std::max(drawableWidth, 1);
+    impl_->drawHeight = std::max(drawableHeight, 1);
+    if (epoxy_gl_version() < 33 || !impl_->shaders.build()) {
+        Log::error("Renderer unavailable: OpenGL 3.3 core is needed (" + describe() + ")");
+        return;
+    }
+    impl_->resources = std::make_unique<GlResources>();
+    glGenVertexArrays(1, &impl_->emptyVao);
+    glGenVertexArrays(1, &impl_->overlayVao);
+    glGenBuffers(1, &impl_->overlayVbo);
+    glBindVertexArray(impl_->overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, impl_->overlayVbo);
+    const GLsizei stride = sizeof(OverlayVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glBindVertexArray(0);
+    impl_->ok = true;
+}
+
+GlRenderer::~GlRenderer() {
+    if (!impl_->ok) return;
+    impl_->targets.release();
+    impl_->resources.reset();
+    glDeleteVertexArrays(1, &impl_->emptyVao);
+    glDeleteVertexArrays(1, &impl_->overlayVao);
+    glDeleteBuffers(1, &impl_->overlayVbo);
+    impl_->shaders.release();
+}
+
+std::string GlRenderer::describe() const {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(version ? version : "no GL") + ", " + (renderer ? renderer : "unknown renderer");
+}
+
+void GlRenderer::setDrawableSize(int width, int height) {
+    impl_->drawWidth = std::max(width, 1);
+    impl_->drawHeight = std::max(height, 1);
+}
+
+void GlRenderer::render(Engine& engine) {
+    ++stats_.frames;
+    Impl& im = *impl_;
+    if (!im.ok) return;
+    im.drawCalls = 0;
+    const QualitySettings::Level& q = QualitySettings::current();
+    const int w = std::max(1, static_cast<int>(std::lround(float(im.drawWidth) * q.resolutionScale)));
+    const int h = std::max(1, static_cast<int>(std::lround(float(im.drawHeight) * q.resolutionScale)));
+    FramePlan::build(engine.systemOrAdd<RenderWorld>(), w, h, q.shadows, im.plan);
+    im.resources->uploadInstances(im.plan.instances);
+    if (im.plan.shadows) im.shadowPass();
+
+    im.targets.bindScene(w, h, q.msaaSamples, im.drawWidth, im.drawHeight);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const CameraPass& pass : im.plan.passes) im.drawPass(pass, h);
+    im.targets.resolve(im.drawWidth, im.drawHeight);
+    glBindVertexArray(0);
+
+    if (stats_.frames % 120 == 0) im.resources->collect();
+    stats_.visibleRenderers = im.plan.visibleRenderers;
+    stats_.triangles = im.plan.triangles;
+    stats_.cameras = im.plan.passes.size();
+}
+
+void GlRenderer::present(Engine& engine) {
+    Impl& im = *impl_;
+    if (!im.ok) return;
+    im.drawOverlay(engine);
+    stats_.drawCalls = im.drawCalls;
+    if (!im.errorReported) {
+        if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+            im.errorReported = true;
+            Log::error("OpenGL error " + std::to_string(err) + " in frame " + std::to_string(stats_.frames));
+        }
+    }
+    const bool shotDue = im.screenshot && Time::frameCount() >= im.screenshot->frame;
+    if (capture_ || shotDue) lastFrame_ = im.readBack();
+    if (shotDue) {
+        const Impl::Screenshot shot = *im.screenshot;
+        im.screenshot.reset();
+        if (lastFrame_.writePng(shot.path)) Log::info("Screenshot written: " + shot.path.string());
+        if (shot.quitAfter) engine.quit();
+    }
+}
+
+bool GlRenderer::requestScreenshot(const std::filesystem::path& path, std::uint64_t frame, bool quitAfter) {
+    if (!impl_->ok) {
+        Log::error("Screenshot not taken, no renderer: " + path.string());
+        return false;
+    }
+    impl_->screenshot = Impl::Screenshot{path, frame, quitAfter};
+    return true;
+}
+
+}  // namespace platform::render

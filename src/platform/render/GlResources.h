@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "platform/render/Mesh.h"
+#include "platform/render/Overlay2D.h"
+#include "platform/render/Texture.h"
+
+namespace platform::render {
+
+// Interleaved vertex of every 3D draw: position, normal, colour, uv.
+struct GlVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec4 color;
+    glm::vec2 uv;
+};
+
+struct GlMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ebo = 0;
+    std::uint64_t version = 0;
+    std::weak_ptr<const Mesh> owner;
+};
+
+// GPU copies of meshes and textures, uploaded on first use and again when
+// their version moves; copies whose CPU object is gone are freed by collect().
+class GlResources {
+public:
+    GlResources();
+    ~GlResources();
+    GlResources(const GlResources&) = delete;
+    GlResources& operator=(const GlResources&) = delete;
+
+    // The mesh's VAO, with attributes 0-3 bound; attributes 4-7 (the model
+    // matrix per instance) read from instanceBuffer() at the offset given to
+    // bindInstances.
+    const GlMesh& mesh(const MeshPtr& mesh);
+    GLuint instanceBuffer() const { return instances_; }
+    void uploadInstances(const std::vector<glm::mat4>& matrices);
+    // Points attributes 4-7 of the bound VAO at instance `first`.
+    void bindInstances(std::uint32_t first);
+
+    GLuint texture(const TexturePtr& texture);
+    GLuint overlayTexture(Overlay2D::TextureId id, const Overlay2D::TextureData* data);
+    GLuint white() const { return white_; }
+    // A soft round dot for particles without a textured material.
+    GLuint dot() const { return dot_; }
+
+    // Streams vertices into the dynamic VAO (attributes 0-3; 4-7 constant identity).
+    void drawDynamic(const std::vector<GlVertex>& vertices);
+
+    void collect();
+    // Frees copies of overlay textures the overlay no longer has.
+    void collectOverlay(const Overlay2D& overlay);
+
+private:
+    struct GlTexture {
+        GLuint id = 0;
+        std::uint64_t version = 0;
+        std::weak_ptr<const Texture> owner;
+    };
+    struct GlOverlayTexture {
+        GLuint id = 0;
+        std::uint64_t version = 0;
+    };
+
+    std::unordered_map<std::uint64_t, GlMesh> meshes_;
+    std::unordered_map<std::uint64_t, GlTexture> textures_;
+    std::unordered_map<Overlay2D::TextureId, GlOverlayTexture> overlay_;
+    GLuint instances_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    GLuint dynamicVao_ = 0;
+    GLuint dynamicVbo_ = 0;
+    std::size_t dynamicCapacity_ = 0;
+    GLuint white_ = 0;
+    GLuint dot_ = 0;
+};
+
+}  // namespace platform::render

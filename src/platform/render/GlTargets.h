@@ -1,0 +1,41 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+namespace platform::render {
+
+// Where the 3D passes draw: straight into the window's framebuffer when the
+// quality level asks for neither scaling nor MSAA, else into an offscreen
+// target that resolve() copies (resolving samples, then scaling) into the
+// window. Also owns the directional light's shadow map.
+class GlTargets {
+public:
+    static constexpr int kShadowSize = 2048;
+
+    void bindScene(int width, int height, int samples, int windowWidth, int windowHeight);
+    void resolve(int windowWidth, int windowHeight);
+    // Binds the shadow framebuffer, sets its viewport and clears its depth.
+    void bindShadow();
+    GLuint shadowTexture() const { return shadowTex_; }
+    void release();
+
+private:
+    struct Target {
+        GLuint fbo = 0;
+        GLuint color = 0;
+        GLuint depth = 0;
+        int width = 0;
+        int height = 0;
+        int samples = -1;
+    };
+    static void ensure(Target& t, int width, int height, int samples, bool withDepth);
+    static void drop(Target& t);
+
+    Target scene_;
+    Target resolved_;
+    bool offscreen_ = false;
+    GLuint shadowFbo_ = 0;
+    GLuint shadowTex_ = 0;
+};
+
+}  // namespace platform::render

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RegistrySlot.h"
+
+namespace platform::render {
+
+// Draws a mesh at its object's transform, submesh i with material i (the last
+// material for submeshes beyond the list; nothing without materials). It is
+// drawn while enabled on an active object, by cameras whose culling mask has
+// the object's layer. Renderers sharing a mesh and material are drawn in one
+// instanced draw call.
+class MeshRenderer : public ComponentOf<MeshRenderer> {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(MeshPtr mesh, MaterialPtr material);
+    MeshRenderer(MeshPtr mesh, std::vector<MaterialPtr> materials);
+
+    const MeshPtr& mesh() const { return mesh_; }
+    void setMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }
+    const std::vector<MaterialPtr>& materials() const { return materials_; }
+    void setMaterials(std::vector<MaterialPtr> materials) { materials_ = std::move(materials); }
+    // The first material, or null.
+    MaterialPtr material() const { return materials_.empty() ? nullptr : materials_.front(); }
+    // Replaces every material with this one.
+    void setMaterial(MaterialPtr material);
+    // Sets slot i, growing the list with the last material when needed.
+    void setMaterial(std::size_t slot, MaterialPtr material);
+    // Material used for submesh i (see above), or null.
+    const Material* materialFor(std::size_t submesh) const;
+
+    bool castShadows() const { return castShadows_; }
+    void setCastShadows(bool cast) { castShadows_ = cast; }
+
+    // The mesh's bounds in world space (empty at the origin without a mesh).
+    Bounds worldBounds() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class RenderWorld;
+    MeshPtr mesh_;
+    std::vector<MaterialPtr> materials_;
+    bool castShadows_ = true;
+    RegistrySlot slot_;
+};
+
+}  // namespace platform::render

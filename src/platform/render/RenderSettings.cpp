@@ -1,0 +1,59 @@
+#include "platform/render/RenderSettings.h"
+
+#include <algorithm>
+
+#include "platform/StaticState.h"
+
+namespace platform::render {
+namespace {
+
+struct State {
+    bool fog = false;
+    FogMode mode = FogMode::ExponentialSquared;
+    float density = 0.01f;
+    glm::vec4 color{0.5f, 0.5f, 0.5f, 1.0f};
+    float start = 0.0f;
+    float end = 300.0f;
+    MaterialPtr skybox;
+    SkyColors sky;
+    glm::vec3 ambient{0.42f, 0.45f, 0.50f};
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+const StaticState::Registration kReset(&RenderSettings::reset);
+
+}  // namespace
+
+bool RenderSettings::fog() { return state().fog; }
+void RenderSettings::setFog(bool on) { state().fog = on; }
+FogMode RenderSettings::fogMode() { return state().mode; }
+void RenderSettings::setFogMode(FogMode mode) { state().mode = mode; }
+float RenderSettings::fogDensity() { return state().density; }
+void RenderSettings::setFogDensity(float density) { state().density = std::max(density, 0.0f); }
+const glm::vec4& RenderSettings::fogColor() { return state().color; }
+void RenderSettings::setFogColor(const glm::vec4& color) { state().color = color; }
+float RenderSettings::fogStartDistance() { return state().start; }
+float RenderSettings::fogEndDistance() { return state().end; }
+void RenderSettings::setFogDistances(float start, float end) {
+    state().start = start;
+    state().end = std::max(end, start + 1e-3f);
+}
+
+const MaterialPtr& RenderSettings::skybox() { return state().skybox; }
+void RenderSettings::setSkybox(MaterialPtr sky) { state().skybox = std::move(sky); }
+const SkyColors& RenderSettings::skyColors() { return state().sky; }
+void RenderSettings::setSkyColors(const SkyColors& colors) { state().sky = colors; }
+const SkyColors& RenderSettings::activeSkyColors() {
+    return state().skybox ? state().skybox->sky : state().sky;
+}
+
+const glm::vec3& RenderSettings::ambientLight() { return state().ambient; }
+void RenderSettings::setAmbientLight(const glm::vec3& color) { state().ambient = color; }
+
+void RenderSettings::reset() { state() = State{}; }
+
+}  // namespace platform::render

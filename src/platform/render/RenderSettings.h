@@ -1,0 +1,45 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/render/Material.h"
+
+namespace platform::render {
+
+// Process-wide look of the scene, like the game's other class-level values:
+// kept across scene loads until changed, reset by StaticState::resetAll().
+//
+// Fog blends a surface toward fogColor by its distance d from the camera:
+// ExponentialSquared keeps exp(-(density d)^2) of the surface, Exponential
+// exp(-density d), Linear (end - d) / (end - start). The sky is not fogged.
+// The sky is skybox() when set (a Sky material), else the skyColors gradient.
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+class RenderSettings {
+public:
+    static bool fog();
+    static void setFog(bool on);
+    static FogMode fogMode();
+    static void setFogMode(FogMode mode);
+    static float fogDensity();
+    static void setFogDensity(float density);
+    static const glm::vec4& fogColor();
+    static void setFogColor(const glm::vec4& color);
+    static float fogStartDistance();
+    static float fogEndDistance();
+    static void setFogDistances(float start, float end);
+
+    static const MaterialPtr& skybox();
+    static void setSkybox(MaterialPtr sky);
+    static const SkyColors& skyColors();
+    static void setSkyColors(const SkyColors& colors);
+    // The sky the renderer draws: the skybox's colours, or skyColors().
+    static const SkyColors& activeSkyColors();
+
+    static const glm::vec3& ambientLight();
+    static void setAmbientLight(const glm::vec3& color);
+
+    static void reset();
+};
+
+}  // namespace platform::render

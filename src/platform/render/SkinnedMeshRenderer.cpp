@@ -1,0 +1,25 @@
+#include "platform/render/SkinnedMeshRenderer.h"
+
+#include "platform/Engine.h"
+#include "platform/render/RenderWorld.h"
+
+namespace platform::render {
+
+void SkinnedMeshRenderer::addPart(MeshPtr mesh, ObjectRef bone, std::size_t materialSlot) {
+    parts_.push_back({std::move(mesh), bone, materialSlot});
+}
+
+void SkinnedMeshRenderer::setMaterial(MaterialPtr material) {
+    materials_.clear();
+    if (material) materials_.push_back(std::move(material));
+}
+
+const Material* SkinnedMeshRenderer::materialFor(std::size_t slot) const {
+    if (materials_.empty()) return nullptr;
+    return materials_[slot < materials_.size() ? slot : materials_.size() - 1].get();
+}
+
+void SkinnedMeshRenderer::onEnable() { engine().systemOrAdd<RenderWorld>().add(*this); }
+void SkinnedMeshRenderer::onDisable() { engine().systemOrAdd<RenderWorld>().remove(*this); }
+
+}  // namespace platform::render

@@ -1,0 +1,44 @@
+#include "platform/window/Presentation.h"
+
+#include <cstdlib>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/window/NullWindow.h"
+#include "platform/window/SdlWindow.h"
+
+namespace platform::window {
+
+bool Presentation::displayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+bool Presentation::install(Engine& engine, const PresentationOptions& options) {
+    if (options.headless) {
+        engine.systemOrAdd<render::RenderWorld>();
+        engine.systemOrAdd<render::NullRenderer>();
+        engine.systemOrAdd<NullWindow>();
+        if (options.screenshot) engine.system<render::NullRenderer>()->requestScreenshot(*options.screenshot, 0, false);
+        return true;
+    }
+    if (!displayAvailable()) {
+        Log::error("No display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)");
+        return false;
+    }
+    return SdlWindow::install(engine, options);
+}
+
+bool Presentation::requestScreenshot(Engine& engine, const std::filesystem::path& path, std::uint64_t frame) {
+    render::Renderer* r = engine.system<render::Renderer>();
+    if (!r) {
+        Log::error("Screenshot not taken, no renderer installed: " + path.string());
+        return false;
+    }
+    return r->requestScreenshot(path, frame, true);
+}
+
+}  // namespace platform::window
