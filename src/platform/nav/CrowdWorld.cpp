@@ -12,9 +12,12 @@ namespace platform::nav {
 namespace {
 
 constexpr int kQueryNodes = 2048;
+constexpr float kArrivalDistance = 0.05f;
+// No separation: it keeps pushing neighbours apart after they arrive, so
+// agents with nearby destinations never settle on them. Avoidance while
+// moving and the crowd's overlap resolution keep them apart.
 constexpr unsigned char kUpdateFlags =
-    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
-    DT_CROWD_OPTIMIZE_TOPO;
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
 dtCrowdAgentParams toDetour(const CrowdWorld::AgentParams& p, float maxRadius) {
     dtCrowdAgentParams d{};
@@ -24,7 +27,6 @@ dtCrowdAgentParams toDetour(const CrowdWorld::AgentParams& p, float maxRadius) {
     d.maxSpeed = p.maxSpeed;
     d.collisionQueryRange = d.radius * 12.0f;
     d.pathOptimizationRange = d.radius * 30.0f;
-    d.separationWeight = 2.0f;
     d.updateFlags = kUpdateFlags;
     d.obstacleAvoidanceType = 0;
     d.queryFilterType = 0;
@@ -124,15 +126,18 @@ float CrowdWorld::remainingDistance(int index) const {
     const dtCrowdAgent& ag = agent(index);
     const glm::vec3 target = fromDt(ag.targetPos);
     glm::vec3 from = fromDt(ag.npos);
-    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return glm::distance(from, target);
     float total = 0.0f;
-    for (int i = 0; i < ag.ncorners; ++i) {
-        const glm::vec3 corner = fromDt(&ag.cornerVerts[3 * i]);
-        total += glm::distance(from, corner);
-        from = corner;
-        if (ag.cornerFlags[i] & DT_STRAIGHTPATH_END) return total;
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+        for (int i = 0; i < ag.ncorners && !(i > 0 && (ag.cornerFlags[i - 1] & DT_STRAIGHTPATH_END)); ++i) {
+            const glm::vec3 corner = fromDt(&ag.cornerVerts[3 * i]);
+            total += glm::distance(from, corner);
+            from = corner;
+        }
     }
-    return total + glm::distance(from, target);
+    total += glm::distance(from, target);
+    // Detour's arrival slows down in proportion to the distance left; this
+    // close the agent is at its destination.
+    return total < kArrivalDistance ? 0.0f : total;
 }
 
 }  // namespace platform::nav

@@ -90,8 +90,9 @@ std::optional<std::string> makeGrid(const NavGeometry& g, const NavMeshSettings&
     c.borderSize = c.walkableRadius + 3;
     c.width = c.tileSize + 2 * c.borderSize;
     c.height = c.width;
-    c.detailSampleDist = s.detailSampleDistance < 0.9f * s.cellSize ? 0.0f : s.detailSampleDistance;
-    c.detailSampleMaxError = s.detailSampleMaxError;
+    // Recast's no-sampling mode (distance 0) breaks on large polygons.
+    c.detailSampleDist = std::max(s.detailSampleDistance, s.cellSize);
+    c.detailSampleMaxError = std::max(s.detailSampleMaxError, 0.5f * s.cellHeight);
 
     int cellsX = 0;
     int cellsZ = 0;
@@ -203,14 +204,20 @@ TileResult buildTile(const NavGeometry& g, const NavMeshSettings& s, const Grid&
     p.detailVertsCount = dmesh->nverts;
     p.detailTris = dmesh->tris;
     p.detailTriCount = dmesh->ntris;
+    rcVcopy(p.bmin, pmesh->bmin);
+    rcVcopy(p.bmax, pmesh->bmax);
     p.walkableHeight = s.agentHeight;
     p.walkableRadius = s.agentRadius;
     p.walkableClimb = s.agentMaxClimb;
+    // Voxel tops sit up to one cell height above the surface they stand for
+    // (a level surface on a cell boundary exactly one); lower the tile by
+    // that so the mesh lies on such ground and at most a cell below any other.
+    p.bmin[1] -= cfg.ch;
+    p.bmax[1] -= cfg.ch;
+    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[3 * i + 1] -= cfg.ch;
     p.tileX = tx;
     p.tileY = tz;
     p.tileLayer = 0;
-    rcVcopy(p.bmin, pmesh->bmin);
-    rcVcopy(p.bmax, pmesh->bmax);
     p.cs = cfg.cs;
     p.ch = cfg.ch;
     p.buildBvTree = true;

@@ -11,9 +11,10 @@ struct NavMeshSettings {
     float agentHeight = 2.0f;
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45.0f;  // degrees
-    // Voxel size of the build: smaller is finer and slower.
+    // Voxel size of the build: smaller is finer and slower. The mesh follows
+    // the ground to within about a cell height (below rather than above).
     float cellSize = 0.3f;
-    float cellHeight = 0.2f;
+    float cellHeight = 0.1f;
     // Tile edge in cells; the mesh is built tile by tile.
     int tileSize = 64;
     // Islands smaller than minRegionArea (square units) are dropped; regions
@@ -23,7 +24,9 @@ struct NavMeshSettings {
     float maxEdgeLength = 12.0f;
     // Largest distance of a polygon edge from the voxel outline, in cells.
     float maxEdgeError = 1.3f;
-    // Height detail: sample spacing and largest height error.
+    // Height detail: sample spacing (at least a cell) and largest height
+    // error (at least half a cell height). A smaller error costs build time
+    // steeply on hilly ground.
     float detailSampleDistance = 1.8f;
     float detailSampleMaxError = 0.2f;
     // Worker threads for the tiles; 0 picks the hardware's count (at most 8).
