@@ -142,9 +142,11 @@ int main() {
         mesh = built;
     }
     settings.threads = 1;
-    const double serialBuildMs = platform::nav::NavMeshBuilder::build(geometry, settings)->buildSeconds() * 1e3;
-    std::printf("navmesh: %zu triangles, %d tiles, %d polygons, %u hardware threads\n", geometry.triangleCount(),
-                mesh->tileCount(), mesh->polygonCount(), std::thread::hardware_concurrency());
+    const double serialBuildMs =
+        platform::nav::NavMeshBuilder::build(geometry, settings)->buildSeconds() * 1e3;
+    std::printf("navmesh: %zu triangles, %d tiles, %d polygons, %u hardware threads\n",
+                geometry.triangleCount(), mesh->tileCount(), mesh->polygonCount(),
+                std::thread::hardware_concurrency());
 
     const Figures wander = crowdRun(mesh, [](platform::Engine& engine) {
         for (int i = 0; i < kAgents; ++i) {
@@ -165,7 +167,8 @@ int main() {
         }
     });
 
-    std::printf("agents: wanderers' mean speed %.2f, chasers' %.2f units/s\n", wander.meanSpeed, chase.meanSpeed);
+    std::printf("agents: wanderers' mean speed %.2f, chasers' %.2f units/s\n", wander.meanSpeed,
+                chase.meanSpeed);
     std::printf("figure: navmesh_build_ms %.1f ms\n", median(builds));
     std::printf("figure: navmesh_build_one_thread_ms %.1f ms\n", serialBuildMs);
     std::printf("figure: crowd_update_50_agents %.3f ms\n", wander.totalMs);

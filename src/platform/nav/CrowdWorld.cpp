@@ -66,7 +66,8 @@ CrowdWorld::~CrowdWorld() {
 std::optional<CrowdWorld::Snap> CrowdWorld::nearest(const glm::vec3& p, const glm::vec3& extent) const {
     Snap s;
     const glm::vec3 half = glm::max(extent, glm::vec3(0.01f));
-    if (dtStatusFailed(query_->findNearestPoly(toDt(p), toDt(half), &filter_, &s.ref, toDt(s.point))) || s.ref == 0)
+    if (dtStatusFailed(query_->findNearestPoly(toDt(p), toDt(half), &filter_, &s.ref, toDt(s.point))) ||
+        s.ref == 0)
         return std::nullopt;
     return s;
 }
@@ -84,7 +85,9 @@ int CrowdWorld::add(const Snap& at, const AgentParams& params) {
     return index;
 }
 
-void CrowdWorld::remove(int index) { crowd_->removeAgent(index); }
+void CrowdWorld::remove(int index) {
+    crowd_->removeAgent(index);
+}
 
 void CrowdWorld::setParams(int index, const AgentParams& params) {
     const dtCrowdAgentParams d = toDetour(params, maxAgentRadius_);
@@ -105,16 +108,28 @@ void CrowdWorld::setTarget(int index, const Snap& target) {
     crowd_->requestMoveTarget(index, target.ref, toDt(target.point));
 }
 
-void CrowdWorld::resetTarget(int index) { crowd_->resetMoveTarget(index); }
+void CrowdWorld::resetTarget(int index) {
+    crowd_->resetMoveTarget(index);
+}
 
-void CrowdWorld::update(float dt) { crowd_->update(dt, nullptr); }
+void CrowdWorld::update(float dt) {
+    crowd_->update(dt, nullptr);
+}
 
-const dtCrowdAgent& CrowdWorld::agent(int index) const { return *crowd_->getAgent(index); }
+const dtCrowdAgent& CrowdWorld::agent(int index) const {
+    return *crowd_->getAgent(index);
+}
 
-glm::vec3 CrowdWorld::position(int index) const { return fromDt(agent(index).npos); }
-glm::vec3 CrowdWorld::velocity(int index) const { return fromDt(agent(index).vel); }
+glm::vec3 CrowdWorld::position(int index) const {
+    return fromDt(agent(index).npos);
+}
+glm::vec3 CrowdWorld::velocity(int index) const {
+    return fromDt(agent(index).vel);
+}
 
-bool CrowdWorld::targetValid(int index) const { return agent(index).targetState == DT_CROWDAGENT_TARGET_VALID; }
+bool CrowdWorld::targetValid(int index) const {
+    return agent(index).targetState == DT_CROWDAGENT_TARGET_VALID;
+}
 
 bool CrowdWorld::targetPending(int index) const {
     const unsigned char s = agent(index).targetState;

@@ -14,7 +14,7 @@ class NavigationSystem;
 // destination, steering around other agents, and turns the object to face
 // its velocity (at most angularSpeed degrees per second). The object's
 // position belongs to the agent while it is on the mesh; moving the object by
-// hand places the agent anew there (like warp).
+// hand places the agent anew where it was put, keeping its destination.
 //
 // Enabling places the agent on the nearest polygon within the system's
 // placement extent. When there is none the agent stays off the mesh:
@@ -23,6 +23,8 @@ class NavigationSystem;
 //
 // The agent slows down to arrive and holds once the path distance to the
 // destination is within stoppingDistance; it keeps its path and destination.
+// Defaults: speed 3.5, acceleration 8, angular speed 120, stopping distance 0,
+// radius 0.5, height 2.
 class NavAgent : public ComponentOf<NavAgent> {
 public:
     float speed() const { return speed_; }
@@ -81,11 +83,11 @@ private:
         Link(const Link&) {}
         Link& operator=(const Link&) { return *this; }
         NavigationSystem* system = nullptr;
-        int index = -1;                 // crowd slot, -1 off the mesh
-        bool offMeshReported = false;   // one log line per stay off the mesh
+        int index = -1;                // crowd slot, -1 off the mesh
+        bool offMeshReported = false;  // one log line per stay off the mesh
         bool hasDestination = false;
-        bool hadPath = false;           // a path to the destination was found
-        glm::vec3 lastPosition{0.0f};   // where the agent last put (or found) its object
+        bool hadPath = false;          // a path to the destination was found
+        glm::vec3 lastPosition{0.0f};  // where the agent last put (or found) its object
     };
 
     float speed_ = 3.5f;

@@ -9,7 +9,8 @@ NavGeometry NavGeometry::fromHeights(const glm::vec3& origin, int columns, int r
     g.vertices.reserve(static_cast<std::size_t>(columns) * rows);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            g.vertices.push_back(origin + glm::vec3(c * spacing, heights[static_cast<std::size_t>(r) * columns + c],
+            g.vertices.push_back(origin + glm::vec3(c * spacing,
+                                                    heights[static_cast<std::size_t>(r) * columns + c],
                                                     r * spacing));
         }
     }

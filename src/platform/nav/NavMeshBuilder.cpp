@@ -53,7 +53,8 @@ std::optional<std::string> validate(const NavGeometry& g, const NavMeshSettings&
     if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f)) return "cell size and height must be positive";
     if (!(s.agentHeight > 0.0f) || !(s.agentRadius >= 0.0f) || !(s.agentMaxClimb >= 0.0f))
         return "agent height must be positive, radius and climb not negative";
-    if (!(s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f)) return "slope limit must lie in [0, 90) degrees";
+    if (!(s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f))
+        return "slope limit must lie in [0, 90) degrees";
     if (s.tileSize < 8 || s.tileSize > 1024) return "tile size must lie in [8, 1024] cells";
     if (g.indices.empty()) return "the geometry has no triangles";
     if (g.indices.size() % 3 != 0) return "the index count is not a multiple of 3";
@@ -63,7 +64,8 @@ std::optional<std::string> validate(const NavGeometry& g, const NavMeshSettings&
         if (i >= g.vertices.size()) return "an index lies past the last vertex";
     }
     for (const glm::vec3& v : g.vertices) {
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return "a vertex is not finite";
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            return "a vertex is not finite";
     }
     return std::nullopt;
 }
@@ -106,7 +108,9 @@ std::optional<std::string> makeGrid(const NavGeometry& g, const NavMeshSettings&
 
     grid.buckets.assign(static_cast<std::size_t>(grid.tilesX) * grid.tilesZ, {});
     const float border = static_cast<float>(c.borderSize) * c.cs;
-    const auto clampTile = [](float v, int n) { return std::clamp(static_cast<int>(std::floor(v)), 0, n - 1); };
+    const auto clampTile = [](float v, int n) {
+        return std::clamp(static_cast<int>(std::floor(v)), 0, n - 1);
+    };
     for (std::size_t t = 0; t < g.triangleCount(); ++t) {
         const glm::vec3& a = g.vertices[g.indices[3 * t]];
         const glm::vec3& b = g.vertices[g.indices[3 * t + 1]];
@@ -135,7 +139,8 @@ TileResult buildTile(const NavGeometry& g, const NavMeshSettings& s, const Grid&
     rcContext ctx(false);
     rcConfig cfg = grid.base;
     const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
-    const glm::vec3 tmin(grid.bmin.x + tx * grid.tileWorld - border, grid.bmin.y, grid.bmin.z + tz * grid.tileWorld - border);
+    const glm::vec3 tmin(grid.bmin.x + tx * grid.tileWorld - border, grid.bmin.y,
+                         grid.bmin.z + tz * grid.tileWorld - border);
     const glm::vec3 tmax(grid.bmin.x + (tx + 1) * grid.tileWorld + border, grid.bmax.y,
                          grid.bmin.z + (tz + 1) * grid.tileWorld + border);
     rcVcopy(cfg.bmin, toDt(tmin));
@@ -144,7 +149,8 @@ TileResult buildTile(const NavGeometry& g, const NavMeshSettings& s, const Grid&
     std::vector<int> tris;
     tris.reserve(bucket.size() * 3);
     for (int t : bucket) {
-        for (int k = 0; k < 3; ++k) tris.push_back(static_cast<int>(g.indices[3 * static_cast<std::size_t>(t) + k]));
+        for (int k = 0; k < 3; ++k)
+            tris.push_back(static_cast<int>(g.indices[3 * static_cast<std::size_t>(t) + k]));
     }
     const int ntris = static_cast<int>(bucket.size());
     const float* verts = toDt(g.vertices[0]);
@@ -157,10 +163,12 @@ TileResult buildTile(const NavGeometry& g, const NavMeshSettings& s, const Grid&
     };
 
     RcPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return fail("out of memory for the heightfield");
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), areas.data(), ntris, *solid,
+                              cfg.walkableClimb))
         return fail("could not rasterize triangles");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -170,7 +178,8 @@ TileResult buildTile(const NavGeometry& g, const NavMeshSettings& s, const Grid&
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return fail("could not build the compact heightfield");
     solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("could not erode the walkable area");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return fail("could not erode the walkable area");
     if (!rcBuildDistanceField(&ctx, *chf)) return fail("could not build the distance field");
     if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
         return fail("could not build regions");
@@ -181,9 +190,11 @@ TileResult buildTile(const NavGeometry& g, const NavMeshSettings& s, const Grid&
     if (cset->nconts == 0) return out;
 
     RcPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("could not build polygons");
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
+        return fail("could not build polygons");
     RcPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return fail("could not build the height detail");
     if (pmesh->npolys == 0) return out;
     if (pmesh->nverts >= 0xffff) return fail("too many vertices in one tile; lower the tile size");
@@ -234,7 +245,8 @@ int ilog2Ceil(unsigned v) {
 
 }  // namespace
 
-std::shared_ptr<NavMeshData> NavMeshBuilder::build(const NavGeometry& geometry, const NavMeshSettings& settings,
+std::shared_ptr<NavMeshData> NavMeshBuilder::build(const NavGeometry& geometry,
+                                                   const NavMeshSettings& settings,
                                                    const std::function<void(float)>& report) {
     const auto started = std::chrono::steady_clock::now();
     if (auto problem = validate(geometry, settings)) return NavMeshData::failed(*problem, settings);
@@ -247,13 +259,16 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::build(const NavGeometry& geometry, 
     std::atomic<int> done{0};
     const auto work = [&](bool reporting) {
         for (int t = next++; t < tileCount; t = next++) {
-            results[static_cast<std::size_t>(t)] = buildTile(geometry, settings, grid, t % grid.tilesX, t / grid.tilesX);
+            results[static_cast<std::size_t>(t)] =
+                buildTile(geometry, settings, grid, t % grid.tilesX, t / grid.tilesX);
             const int finished = ++done;
-            if (reporting && report) report(0.95f * static_cast<float>(finished) / static_cast<float>(tileCount));
+            if (reporting && report)
+                report(0.95f * static_cast<float>(finished) / static_cast<float>(tileCount));
         }
     };
-    int threads = settings.threads > 0 ? settings.threads
-                                       : std::min(8, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    int threads = settings.threads > 0
+                      ? settings.threads
+                      : std::min(8, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     threads = std::clamp(threads, 1, tileCount);
     {
         std::vector<std::jthread> helpers;
@@ -301,8 +316,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::build(const NavGeometry& geometry, 
         polygons += r.polygons;
     }
     if (tiles == 0) {
-        return NavMeshData::failed("nothing is walkable (ground triangles need cross(b - a, c - a) pointing up)",
-                                   settings);
+        return NavMeshData::failed(
+            "nothing is walkable (ground triangles need cross(b - a, c - a) pointing up)", settings);
     }
 
     std::shared_ptr<NavMeshData> data(new NavMeshData());

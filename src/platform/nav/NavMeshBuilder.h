@@ -17,7 +17,8 @@ namespace platform::nav {
 // not valid(), with the reason.
 class NavMeshBuilder {
 public:
-    static std::shared_ptr<NavMeshData> build(const NavGeometry& geometry, const NavMeshSettings& settings = {},
+    static std::shared_ptr<NavMeshData> build(const NavGeometry& geometry,
+                                              const NavMeshSettings& settings = {},
                                               const std::function<void(float)>& report = {});
 };
 

@@ -46,7 +46,9 @@ NavigationSystem::~NavigationSystem() {
     }
 }
 
-NavigationSystem& NavigationSystem::of(Engine& engine) { return engine.systemOrAdd<NavigationSystem>(); }
+NavigationSystem& NavigationSystem::of(Engine& engine) {
+    return engine.systemOrAdd<NavigationSystem>();
+}
 
 void NavigationSystem::install(std::shared_ptr<const NavMeshData> mesh) {
     dropCrowd();
@@ -75,7 +77,9 @@ void NavigationSystem::clear() {
     mesh_.reset();
 }
 
-bool NavigationSystem::hasNavMesh() const { return crowd_ != nullptr; }
+bool NavigationSystem::hasNavMesh() const {
+    return crowd_ != nullptr;
+}
 
 void NavigationSystem::dropCrowd() {
     for (NavAgent* a : agents_) detach(*a);
@@ -123,8 +127,8 @@ bool NavigationSystem::place(NavAgent& agent, const glm::vec3& at, bool logFailu
             l.offMeshReported = true;
             const std::string who = "NavAgent on '" + agent.gameObject().name() + "'";
             if (snap) {
-                Log::error(who + " cannot join the crowd: it is full (" + std::to_string(settings_.maxAgents) +
-                           " agents)");
+                Log::error(who + " cannot join the crowd: it is full (" +
+                           std::to_string(settings_.maxAgents) + " agents)");
             } else {
                 Log::error(who + " is not on the navmesh: nothing walkable near " + describe(at));
             }
@@ -196,6 +200,8 @@ void NavigationSystem::follow(NavAgent& a, float dt) {
     t.setEulerAngles(euler);
 }
 
-void NavigationSystem::sceneUnloaded(Engine&) { clear(); }
+void NavigationSystem::sceneUnloaded(Engine&) {
+    clear();
+}
 
 }  // namespace platform::nav

@@ -69,7 +69,9 @@ public:
     // The point on the mesh nearest to p within the box of half extents
     // extent around it, if any.
     std::optional<glm::vec3> nearestPoint(const glm::vec3& p, const glm::vec3& extent) const;
-    std::optional<glm::vec3> nearestPoint(const glm::vec3& p) const { return nearestPoint(p, settings_.placementExtent); }
+    std::optional<glm::vec3> nearestPoint(const glm::vec3& p) const {
+        return nearestPoint(p, settings_.placementExtent);
+    }
 
     // Takes effect at the next install.
     void setSettings(const NavigationSettings& settings) { settings_ = settings; }

@@ -151,7 +151,8 @@ TEST_F(NavWorld, RemovingAgentsWhileTheyMoveIsSafe) {
         NavAgent* a = agents[static_cast<std::size_t>(i)];
         EXPECT_TRUE(runUntil([&] { return settled(*a); }, 900))
             << i << " " << a->remainingDistance() << " " << glm::length(a->velocity()) << " " << a->hasPath()
-            << " " << a->pathPending() << " " << a->transform().position().x << "," << a->transform().position().z;
+            << " " << a->pathPending() << " " << a->transform().position().x << ","
+            << a->transform().position().z;
     }
 }
 

@@ -40,7 +40,8 @@ TEST_P(AgentTrip, ReachesTheDestinationOverTheGroundAndStopsWithinTheStoppingDis
             // Once turned, the object faces where it goes.
             if (++frame > 90 && std::hypot(v.x, v.z) > 1.0f) {
                 const glm::vec3 f = agent->transform().forward();
-                EXPECT_GT(glm::dot(glm::normalize(glm::vec2(f.x, f.z)), glm::normalize(glm::vec2(v.x, v.z))), 0.95f)
+                EXPECT_GT(glm::dot(glm::normalize(glm::vec2(f.x, f.z)), glm::normalize(glm::vec2(v.x, v.z))),
+                          0.95f)
                     << "frame " << frame;
             }
             return settled(*agent);
@@ -62,8 +63,8 @@ TEST_P(AgentTrip, ReachesTheDestinationOverTheGroundAndStopsWithinTheStoppingDis
 }
 
 INSTANTIATE_TEST_SUITE_P(Nav, AgentTrip,
-                         ::testing::Values(Trip{Ground::Flat, 0.0f}, Trip{Ground::Flat, 2.0f}, Trip{Ground::Hill, 0.0f},
-                                           Trip{Ground::Hill, 2.0f}),
+                         ::testing::Values(Trip{Ground::Flat, 0.0f}, Trip{Ground::Flat, 2.0f},
+                                           Trip{Ground::Hill, 0.0f}, Trip{Ground::Hill, 2.0f}),
                          [](const auto& info) {
                              return navtest::groundName(info.param.ground) + "Stop" +
                                     std::to_string(static_cast<int>(info.param.stoppingDistance));
@@ -148,7 +149,9 @@ TEST_F(NavWorld, AChaserRefreshingItsDestinationEveryFrameKeepsUpWithAMovingTarg
     Chaser* chaser = dog->gameObject().addComponent<Chaser>();
     chaser->target = player;
 
-    const auto gap = [&] { return glm::distance(dog->transform().position(), player->transform().position()); };
+    const auto gap = [&] {
+        return glm::distance(dog->transform().position(), player->transform().position());
+    };
     ASSERT_TRUE(runUntil([&] { return gap() <= 2.2f; }, 600));
     float worst = 0.0f;
     for (int i = 0; i < 600; ++i) {

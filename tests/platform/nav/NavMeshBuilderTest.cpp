@@ -76,7 +76,8 @@ std::vector<BadInput> badInputs() {
     wall.indices = {0, 1, 2, 0, 2, 3};
     cases.push_back({"OnlyWalls", wall, {}, "nothing is walkable"});
     NavGeometry upsideDown = flat;
-    for (std::size_t i = 0; i < upsideDown.indices.size(); i += 3) std::swap(upsideDown.indices[i], upsideDown.indices[i + 1]);
+    for (std::size_t i = 0; i < upsideDown.indices.size(); i += 3)
+        std::swap(upsideDown.indices[i], upsideDown.indices[i + 1]);
     cases.push_back({"UpsideDown", upsideDown, {}, "nothing is walkable"});
     NavMeshSettings noCells;
     noCells.cellSize = 0.0f;
@@ -138,17 +139,17 @@ class NavSceneLoad : public EngineTest {};
 
 TEST_F(NavSceneLoad, MeshBuiltDuringAnAsynchronousLoadIsInstalledByTheSceneBuild) {
     const NavGeometry hill = navtest::geometry(Ground::Hill);
-    engine().scenes().registerScene(SceneDefinition{
-        "Hunt", 2,
-        [](Engine& e, const std::shared_ptr<void>& prepared) {
-            NavigationSystem::of(e).install(std::static_pointer_cast<NavMeshData>(prepared));
-            GameObject* animal = e.createObject("Animal");
-            animal->transform().setPosition({-10.0f, 0.0f, 0.0f});
-            animal->addComponent<NavAgent>();
-        },
-        [hill](const std::function<void(float)>& report) -> std::shared_ptr<void> {
-            return NavMeshBuilder::build(hill, {}, report);
-        }});
+    engine().scenes().registerScene(
+        SceneDefinition{"Hunt", 2,
+                        [](Engine& e, const std::shared_ptr<void>& prepared) {
+                            NavigationSystem::of(e).install(std::static_pointer_cast<NavMeshData>(prepared));
+                            GameObject* animal = e.createObject("Animal");
+                            animal->transform().setPosition({-10.0f, 0.0f, 0.0f});
+                            animal->addComponent<NavAgent>();
+                        },
+                        [hill](const std::function<void(float)>& report) -> std::shared_ptr<void> {
+                            return NavMeshBuilder::build(hill, {}, report);
+                        }});
     const auto load = engine().scenes().loadSceneAsync("Hunt");
     ASSERT_NE(load, nullptr);
     // The preparation runs on its own thread; frames go on meanwhile.
