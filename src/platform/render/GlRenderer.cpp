@@ -185,6 +185,10 @@ struct GlRenderer::Impl {
                 Material unlit = *material;
                 if (unlit.kind == MaterialKind::Lit) unlit.kind = MaterialKind::Unlit;
                 useMaterial(unlit, true);
+                if (!material->texture) {
+                    glBindTexture(GL_TEXTURE_2D, resources->dot());
+                    glUniform1i(shaders.surface.hasTexture, 1);
+                }
                 setBlend(material->blend == BlendMode::Opaque ? BlendMode::Transparent : material->blend);
             } else {
                 Material dot("ParticleDefault", glm::vec4(1.0f), MaterialKind::Emissive);
@@ -380,8 +384,11 @@ GlRenderer::GlRenderer(int drawableWidth, int drawableHeight) : impl_(std::make_
     impl_->ok = true;
 }
 
-GlRenderer::~GlRenderer() {
+GlRenderer::~GlRenderer() { releaseGl(); }
+
+void GlRenderer::releaseGl() {
     if (!impl_->ok) return;
+    impl_->ok = false;
     impl_->targets.release();
     impl_->resources.reset();
     glDeleteVertexArrays(1, &impl_->emptyVao);

@@ -37,6 +37,9 @@ public:
     // With capture on, every presented frame is read back into lastFrame().
     void setCapture(bool on) { capture_ = on; }
     const Image& lastFrame() const { return lastFrame_; }
+    // Frees every GL object while the context is still current; the renderer
+    // draws nothing after. The window calls it before its context goes.
+    void releaseGl();
     // The GL version and renderer strings, for logs.
     std::string describe() const;
 

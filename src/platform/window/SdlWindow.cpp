@@ -17,8 +17,15 @@ namespace platform::window {
 struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    Engine* engine = nullptr;
 
     ~Impl() {
+        // The engine drops systems last-added first, so the renderer added
+        // before this window is still there and frees its GL objects while
+        // the context lives.
+        if (engine && context) {
+            if (auto* r = engine->system<render::GlRenderer>()) r->releaseGl();
+        }
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -88,6 +95,7 @@ bool SdlWindow::install(Engine& engine, const PresentationOptions& options) {
     std::unique_ptr<Impl> impl = openWindow(options);
     if (!impl) return false;
     const glm::ivec2 size = impl->drawable();
+    impl->engine = &engine;
     engine.systemOrAdd<render::RenderWorld>();
     auto& renderer = engine.addSystem<render::GlRenderer>(size.x, size.y);
     engine.addSystem<SdlWindow>(std::move(impl));

@@ -1,0 +1,173 @@
+#include <fstream>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "XvfbServer.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ColorTint.h"
+#include "platform/render/Light.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/window/Presentation.h"
+#include "support/EngineTest.h"
+#include "support/TempDir.h"
+
+using namespace platform;
+using namespace platform::render;
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 90;
+constexpr int kGunLayer = 8;
+
+// Small pictures read back from a real window under a private X server.
+class GlRenderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        std::string error;
+        xvfb_ = XvfbServer::start(&error, 320, 240);
+        ASSERT_TRUE(xvfb_) << error;
+        EngineTest::SetUp();
+        window::PresentationOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.vsync = false;
+        ASSERT_TRUE(window::Presentation::install(engine(), options)) << testing::PrintToString(Log::lines());
+        renderer_ = engine().system<GlRenderer>();
+        ASSERT_NE(renderer_, nullptr);
+        renderer_->setCapture(true);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        xvfb_.reset();
+    }
+
+    Image frame() {
+        engine().runFrame();
+        return renderer_->lastFrame();
+    }
+
+    Camera* addCamera(const char* name, CameraClear clear, float depth = 0.0f) {
+        GameObject* o = engine().createObject(name);
+        auto* c = o->addComponent<Camera>();
+        c->setClearFlags(clear);
+        c->setBackgroundColor({0.0f, 0.0f, 1.0f, 1.0f});
+        c->setDepth(depth);
+        return c;
+    }
+
+    GameObject* addBox(const glm::vec3& at, const glm::vec3& size, const glm::vec4& color, int layer = 0) {
+        GameObject* o = engine().createObject("Box");
+        o->transform().setPosition(at);
+        o->setLayer(layer);
+        o->addComponent<MeshRenderer>(MeshFactory::box(size), Material::make("Flat", color, MaterialKind::Unlit));
+        return o;
+    }
+
+    glm::ivec4 pixelAt(const Image& img, const Camera& cam, const glm::vec3& world) const {
+        const glm::vec3 s = cam.worldToScreenPoint(world);
+        return img.pixel(int(s.x), int(s.y));
+    }
+
+    std::unique_ptr<XvfbServer> xvfb_;
+    GlRenderer* renderer_ = nullptr;
+};
+
+void expectColor(const glm::ivec4& got, const glm::vec3& want, int tolerance = 6) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], int(want[i] * 255.0f + 0.5f), tolerance) << "channel " << i;
+}
+
+TEST_F(GlRenderTest, FogTurnsDistantPixelsToFogColourAndKeepsNearOnes) {
+    Camera* cam = addCamera("Main", CameraClear::SolidColor);
+    const glm::vec3 nearAt(-1.5f, 0.0f, 5.0f), farAt(0.0f, 0.0f, 400.0f);
+    addBox(nearAt, glm::vec3(1.0f), {1.0f, 0.0f, 0.0f, 1.0f});
+    addBox(farAt, glm::vec3(150.0f), {1.0f, 0.0f, 0.0f, 1.0f});
+    const Image clear = frame();
+    expectColor(pixelAt(clear, *cam, farAt - glm::vec3(0, 0, 75)), {1, 0, 0});
+
+    const glm::vec3 fog(0.6f, 0.55f, 0.35f);
+    RenderSettings::setFog(true);
+    RenderSettings::setFogMode(FogMode::ExponentialSquared);
+    RenderSettings::setFogDensity(0.013f);
+    RenderSettings::setFogColor(glm::vec4(fog, 1.0f));
+    const Image foggy = frame();
+    expectColor(pixelAt(foggy, *cam, farAt - glm::vec3(0, 0, 75)), fog);
+    // At 5 units exp(-(0.013 * 5)^2) keeps 99.6 % of the surface.
+    expectColor(pixelAt(foggy, *cam, nearAt - glm::vec3(0, 0, 0.5f)), {1, 0, 0}, 8);
+}
+
+TEST_F(GlRenderTest, TintChangesThePictureAndOffRestoresIt) {
+    Camera* cam = addCamera("FPSCamera", CameraClear::Sky);
+    engine().createObject("Sun")->addComponent<Light>();
+    addBox({0, -1, 6}, {3, 1, 3}, {0.9f, 0.9f, 0.9f, 1.0f});
+    auto* tint = cam->gameObject().addComponent<ColorTint>(glm::vec3(0.0f, 1.0f, 0.0f), 1.0f, TintMode::Multiply);
+    tint->setEnabled(false);
+    const Image plain = frame();
+    tint->setEnabled(true);
+    const Image tinted = frame();
+    ASSERT_EQ(plain.rgba.size(), tinted.rgba.size());
+    EXPECT_NE(plain.rgba, tinted.rgba);
+    // Multiplying by pure green leaves no red or blue anywhere.
+    for (std::size_t i = 0; i < tinted.rgba.size(); i += 4) {
+        ASSERT_LE(tinted.rgba[i], 1);
+        ASSERT_LE(tinted.rgba[i + 2], 1);
+    }
+    tint->setEnabled(false);
+    EXPECT_EQ(frame().rgba, plain.rgba);
+}
+
+TEST_F(GlRenderTest, DisabledCameraDrawsNothing) {
+    Camera* cam = addCamera("Main", CameraClear::SolidColor);
+    addBox({0, 0, 5}, glm::vec3(2.0f), {1, 1, 1, 1});
+    const Image on = frame();
+    expectColor(on.pixel(kWidth / 2, kHeight / 2), {1, 1, 1});
+    cam->setEnabled(false);
+    const Image off = frame();
+    for (std::size_t i = 0; i < off.rgba.size(); i += 4) {
+        ASSERT_EQ(off.rgba[i] + off.rgba[i + 1] + off.rgba[i + 2], 0) << "pixel " << i / 4;
+    }
+}
+
+TEST_F(GlRenderTest, GunViewCameraDrawsOverTheMainCamera) {
+    Camera* main = addCamera("Main", CameraClear::SolidColor, 0.0f);
+    main->setCullingMask(~(1u << kGunLayer));
+    Camera* gun = addCamera("GunView", CameraClear::DepthOnly, 1.0f);
+    gun->setCullingMask(1u << kGunLayer);
+    // The wall is nearer than the rifle, yet the later camera starts from fresh depth.
+    addBox({0, 0, 2}, {1.2f, 1.2f, 0.2f}, {1, 0, 0, 1});
+    addBox({0, 0, 5}, {1.0f, 1.0f, 1.0f}, {0, 1, 0, 1}, kGunLayer);
+    const Image both = frame();
+    expectColor(both.pixel(kWidth / 2, kHeight / 2), {0, 1, 0});
+    expectColor(both.pixel(2, 2), {0, 0, 1});
+
+    gun->setEnabled(false);
+    expectColor(frame().pixel(kWidth / 2, kHeight / 2), {1, 0, 0});
+}
+
+TEST_F(GlRenderTest, ScreenshotOfFrameNIsWrittenAndQuits) {
+    addCamera("Main", CameraClear::Sky);
+    addBox({0, 0, 5}, glm::vec3(1.0f), {1, 0.5f, 0, 1});
+    TempDir dir;
+    const auto path = dir.path() / "shot.png";
+    ASSERT_TRUE(window::Presentation::requestScreenshot(engine(), path, 3));
+    EXPECT_EQ(engine().run(10), 3u);
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in.good());
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    EXPECT_TRUE(std::equal(signature, signature + 8, header));
+    const int width = (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
+    const int height = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
+    EXPECT_EQ(width, kWidth);
+    EXPECT_EQ(height, kHeight);
+    EXPECT_TRUE(Log::contains("Screenshot written: " + path.string()));
+}
+
+}  // namespace
