@@ -37,7 +37,8 @@ struct AnimationEvent {
 // A clip is code: sample(t, pose) writes the local position / rotation / scale
 // of named children of the player's object for the normalised time t in 0..1
 // (see ClipPose). Clips are shared, read-only, between the players that use
-// them and their template copies; a clip must not keep per-object state.
+// them and their template copies; a clip must not keep per-object state, and
+// sample only writes to the pose it is given.
 class AnimationClip {
 public:
     using SampleFn = std::function<void(float t, ClipPose& pose)>;

@@ -17,6 +17,8 @@ glm::vec4 toVec(const glm::quat& q) { return glm::vec4(q.x, q.y, q.z, q.w); }
 
 // Rotations blend by slerp along the shorter arc, the rest linearly.
 glm::vec4 blend(const glm::vec4& a, const glm::vec4& b, float k, int property) {
+    if (k >= 1.0f) return b;
+    if (k <= 0.0f) return a;
     if (property == 1) return toVec(glm::normalize(glm::slerp(toQuat(a), toQuat(b), k)));
     return a + (b - a) * k;
 }
@@ -311,7 +313,8 @@ void ClipPlayer::foldLayer(std::vector<std::size_t>& touched) {
 
 void ClipPlayer::writePose() {
     if (culling_ == CullingType::BasedOnRenderers && culled_) return;
-    std::vector<const AnimationState*> active;
+    std::vector<const AnimationState*>& active = channels_.active;
+    active.clear();
     for (const AnimationState& s : states_) {
         if (s.enabled_ && s.weight_ > 0.0f) active.push_back(&s);
     }
@@ -326,8 +329,11 @@ void ClipPlayer::writePose() {
     }
 
     ClipPose pose(*this);
-    std::vector<std::size_t> touched;  // channel * 3 + property, within the layer
-    std::vector<std::size_t> written;
+    pose.samples_.swap(channels_.samples);  // reuse the buffers of the last write
+    std::vector<std::size_t>& touched = channels_.touched;  // channel * 3 + property, within the layer
+    std::vector<std::size_t>& written = channels_.written;
+    touched.clear();
+    written.clear();
     for (std::size_t i = 0; i < active.size();) {
         const int layer = active[i]->layer_;
         for (; i < active.size() && active[i]->layer_ == layer; ++i) {
@@ -367,6 +373,7 @@ void ClipPlayer::writePose() {
             default: t.setLocalScale(glm::vec3(v)); break;
         }
     }
+    pose.samples_.swap(channels_.samples);
 }
 
 void ClipPlayer::onEnable() { engine().systemOrAdd<AnimationSystem>().add(*this); }

@@ -121,13 +121,18 @@ private:
         bool written[3] = {false, false, false};
         glm::vec4 result[3]{};
     };
-    // Resolved paths belong to one object: a copy starts empty.
+    // Resolved paths belong to one object: a copy starts empty. The scratch
+    // buffers of a pose write are kept to spare allocations every frame.
     struct Channels {
         Channels() = default;
         Channels(const Channels&) {}
         Channels& operator=(const Channels&) = delete;
         std::vector<Channel> list;
         std::size_t hint = 0;
+        std::vector<const AnimationState*> active;
+        std::vector<ClipPose::Sample> samples;
+        std::vector<std::size_t> touched;
+        std::vector<std::size_t> written;
     };
     struct PendingEvent {
         std::shared_ptr<const AnimationClip> clip;

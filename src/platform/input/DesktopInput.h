@@ -7,10 +7,9 @@
 namespace platform::input {
 
 // The feed the window backend calls from its event loop; it knows nothing of
-// the window library. Events are applied at the start of the next frame (see
-// InputSource), so the window system should pump its events in its beginFrame
-// and be added to the engine before the InputSystem: events fed later in a
-// frame are read the frame after.
+// the window library. Events fed in the window's beginFrame belong to that
+// frame; events fed after the frame's first read of input wait for the next
+// frame (see InputSystem and InputSource).
 //
 // Mapping onto virtual controls (InputSystem): mouse motion gives "Mouse X" and
 // "Mouse Y" (x right, y up; pixels x mouse sensitivity), the wheel gives

@@ -43,7 +43,6 @@ Touch* InputSource::findTouch(int id) {
 }
 
 void InputSource::roll() {
-    ++rolls_;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;

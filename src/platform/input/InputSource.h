@@ -15,8 +15,8 @@
 namespace platform::input {
 
 // One feed of raw input (the desktop, the script): events are queued by the
-// feeder at any time and applied when the input system rolls the frame, at the
-// start of every frame.
+// feeder at any time and applied when the input system rolls the frame (see
+// InputSystem). An event may name the first frame it belongs to (due).
 //
 // Per control (a key, a mouse button, a virtual button, a touch id) at most
 // one press or release is applied per frame; a later one waits for the next
@@ -42,11 +42,14 @@ public:
     };
 
     void push(Event event);
-    // Applies the events that are due; the state below then describes this frame.
+    // A frame has begun: events queued from now on for "the next frame" wait for the one after.
+    void begin() { ++rolls_; }
+    // Applies the events due by the frame begun last; the state below then
+    // describes that frame. Once per frame.
     void roll();
     // Drops every queued event and releases everything held (touches end).
     void releaseAll();
-    // Index of the next roll (the first roll is 1).
+    // Index of the next frame to begin (the first is 1).
     std::uint64_t nextRoll() const { return rolls_ + 1; }
     bool pending() const { return !queue_.empty(); }
 

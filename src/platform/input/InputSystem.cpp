@@ -34,6 +34,18 @@ void InputSystem::mapSource(const InputSource& s, VirtualInput& out) const {
 }
 
 void InputSystem::beginFrame(Engine&) {
+    if (pending_) roll();
+    desktop_.source().begin();
+    scripted_.source().begin();
+    pending_ = true;
+}
+
+void InputSystem::present(Engine&) {
+    if (pending_) roll();
+}
+
+void InputSystem::roll() {
+    pending_ = false;  // first: the UI hit test below may read input
     desktop_.source().roll();
     scripted_.source().roll();
     const InputSource& d = desktop_.source();
@@ -85,16 +97,19 @@ void InputSystem::beginFrame(Engine&) {
 }
 
 bool InputSystem::anyKey() const {
+    settled();
     return keys_.any() || mouse_.any() ||
            std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase != TouchPhase::Ended; });
 }
 
 bool InputSystem::anyKeyDown() const {
+    settled();
     return (keys_ & ~previousKeys_).any() || (mouse_ & ~previousMouse_).any() ||
            std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; });
 }
 
 bool InputSystem::mouseButton(int button) const {
+    settled();
     return button >= 0 && button < InputSource::kMouseButtons && mouse_.test(static_cast<std::size_t>(button));
 }
 
@@ -103,6 +118,7 @@ bool InputSystem::mouseButtonDown(int button) const {
 }
 
 bool InputSystem::mouseButtonUp(int button) const {
+    settled();
     return button >= 0 && button < InputSource::kMouseButtons && !mouse_.test(static_cast<std::size_t>(button)) &&
            previousMouse_.test(static_cast<std::size_t>(button));
 }

@@ -21,13 +21,19 @@ namespace platform::input {
 
 class TouchControlRig;
 
-// The input backend: at the start of every frame (beginFrame) it applies the
-// events its sources queued (the desktop feed, the script), lets every enabled
+// The input backend. Once per frame it rolls: it applies the events its
+// sources queued (the desktop feed, the script), lets every enabled
 // touch-control rig read the frame's touches, and combines the three into the
 // state the Input facade reads for the whole frame: a button or key is held
 // when any source holds it, axis values add up ("Horizontal" and "Vertical"
 // clamped to [-1, 1]), and pressed / released this frame compare the combined
-// state with the previous frame's. Obtain it with engine.systemOrAdd<InputSystem>().
+// state with the previous frame's.
+//
+// The frame begins at beginFrame; the roll itself happens at the first read
+// of the frame (or at present when nobody read). So the desktop events a
+// window pumps in its own beginFrame belong to that frame whichever system was
+// added first, and script events queued during a frame wait for the next one.
+// Obtain it with engine.systemOrAdd<InputSystem>().
 class InputSystem : public EngineSystem {
 public:
     InputSystem() = default;
@@ -37,6 +43,7 @@ public:
     static InputSystem* current();
 
     void beginFrame(Engine& engine) override;
+    void present(Engine& engine) override;
 
     DesktopInput& desktop() { return desktop_; }
     ScriptedInput& scripted() { return scripted_; }
@@ -47,24 +54,24 @@ public:
     void setUiHitTest(UiHitTest test) { uiHitTest_ = std::move(test); }
 
     // The combined state of this frame.
-    float axis(std::string_view name) const { return now_.axis(name); }
-    bool button(std::string_view name) const { return now_.held(name); }
-    bool buttonDown(std::string_view name) const { return now_.held(name) && !previous_.held(name); }
-    bool buttonUp(std::string_view name) const { return !now_.held(name) && previous_.held(name); }
-    bool key(Key k) const { return keys_.test(index(k)); }
-    bool keyDown(Key k) const { return keys_.test(index(k)) && !previousKeys_.test(index(k)); }
-    bool keyUp(Key k) const { return !keys_.test(index(k)) && previousKeys_.test(index(k)); }
+    float axis(std::string_view name) const { return settled().now_.axis(name); }
+    bool button(std::string_view name) const { return settled().now_.held(name); }
+    bool buttonDown(std::string_view name) const { return settled().now_.held(name) && !previous_.held(name); }
+    bool buttonUp(std::string_view name) const { return !settled().now_.held(name) && previous_.held(name); }
+    bool key(Key k) const { return settled().keys_.test(index(k)); }
+    bool keyDown(Key k) const { return settled().keys_.test(index(k)) && !previousKeys_.test(index(k)); }
+    bool keyUp(Key k) const { return !settled().keys_.test(index(k)) && previousKeys_.test(index(k)); }
     bool anyKey() const;
     bool anyKeyDown() const;
     bool mouseButton(int button) const;
     bool mouseButtonDown(int button) const;
     bool mouseButtonUp(int button) const;
-    glm::vec2 mousePosition() const { return mousePosition_; }
+    glm::vec2 mousePosition() const { return settled().mousePosition_; }
     // Fingers of every source (the desktop's and the script's).
-    const std::vector<Touch>& touches() const { return touches_; }
+    const std::vector<Touch>& touches() const { return settled().touches_; }
     // Touches plus the mouse (id kMousePointerId) while its left button is
     // held or released this frame: what the UI hit-tests.
-    const std::vector<Touch>& pointers() const { return pointers_; }
+    const std::vector<Touch>& pointers() const { return settled().pointers_; }
 
     // Rigs register themselves while enabled.
     void addRig(const TouchControlRig& rig);
@@ -73,6 +80,15 @@ public:
 private:
     static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
     void mapSource(const InputSource& source, VirtualInput& out) const;
+    // Rolls the frame begun last, once. Reads roll first: the system is never
+    // const itself (the engine owns it), only the reading view is.
+    void roll();
+    const InputSystem& settled() const {
+        if (pending_) const_cast<InputSystem*>(this)->roll();
+        return *this;
+    }
+
+    bool pending_ = false;
 
     DesktopInput desktop_;
     ScriptedInput scripted_;

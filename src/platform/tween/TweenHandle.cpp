@@ -4,7 +4,7 @@
 
 namespace platform::tween {
 
-const TweenHandle& TweenHandle::onComplete(std::function<void()> fn) const {
+TweenHandle TweenHandle::onComplete(std::function<void()> fn) const {
     if (TweenSystem* s = TweenSystem::current()) s->setOnComplete(id_, std::move(fn));
     return *this;
 }

@@ -20,7 +20,7 @@ public:
     // fn runs once, right after the tween has put its object on the target;
     // not when the tween is cancelled, replaced or its object removed. It runs
     // inside the engine's animate pass: capture Ref / ObjectRef, not raw pointers.
-    const TweenHandle& onComplete(std::function<void()> fn) const;
+    TweenHandle onComplete(std::function<void()> fn) const;
     bool running() const;
     // Stops the tween where it is; no completion callback.
     void cancel() const;

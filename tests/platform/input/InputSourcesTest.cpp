@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/TouchControlRig.h"
@@ -284,6 +285,46 @@ TEST_F(InputTest, RepeatsAreIgnoredAndLosingFocusReleasesEverything) {
     EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 0.0f);
     engine().runFrame();
     EXPECT_FALSE(Input::anyKey());
+}
+
+// A window added after the input system, feeding key events from its own beginFrame.
+struct LateWindow : platform::EngineSystem {
+    bool pressNext = false;
+    void beginFrame(platform::Engine& e) override {
+        if (pressNext) e.system<InputSystem>()->desktop().keyEvent(Key::Escape, true);
+        pressNext = false;
+    }
+};
+
+// Queues a script press in its frame hook, before the reader reads.
+struct Driver : platform::ComponentOf<Driver> {
+    bool pressNow = false;
+    void onFrame() override {
+        if (pressNow) platform::Engine::current().system<InputSystem>()->scripted().press("Fire1");
+        pressNow = false;
+    }
+};
+
+struct Reader : platform::ComponentOf<Reader> {
+    std::vector<std::uint64_t> downFrames;
+    void onFrame() override {
+        if (Input::getButtonDown("Fire1") || Input::getKeyDown(Key::Escape)) {
+            downFrames.push_back(platform::Time::frameCount());
+        }
+    }
+};
+
+TEST_F(InputTest, EventsBelongToFramesWhateverTheOrderOfSystemsAndHooks) {
+    auto& window = engine().addSystem<LateWindow>();
+    auto* driver = engine().createObject("Driver")->addComponent<Driver>();
+    auto* reader = engine().createObject("Reader")->addComponent<Reader>();
+    frames(2);
+    window.pressNext = true;
+    engine().runFrame();  // frame 3: the window's key is read in this frame
+    driver->pressNow = true;
+    engine().runFrame();  // frame 4: the script's press waits for frame 5
+    engine().runFrame();
+    EXPECT_EQ(reader->downFrames, (std::vector<std::uint64_t>{3, 5}));
 }
 
 TEST_F(InputTest, NoInputSystemReadsAsNothing) {
