@@ -34,6 +34,14 @@ void DrawList::addQuad(const Rect& rect, glm::vec4 color, const std::shared_ptr<
     addTriangle(tl, br, bl, texture);
 }
 
+void DrawList::append(const DrawList& other) {
+    for (const Batch& b : other.batches_) {
+        for (std::uint32_t i = b.firstVertex; i + 2 < b.firstVertex + b.vertexCount; i += 3) {
+            addTriangle(other.vertices_[i], other.vertices_[i + 1], other.vertices_[i + 2], b.texture);
+        }
+    }
+}
+
 float DrawList::coveredArea() const {
     float area = 0.0f;
     for (std::size_t i = 0; i + 2 < vertices_.size(); i += 3) {

@@ -36,6 +36,9 @@ public:
     void addQuad(const Rect& rect, glm::vec4 color, const std::shared_ptr<const Sprite>& texture = nullptr,
                  glm::vec2 uvMin = {0.0f, 0.0f}, glm::vec2 uvMax = {1.0f, 1.0f});
 
+    // Appends every triangle of other, after this list's own.
+    void append(const DrawList& other);
+
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<Batch>& batches() const { return batches_; }
     bool empty() const { return vertices_.empty(); }

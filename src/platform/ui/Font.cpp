@@ -1,6 +1,8 @@
 #include "platform/ui/Font.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -119,8 +121,15 @@ float Font::advance(char32_t codepoint, float size) const {
 
 float Font::kerning(char32_t left, char32_t right, float size) const {
     if (!loaded_) return 0.0f;
-    const int k = stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right));
-    return static_cast<float>(k) * bakedScale_ * size / bakedHeight_;
+    const auto lookup = [&] {
+        return static_cast<float>(stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right)));
+    };
+    if (left < kFirst || left > kLast || right < kFirst || right > kLast) return lookup() * bakedScale_ * size / bakedHeight_;
+    const std::size_t count = glyphs_.size();
+    if (kerning_.empty()) kerning_.assign(count * count, std::numeric_limits<float>::quiet_NaN());
+    float& k = kerning_[(left - kFirst) * count + (right - kFirst)];
+    if (std::isnan(k)) k = lookup();
+    return k * bakedScale_ * size / bakedHeight_;
 }
 
 float Font::ascent(float size) const { return ascent_ * size; }

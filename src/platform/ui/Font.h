@@ -60,6 +60,9 @@ private:
     std::unique_ptr<Face> face_;
     std::shared_ptr<Sprite> atlas_;
     std::vector<Glyph> glyphs_;  // codepoints 32..255
+    // Kerning between pairs of those codepoints in font units at the baked
+    // height, looked up once each (NaN until then).
+    mutable std::vector<float> kerning_;
     float bakedHeight_ = 48.0f;
     float bakedScale_ = 0.0f;
     float ascent_ = 0.8f;   // per pixel of size

@@ -14,9 +14,9 @@ const StaticState::Registration kReset(&Gui::reset);
 }  // namespace
 
 void Gui::label(const Rect& rect, std::string text, const GuiStyle& style) {
-    // The UiSystem opens every pass; make sure there is one to do it.
-    if (Engine* e = Engine::currentOrNull()) e->systemOrAdd<UiSystem>();
     store().push_back(Label{rect, std::move(text), style});
+    // The UiSystem opens every pass and draws the label.
+    if (Engine* e = Engine::currentOrNull()) e->systemOrAdd<UiSystem>().drawLabel(store().back());
 }
 
 const std::vector<Gui::Label>& Gui::labels() { return store(); }

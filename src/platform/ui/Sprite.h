@@ -19,6 +19,9 @@ public:
     static std::shared_ptr<Sprite> create(std::string name, int width, int height,
                                           glm::u8vec4 fill = {255, 255, 255, 255});
 
+    // Linear filtering when scaled (true), or nearest, for crisp pixel art.
+    bool smooth = true;
+
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }

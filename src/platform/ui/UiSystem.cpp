@@ -200,21 +200,25 @@ void UiSystem::buildDrawList() {
     for (const Graphic* g : drawOrder()) g->draw(drawList_);
 }
 
-void UiSystem::render(Engine&) {
+void UiSystem::render(Engine& engine) {
     buildDrawList();
     Gui::beginPass();
+    render::Overlay2D& overlay = engine.systemOrAdd<render::Overlay2D>();
+    bridge_.collect(overlay);
+    bridge_.submit(drawList_, overlay);
 }
 
-void UiSystem::present(Engine&) {
-    for (const Gui::Label& label : Gui::labels()) {
-        TextLayout::Style style;
-        style.size = static_cast<float>(label.style.fontSize);
-        style.color = label.style.color;
-        style.bold = label.style.bold;
-        style.alignment = label.style.alignment;
-        style.wrap = label.style.wordWrap;
-        TextLayout::draw(TextLayout::layout({TextRun{label.text, {}, {}, false}}, label.rect, style), drawList_);
-    }
+void UiSystem::drawLabel(const Gui::Label& label) {
+    TextLayout::Style style;
+    style.size = static_cast<float>(label.style.fontSize);
+    style.color = label.style.color;
+    style.bold = label.style.bold;
+    style.alignment = label.style.alignment;
+    style.wrap = label.style.wordWrap;
+    DrawList glyphs;
+    TextLayout::draw(TextLayout::layout({TextRun{label.text, {}, {}, false}}, label.rect, style), glyphs);
+    drawList_.append(glyphs);
+    if (Engine* engine = Engine::currentOrNull()) bridge_.submit(glyphs, engine->systemOrAdd<render::Overlay2D>());
 }
 
 void UiSystem::sceneUnloaded(Engine&) {

@@ -9,6 +9,8 @@
 #include "platform/ObjectRef.h"
 #include "platform/Ref.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/OverlayBridge.h"
 #include "platform/ui/PointerEvent.h"
 
 namespace platform {
@@ -32,8 +34,10 @@ class Selectable;
 // injectPointer (tests and tools), and are handled at the start of the frame.
 //
 // Frame order: beginFrame handles pointers (clicks run their handlers here);
-// render rebuilds the draw list and opens the GUI pass; the GUI hooks add
-// labels; present appends the labels, which draw over every Canvas.
+// render rebuilds the draw list, hands it to the renderer's 2D overlay and
+// opens the GUI pass; each label of the GUI hooks is laid out and handed over
+// at once, so labels draw over every Canvas and reach the overlay before any
+// system presents.
 class UiSystem : public EngineSystem {
 public:
     UiSystem();
@@ -44,7 +48,6 @@ public:
 
     void beginFrame(Engine& engine) override;
     void render(Engine& engine) override;
-    void present(Engine& engine) override;
     void sceneUnloaded(Engine& engine) override;
 
     // Queued for the start of the next frame.
@@ -65,6 +68,8 @@ public:
     const DrawList& drawList() const { return drawList_; }
     // Rebuilds the widget part of the draw list now (render does this).
     void buildDrawList();
+    // Lays out one immediate-mode label over the widgets (Gui::label does this).
+    void drawLabel(const Gui::Label& label);
 
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
@@ -86,6 +91,7 @@ private:
     std::vector<PointerEvent> queue_;
     std::map<int, Press> presses_;
     DrawList drawList_;
+    OverlayBridge bridge_;
 };
 
 }  // namespace platform::ui

@@ -7,6 +7,7 @@
 
 #include "UiScene.h"
 #include "platform/Screen.h"
+#include "platform/render/Overlay2D.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
@@ -173,6 +174,32 @@ TEST_F(UiWidgetTest, GuiLabelsLastOneFrameAndDrawOverTheCanvases) {
     ASSERT_GE(batches.size(), 2u);
     EXPECT_EQ(batches.front().texture, nullptr);  // the backdrop first
     EXPECT_NE(batches.back().texture, nullptr);   // then the label's glyphs
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiWidgetTest, WidgetsAndLabelsReachTheRenderOverlayWithTheirTextures) {
+    Image* marker = image({32, 32});
+    marker->sprite = platform::ui::Sprite::create("aim", 8, 8, {255, 255, 255, 255});
+    engine().createObject("Fps")->addComponent<FrameRateLabel>();
+    frames(1);
+    const auto& overlay = engine().systemOrAdd<platform::render::Overlay2D>();
+    const auto& ui = uitest::ui(engine());
+    EXPECT_EQ(overlay.vertices().size(), ui.drawList().vertices().size());
+    ASSERT_GE(overlay.batches().size(), 2u);
+    const auto* texture = overlay.texture(overlay.batches().front().texture);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width, 8);
+    const auto textures = overlay.textures().size();  // the sprite and the font atlas
+    marker->sprite->setPixel(0, 0, {0, 0, 0, 255});
+    frames(1);
+    EXPECT_EQ(overlay.texture(overlay.batches().front().texture)->pixels[3], 255);
+    EXPECT_EQ(overlay.texture(overlay.batches().front().texture)->pixels[0], 0);
+    marker->sprite.reset();
+    frames(1);
+    EXPECT_EQ(overlay.textures().size(), textures - 1);
 }
 
 }  // namespace
