@@ -76,7 +76,8 @@ void ParticleEffect::emit(int count) {
 }
 
 void ParticleEffect::simulate(float dt) {
-    if (dt < 0.0f) dt = 0.0f;
+    // Frozen game time (time scale 0) neither ages nor emits.
+    if (!(dt > 0.0f)) return;
     for (Particle& p : particles_) {
         p.age += dt;
         p.velocity += gravity * dt;
@@ -98,7 +99,6 @@ void ParticleEffect::simulate(float dt) {
         }
         elapsed_ -= span;
         nextBurst_ = 0;
-        if (dt <= 0.0f) break;
     }
     emitDebt_ += std::max(rateOverTime, 0.0f) * dt;
     const int n = static_cast<int>(emitDebt_);

@@ -1,0 +1,184 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ColorTint.h"
+#include "platform/render/FramePlan.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/window/Presentation.h"
+#include "support/EngineTest.h"
+
+using namespace platform;
+using namespace platform::render;
+
+namespace {
+
+class FramePlanTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        window::PresentationOptions options;
+        options.headless = true;
+        ASSERT_TRUE(window::Presentation::install(engine(), options));
+        renderer_ = engine().system<NullRenderer>();
+        ASSERT_NE(renderer_, nullptr);
+        renderer_->setPlanning(true);
+    }
+
+    Camera* camera(const char* name, float depth = 0.0f) {
+        auto* c = engine().createObject(name)->addComponent<Camera>();
+        c->setDepth(depth);
+        return c;
+    }
+    GameObject* object(const MeshPtr& mesh, const MaterialPtr& material, const glm::vec3& at, int layer = 0) {
+        GameObject* o = engine().createObject("Thing");
+        o->transform().setPosition(at);
+        o->setLayer(layer);
+        o->addComponent<MeshRenderer>(mesh, material);
+        return o;
+    }
+    const FramePlan& plan() {
+        engine().runFrame();
+        return renderer_->lastPlan();
+    }
+
+    NullRenderer* renderer_ = nullptr;
+};
+
+std::size_t instancesOf(const std::vector<DrawBatch>& batches) {
+    std::size_t n = 0;
+    for (const DrawBatch& b : batches) n += b.instanceCount;
+    return n;
+}
+
+TEST_F(FramePlanTest, TwoThousandObjectsSharingMeshesAndMaterialsBatchIntoFewDraws) {
+    camera("Main");
+    engine().createObject("Sun")->addComponent<Light>();
+    std::vector<MeshPtr> meshes;
+    for (int i = 0; i < 10; ++i) meshes.push_back(MeshFactory::sphere(0.5f, 4 + i, 3));
+    std::vector<MaterialPtr> materials;
+    for (int i = 0; i < 5; ++i) materials.push_back(Material::make("M", glm::vec4(float(i) / 5.0f)));
+    for (int i = 0; i < 2000; ++i) {
+        object(meshes[i % 10], materials[(i / 10) % 5], {float(i % 40) - 20.0f, float(i / 40 % 10), 30.0f + float(i / 400)});
+    }
+    const FramePlan& p = plan();
+    ASSERT_EQ(p.passes.size(), 1u);
+    EXPECT_EQ(p.visibleRenderers, 2000u);
+    EXPECT_EQ(instancesOf(p.passes[0].opaque), 2000u);
+    EXPECT_LE(p.passes[0].opaque.size(), 50u);
+    EXPECT_EQ(renderer_->stats().drawCalls, p.passes[0].opaque.size() + 1) << "batches and the sky";
+    for (const DrawBatch& b : p.passes[0].opaque) {
+        for (std::uint32_t i = 0; i < b.instanceCount; ++i) {
+            const glm::vec3 at(p.instances[b.firstInstance + i][3]);
+            ASSERT_GE(at.z, 30.0f);
+        }
+    }
+}
+
+TEST_F(FramePlanTest, CullsWhatIsOutsideTheViewOrOffTheMaskAndOrdersCamerasByDepth) {
+    Camera* gun = camera("Gun", 1.0f);
+    Camera* main = camera("Main", 0.0f);
+    gun->setCullingMask(1u << 8);
+    gun->setClearFlags(CameraClear::DepthOnly);
+    main->setCullingMask(~(1u << 8));
+    const MeshPtr cube = MeshFactory::box();
+    const MaterialPtr mat = Material::make("M");
+    object(cube, mat, {0, 0, 10});
+    object(cube, mat, {0, 0, -10});        // behind both cameras
+    object(cube, mat, {0, 0, 5}, 8);      // rifle layer
+    object(cube, mat, {0, 0, 2000});      // beyond the far plane
+    const FramePlan& p = plan();
+    ASSERT_EQ(p.passes.size(), 2u);
+    EXPECT_EQ(p.passes[0].camera, main);
+    EXPECT_EQ(p.passes[1].camera, gun);
+    EXPECT_EQ(instancesOf(p.passes[0].opaque), 1u);
+    EXPECT_EQ(instancesOf(p.passes[1].opaque), 1u);
+    EXPECT_FLOAT_EQ(p.instances[p.passes[1].opaque[0].firstInstance][3].z, 5.0f);
+
+    main->setEnabled(false);
+    gun->setEnabled(false);
+    EXPECT_TRUE(plan().passes.empty());
+}
+
+TEST_F(FramePlanTest, BlendedSurfacesComeFarToNearAndTintRidesWithItsCamera) {
+    Camera* cam = camera("FPSCamera");
+    auto* tint = cam->gameObject().addComponent<ColorTint>(glm::vec3(0.2f, 1.0f, 0.3f), 0.7f);
+    const MaterialPtr glass = Material::make("Glass", {1, 1, 1, 0.5f});
+    glass->blend = BlendMode::Transparent;
+    const MeshPtr cube = MeshFactory::box();
+    for (float z : {8.0f, 20.0f, 12.0f}) object(cube, glass, {0, 0, z});
+    const FramePlan& p = plan();
+    ASSERT_EQ(p.passes.size(), 1u);
+    ASSERT_EQ(p.passes[0].blended.size(), 3u);
+    EXPECT_TRUE(p.passes[0].opaque.empty());
+    float last = 1e9f;
+    for (const DrawBatch& b : p.passes[0].blended) {
+        const float z = p.instances[b.firstInstance][3].z;
+        EXPECT_LT(z, last);
+        last = z;
+    }
+    EXPECT_TRUE(p.passes[0].tinted);
+    EXPECT_FLOAT_EQ(p.passes[0].tintStrength, 0.7f);
+    tint->setEnabled(false);
+    EXPECT_FALSE(plan().passes[0].tinted);
+}
+
+TEST_F(FramePlanTest, SkinnedPartsFollowTheirBonesAndSwappedMaterials) {
+    camera("Main");
+    GameObject* animal = engine().createObject("Deer");
+    animal->transform().setPosition({0, 0, 10});
+    GameObject* bone = engine().createObject("Head", animal);
+    bone->transform().setLocalPosition({1, 2, 0});
+    auto* skin = animal->addComponent<SkinnedMeshRenderer>();
+    skin->addPart(MeshFactory::sphere(0.3f), bone->ref());
+    skin->addPart(MeshFactory::box(), ObjectRef(), 1);
+    const MaterialPtr fur = Material::make("Fur"), thermal = Material::make("Thermal", {1, 0.3f, 0, 1});
+    skin->setMaterials({fur});
+
+    const FramePlan& p = plan();
+    ASSERT_EQ(instancesOf(p.passes[0].opaque), 2u);
+    bool sawBone = false;
+    for (const DrawBatch& b : p.passes[0].opaque) {
+        EXPECT_EQ(b.material, fur) << "slot 1 beyond the list takes the last material";
+        const glm::vec3 at(p.instances[b.firstInstance][3]);
+        if (b.mesh == skin->parts()[0].mesh) {
+            EXPECT_EQ(at, glm::vec3(1, 2, 10));
+            sawBone = true;
+        } else {
+            EXPECT_EQ(at, glm::vec3(0, 0, 10));
+        }
+    }
+    EXPECT_TRUE(sawBone);
+
+    skin->setMaterial(thermal);
+    engine().destroy(bone);
+    engine().runFrame();
+    const FramePlan& after = plan();
+    ASSERT_EQ(instancesOf(after.passes[0].opaque), 2u);
+    for (const DrawBatch& b : after.passes[0].opaque) {
+        EXPECT_EQ(b.material, thermal);
+        EXPECT_EQ(glm::vec3(after.instances[b.firstInstance][3]), glm::vec3(0, 0, 10)) << "a lost bone draws at the object";
+    }
+}
+
+TEST_F(FramePlanTest, HighQualityPlansShadowCasters) {
+    camera("Main");
+    engine().createObject("Sun")->addComponent<Light>()->transform().setEulerAngles({50, 0, 0});
+    object(MeshFactory::box(), Material::make("M"), {0, 0, 10});
+    object(MeshFactory::box(), Material::make("M"), {0, 0, 12})->getComponent<MeshRenderer>()->setCastShadows(false);
+    EXPECT_FALSE(plan().shadows);
+    QualitySettings::setQualityLevel(2);
+    const FramePlan& p = plan();
+    EXPECT_TRUE(p.shadows);
+    EXPECT_EQ(instancesOf(p.shadowCasters), 1u);
+}
+
+}  // namespace

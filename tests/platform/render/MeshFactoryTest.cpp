@@ -1,0 +1,117 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include "platform/render/MeshFactory.h"
+
+using namespace platform::render;
+
+namespace {
+
+struct ShapeCase {
+    std::string name;
+    std::function<MeshPtr()> make;
+    glm::vec3 size;
+    glm::vec3 inside;
+};
+
+class ShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+
+glm::vec3 faceNormal(const Mesh& m, std::size_t t) {
+    const glm::vec3& a = m.positions[m.indices[t]];
+    return glm::normalize(glm::cross(m.positions[m.indices[t + 1]] - a, m.positions[m.indices[t + 2]] - a));
+}
+
+TEST_P(ShapeTest, IsValidFacetedOutwardAndOfItsSize) {
+    const ShapeCase& c = GetParam();
+    const MeshPtr mesh = c.make();
+    ASSERT_TRUE(mesh->valid());
+    ASSERT_GT(mesh->triangleCount(), 0u);
+    EXPECT_EQ(mesh->vertexCount(), mesh->indices.size()) << "faceted: no shared vertices";
+    for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
+        const glm::vec3 n = faceNormal(*mesh, t);
+        const glm::vec3 centroid = (mesh->positions[mesh->indices[t]] + mesh->positions[mesh->indices[t + 1]] +
+                                    mesh->positions[mesh->indices[t + 2]]) / 3.0f;
+        ASSERT_GT(glm::dot(n, centroid - c.inside), 0.0f) << "triangle " << t / 3 << " faces inward";
+        for (int k = 0; k < 3; ++k) ASSERT_NEAR(glm::dot(mesh->normals[mesh->indices[t + k]], n), 1.0f, 1e-4f);
+    }
+    const glm::vec3 extent = mesh->bounds().max - mesh->bounds().min;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(extent[i], c.size[i], 1e-4f) << "axis " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeTest,
+    ::testing::Values(
+        ShapeCase{"box", [] { return MeshFactory::box({1, 2, 3}); }, {1, 2, 3}, {0, 0, 0}},
+        ShapeCase{"sphere", [] { return MeshFactory::sphere(0.5f, 12, 8); }, {1, 1, 1}, {0, 0, 0}},
+        ShapeCase{"cylinder", [] { return MeshFactory::cylinder(0.5f, 2.0f, 8); }, {1, 2, 1}, {0, 0, 0}},
+        ShapeCase{"cone", [] { return MeshFactory::cone(1.0f, 2.0f, 8); }, {2, 2, 2}, {0, 0.5f, 0}},
+        ShapeCase{"capsule", [] { return MeshFactory::capsule(0.5f, 2.0f, 8); }, {1, 2, 1}, {0, 0, 0}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(MeshFactoryTest, HeightfieldFollowsItsFunctionFacesUpAndTakesFacetColours) {
+    auto height = [](float x, float z) { return 0.1f * x + 0.05f * z * z; };
+    const MeshPtr m = MeshFactory::heightfield({8, 4}, 8, 4, height, [](const glm::vec3& c, const glm::vec3&) {
+        return c.x < 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1);
+    });
+    ASSERT_TRUE(m->valid());
+    EXPECT_EQ(m->triangleCount(), 8u * 4u * 2u);
+    for (std::size_t i = 0; i < m->positions.size(); ++i) {
+        const glm::vec3& p = m->positions[i];
+        ASSERT_NEAR(p.y, height(p.x, p.z), 1e-5f);
+        ASSERT_GT(m->normals[i].y, 0.0f);
+    }
+    for (std::size_t t = 0; t < m->indices.size(); t += 3) {
+        const float cx = (m->positions[t].x + m->positions[t + 1].x + m->positions[t + 2].x) / 3.0f;
+        EXPECT_EQ(m->colors[t], cx < 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1));
+    }
+    EXPECT_NEAR(m->bounds().min.x, -4.0f, 1e-5f);
+    EXPECT_NEAR(m->bounds().max.z, 2.0f, 1e-5f);
+}
+
+TEST(MeshFactoryTest, MergeGroupsPartsBySlotPlacesThemAndKeepsMirroredPartsOutward) {
+    const MeshPtr cube = MeshFactory::box(glm::vec3(1.0f));
+    const glm::mat4 moved = glm::translate(glm::mat4(1.0f), {10, 0, 0});
+    const glm::mat4 mirrored = glm::scale(glm::mat4(1.0f), {-1, 1, 1});
+    const MeshPtr m = MeshFactory::merge({{cube, moved, {1, 0, 0, 1}, 2}, {nullptr}, {cube, mirrored, {1, 1, 1, 1}, 0}});
+    ASSERT_TRUE(m->valid());
+    ASSERT_EQ(m->submeshCount(), 3u);
+    EXPECT_EQ(m->submesh(0).indexCount, cube->indices.size());
+    EXPECT_EQ(m->submesh(1).indexCount, 0u);
+    EXPECT_EQ(m->submesh(2).indexCount, cube->indices.size());
+    EXPECT_NEAR(m->bounds().max.x, 10.5f, 1e-5f);
+    for (std::size_t s : {0u, 2u}) {
+        const Submesh sub = m->submesh(s);
+        const glm::vec3 centre = s == 2 ? glm::vec3(10, 0, 0) : glm::vec3(0.0f);
+        for (std::uint32_t t = sub.firstIndex; t < sub.firstIndex + sub.indexCount; t += 3) {
+            const glm::vec3 n = faceNormal(*m, t);
+            const glm::vec3 centroid = (m->positions[m->indices[t]] + m->positions[m->indices[t + 1]] +
+                                        m->positions[m->indices[t + 2]]) / 3.0f;
+            ASSERT_GT(glm::dot(n, centroid - centre), 0.0f);
+            ASSERT_GT(glm::dot(n, m->normals[m->indices[t]]), 0.99f);
+        }
+    }
+    EXPECT_EQ(m->colors[m->indices[m->submesh(2).firstIndex]], glm::vec4(1, 0, 0, 1));
+}
+
+TEST(MeshFactoryTest, ValidRejectsBrokenMeshes) {
+    Mesh m;
+    m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    m.indices = {0, 1, 2};
+    EXPECT_TRUE(m.valid());
+    m.indices = {0, 1, 3};
+    EXPECT_FALSE(m.valid());
+    m.indices = {0, 1};
+    EXPECT_FALSE(m.valid());
+    m.indices = {0, 1, 2};
+    m.colors = {glm::vec4(1.0f)};
+    EXPECT_FALSE(m.valid());
+    m.colors.clear();
+    m.submeshes = {{0, 6}};
+    EXPECT_FALSE(m.valid());
+}
+
+}  // namespace
