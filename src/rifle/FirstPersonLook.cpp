@@ -1,0 +1,75 @@
+#include "rifle/FirstPersonLook.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/render/Camera.h"
+
+using platform::Time;
+using platform::Transform;
+
+namespace {
+// Moves value toward target by at most rate x dt (exponential-free, so a
+// decay reaches zero in finite time and never overshoots).
+float approach(float value, float target, float step) {
+    if (value < target) return std::min(value + step, target);
+    return std::max(value - step, target);
+}
+}  // namespace
+
+void FirstPersonLook::Aim(glm::vec2 lookInput) { pendingLook_ += lookInput; }
+
+void FirstPersonLook::Move(glm::vec3 moveInput) { move_ = moveInput; }
+
+void FirstPersonLook::HideGun(bool visible) {
+    if (platform::render::Camera* c = gunCamera.get()) c->setEnabled(visible);
+}
+
+void FirstPersonLook::onStart() {
+    if (!head) {
+        if (auto* c = gameObject().getComponentInChildren<platform::render::Camera>()) head = &c->gameObject();
+    }
+    const glm::vec3 e = transform().eulerAngles();
+    yaw_ = e.y;
+    for (float& p : noisePhase_) p = platform::Random::range(0.0f, 6.2831853f);
+}
+
+void FirstPersonLook::onLateFrame() {
+    const float dt = Time::deltaTime();
+
+    const float oldYaw = yaw_;
+    const float oldPitch = pitch_;
+    yaw_ += pendingLook_.x * lookSpeed * sensitivityX;
+    pitch_ = std::clamp(pitch_ - pendingLook_.y * lookSpeed * sensitivityY, minPitch, maxPitch);
+    pendingLook_ = glm::vec2(0.0f);
+    rotationChange_ = glm::vec3(pitch_ - oldPitch, yaw_ - oldYaw, 0.0f);
+
+    breath = approach(breath, breathTarget, breathEase * dt);
+    kick = approach(kick, 0.0f, kickDecay * dt);
+    for (int i = 0; i < 3; ++i) cameraRotationOffset[i] = approach(cameraRotationOffset[i], 0.0f, offsetDecay * dt);
+
+    glm::vec2 drift(0.0f);
+    if (noise) {
+        noiseClock_ += dt * noiseSpeed;
+        const double t = noiseClock_ * 6.2831853;
+        drift.x = static_cast<float>(std::sin(t + noisePhase_[0]) * 0.6 + std::sin(t * 2.3 + noisePhase_[1]) * 0.4);
+        drift.y = static_cast<float>(std::sin(t * 0.8 + noisePhase_[2]) * 0.6 + std::sin(t * 1.9 + noisePhase_[3]) * 0.4);
+        drift *= noiseAmount * breath;
+    }
+
+    transform().setRotation(Transform::euler(glm::vec3(0.0f, yaw_, 0.0f)));
+    if (platform::GameObject* h = head.get()) {
+        h->transform().setLocalRotation(Transform::euler(glm::vec3(pitch_ - kick + drift.y, drift.x, 0.0f) +
+                                                         cameraRotationOffset));
+    }
+
+    const float speed = moveSpeed * (boost_ ? boostFactor : 1.0f);
+    glm::vec3 flat(move_.x, 0.0f, move_.z);
+    if (glm::length(flat) > 1.0f) flat = glm::normalize(flat);
+    velocity_ = transform().rotation() * flat * speed;
+    transform().setPosition(transform().position() + velocity_ * dt);
+}

@@ -1,0 +1,21 @@
+#include "rifle/HitSoundPlayer.h"
+
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/audio/AudioSource.h"
+
+void HitSoundPlayer::onStart() {
+    if (!audiosource) audiosource = getComponent<platform::audio::AudioSource>();
+    platform::audio::AudioSource* source = audiosource.get();
+    if (!source || Sounds.empty()) return;
+    source->pitch = pitchFor(platform::Time::timeScale());
+    source->clip = Sounds[static_cast<std::size_t>(platform::Random::range(0, static_cast<int>(Sounds.size())))];
+    source->loop = false;
+    source->play();
+}
+
+void HitSoundPlayer::onFrame() {
+    platform::audio::AudioSource* source = audiosource.get();
+    if (source && !Sounds.empty()) source->pitch = pitchFor(platform::Time::timeScale());
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace platform::audio {
+class AudioClip;
+class AudioSource;
+}
+
+// Plays one of Sounds once at start; its pitch follows the time scale, never
+// below 0.5, so a hit heard in slow motion plays low and rises with time.
+class HitSoundPlayer : public platform::ComponentOf<HitSoundPlayer> {
+public:
+    platform::Ref<platform::audio::AudioSource> audiosource;
+    std::vector<std::shared_ptr<platform::audio::AudioClip>> Sounds;
+
+    void onStart() override;
+    void onFrame() override;
+
+    static float pitchFor(float timeScale) { return timeScale < 0.5f ? 0.5f : timeScale; }
+};

@@ -1,0 +1,152 @@
+#include "rifle/RifleModel.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/ClipPlayer.h"
+#include "platform/anim/ClipPose.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "rifle/Gun.h"
+
+using platform::GameObject;
+using platform::anim::AnimationClip;
+using platform::anim::ClipPose;
+using platform::anim::WrapMode;
+using platform::render::MeshFactory;
+using platform::render::MeshRenderer;
+
+namespace {
+constexpr int kGunLayer = 8;
+constexpr int kIgnoreRaycastLayer = 2;
+
+float bump(float t, float from, float to) {
+    if (t <= from || t >= to) return 0.0f;
+    return std::sin((t - from) / (to - from) * 3.14159265f);
+}
+
+GameObject* part(platform::Engine& engine, GameObject* parent, const char* name, const glm::vec3& size,
+                 const glm::vec3& at, const glm::vec4& color) {
+    GameObject* o = engine.createObject(name, parent);
+    o->setLayer(kGunLayer);
+    o->transform().setLocalPosition(at);
+    o->addComponent<MeshRenderer>(MeshFactory::box(size, color),
+                                  platform::render::Material::make(name, glm::vec4(1.0f)));
+    return o;
+}
+
+void addClips(platform::anim::ClipPlayer& player, const RifleSpec& spec) {
+    player.addClip(AnimationClip("Idle", 1.0f, WrapMode::Loop, [](float, ClipPose& pose) {
+        pose.setLocalRotation("Model", pose.restRotation("Model"));
+        pose.setLocalPosition("Model/Bolt", pose.restPosition("Model/Bolt"));
+    }));
+    player.addClip(AnimationClip("Shoot", 0.18f, WrapMode::Once, [](float t, ClipPose& pose) {
+        pose.setLocalRotation("Model", pose.restRotation("Model") *
+                                           glm::angleAxis(glm::radians(-6.0f * bump(t, 0.0f, 1.0f)),
+                                                          glm::vec3(1, 0, 0)));
+    }));
+    player.addClip(AnimationClip("Bolt", spec.boltSeconds, WrapMode::ClampForever, [](float t, ClipPose& pose) {
+        const float back = bump(t, 0.15f, 0.85f);
+        pose.setLocalPosition("Model/Bolt", pose.restPosition("Model/Bolt") + glm::vec3(0, 0, -0.09f * back));
+        pose.setLocalRotation("Model", pose.restRotation("Model") *
+                                           glm::angleAxis(glm::radians(8.0f * back), glm::vec3(0, 0, 1)));
+    }));
+    player.addClip(AnimationClip("Reload", spec.reloadSeconds, WrapMode::ClampForever, [](float t, ClipPose& pose) {
+        const float dip = bump(t, 0.0f, 1.0f);
+        pose.setLocalRotation("Model", pose.restRotation("Model") *
+                                           glm::angleAxis(glm::radians(25.0f * dip), glm::vec3(1, 0, 0)));
+        pose.setLocalPosition("Model/Magazine",
+                              pose.restPosition("Model/Magazine") + glm::vec3(0, -0.25f * bump(t, 0.1f, 0.7f), 0));
+    }));
+    player.setClip("Idle");
+}
+}  // namespace
+
+std::vector<RifleSpec> defaultRifleSpecs() {
+    std::vector<RifleSpec> rifles(6);
+    const char* names[] = {"Hunter", "Ranger", "Tracker", "Marksman", "Predator", "Vantage"};
+    for (std::size_t i = 0; i < rifles.size(); ++i) {
+        RifleSpec& r = rifles[i];
+        r.name = names[i];
+        const float reach = 1.0f - 0.12f * static_cast<float>(i);
+        r.zoomFOVs = {60.0f, 30.0f * reach, 15.0f * reach, 7.0f * reach};
+        r.kickPower = 10.0f - static_cast<float>(i);
+        r.cooldownTime = 0.8f - 0.05f * static_cast<float>(i);
+        r.boltSeconds = 0.9f - 0.05f * static_cast<float>(i);
+        r.color = glm::vec4(0.22f + 0.05f * static_cast<float>(i), 0.2f, 0.18f + 0.03f * static_cast<float>(i), 1.0f);
+    }
+    return rifles;
+}
+
+Gun* buildRifleModel(platform::Engine& engine, GameObject* parent, const RifleSpec& spec) {
+    GameObject* rifle = engine.createObject(spec.name, parent);
+    rifle->setLayer(kGunLayer);
+    rifle->transform().setLocalPosition(glm::vec3(0.22f, -0.2f, 0.45f));
+
+    GameObject* model = engine.createObject("Model", rifle);
+    model->setLayer(kGunLayer);
+    part(engine, model, "Stock", glm::vec3(0.06f, 0.1f, 0.3f), glm::vec3(0, -0.02f, -0.25f), spec.color);
+    part(engine, model, "Body", glm::vec3(0.06f, 0.07f, 0.35f), glm::vec3(0, 0, 0.05f), spec.color);
+    part(engine, model, "Barrel", glm::vec3(0.025f, 0.025f, 0.55f), glm::vec3(0, 0.02f, 0.45f),
+         glm::vec4(0.1f, 0.1f, 0.1f, 1.0f));
+    part(engine, model, "Scope", glm::vec3(0.045f, 0.045f, 0.28f), glm::vec3(0, 0.08f, 0.08f),
+         glm::vec4(0.08f, 0.08f, 0.09f, 1.0f));
+    part(engine, model, "Bolt", glm::vec3(0.02f, 0.02f, 0.08f), glm::vec3(0.04f, 0.03f, 0.0f),
+         glm::vec4(0.6f, 0.6f, 0.62f, 1.0f));
+    part(engine, model, "Magazine", glm::vec3(0.04f, 0.09f, 0.07f), glm::vec3(0, -0.07f, 0.06f),
+         glm::vec4(0.12f, 0.12f, 0.12f, 1.0f));
+
+    GameObject* shellSpawn = engine.createObject("ShellSpawn", rifle);
+    shellSpawn->transform().setLocalPosition(glm::vec3(0.05f, 0.04f, 0.0f));
+    GameObject* glowObject = engine.createObject("FireGlow", rifle);
+    glowObject->transform().setLocalPosition(glm::vec3(0, 0.02f, 0.75f));
+    auto* glow = glowObject->addComponent<platform::render::ParticleEffect>();
+    glow->playOnEnable = false;
+    glow->duration = 0.1f;
+    glow->bursts = {{0.0f, 12}};
+    glow->rateOverTime = 0.0f;
+
+    auto* player = rifle->addComponent<platform::anim::ClipPlayer>();
+    addClips(*player, spec);
+    rifle->addComponent<platform::audio::AudioSource>();
+
+    Gun* gun = rifle->addComponent<Gun>();
+    const platform::audio::SoundBank& bank = platform::audio::SoundBank::shared();
+    gun->SoundGunFire = bank.clip("shot");
+    gun->SoundBoltStart = bank.clip("bolt");
+    gun->SoundBoltEnd = bank.clip("bolt");
+    gun->SoundReloadStart = bank.clip("reload");
+    gun->SoundReloadEnd = bank.clip("reload");
+    gun->ZoomFOVLists = spec.zoomFOVs;
+    gun->FireRate = spec.fireRate;
+    gun->KickPower = spec.kickPower;
+    gun->CooldownTime = spec.cooldownTime;
+    gun->BoltTime = spec.boltTime;
+    gun->SemiAuto = spec.semiAuto;
+    gun->Clip = gun->ClipSize = spec.clipSize;
+    gun->BulletNum = spec.bulletNum;
+    gun->Spread = spec.spread;
+    gun->MouseSensitive = spec.mouseSensitive;
+    gun->ShellSpawn = shellSpawn;
+    gun->fireGlow = glow;
+    return gun;
+}
+
+GameObject* buildShellTemplate(platform::Engine& engine) {
+    GameObject* shell = engine.createTemplate("Shell");
+    shell->setLayer(kIgnoreRaycastLayer);
+    shell->addComponent<MeshRenderer>(MeshFactory::cylinder(0.006f, 0.05f, 8, glm::vec4(0.8f, 0.65f, 0.2f, 1.0f)),
+                                      platform::render::Material::make("Shell"));
+    shell->addComponent<platform::physics::BoxCollider>(glm::vec3(0.012f, 0.05f, 0.012f));
+    auto* body = shell->addComponent<platform::physics::PhysicsBody>();
+    body->setMass(0.02f);
+    return shell;
+}

@@ -1,0 +1,163 @@
+#include "rifle/RifleRig.h"
+
+#include "platform/Engine.h"
+#include "platform/input/TouchControlRig.h"
+#include "platform/physics/CapsuleMover.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "rifle/BulletTemplate.h"
+#include "rifle/FirstPersonLook.h"
+#include "rifle/Gun.h"
+#include "rifle/GunHanddle.h"
+#include "rifle/RigInput.h"
+#include "rifle/TimeManager.h"
+#include "rifle/bulletDetector.h"
+#include "rifle/camRAy.h"
+#include "rifle/follow.h"
+
+using platform::GameObject;
+using platform::render::Camera;
+using platform::ui::UiRect;
+
+namespace {
+constexpr std::uint32_t kGunLayerBit = 1u << 8;
+const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+template <class T>
+T* widget(platform::Engine& engine, GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+          glm::vec2 size) {
+    GameObject* o = engine.createObject(name, parent);
+    o->addComponent<UiRect>()->place(anchor, position, size);
+    return o->addComponent<T>();
+}
+
+void buildHud(platform::Engine& engine, RifleRig& rig) {
+    GameObject* hud = engine.createObject("HUD");
+    hud->addComponent<platform::ui::Canvas>();
+    hud->addComponent<UiRect>()->stretch();
+
+    rig.simpleAim = widget<platform::ui::Image>(engine, hud, "SimpleAim", {0.5f, 0.5f}, {0, 0}, {18, 18});
+    rig.simpleAim->color = kRed;
+    rig.simpleAim->raycastTarget = false;
+    rig.crossHair = widget<platform::ui::Image>(engine, hud, "ScopeCrosshair", {0.5f, 0.5f}, {0, 0}, {720, 720});
+    rig.crossHair->color = glm::vec4(0.0f, 0.0f, 0.0f, 0.35f);
+    rig.crossHair->raycastTarget = false;
+    rig.crossHair->setEnabled(false);
+
+    rig.zoomSlider = widget<platform::ui::Slider>(engine, hud, "ZoomSlider", {0.8f, 0.9f}, {0, 0}, {260, 28});
+    rig.zoomSlider->gameObject().addComponent<platform::ui::Image>(glm::vec4(1.0f, 1.0f, 1.0f, 0.3f));
+    rig.zoomSlider->setWholeNumbers(true);
+
+    rig.distanceText = widget<platform::ui::Text>(engine, hud, "Distance", {0.5f, 0.5f}, {0, 40}, {200, 30});
+    rig.distanceText->setEnabled(false);
+    rig.zoneText = widget<platform::ui::Text>(engine, hud, "BodyDetection", {0.5f, 0.5f}, {0, -40}, {200, 30});
+    rig.zoneText->setEnabled(false);
+}
+
+Camera* camera(platform::Engine& engine, GameObject* parent, const char* name, float fov) {
+    GameObject* o = engine.createObject(name, parent);
+    Camera* c = o->addComponent<Camera>();
+    c->setFieldOfView(fov);
+    return c;
+}
+}  // namespace
+
+RifleRig buildRifleRig(platform::Engine& engine, const RifleRig::Settings& settings) {
+    RifleRig rig;
+    rig.bulletTemplate = settings.bulletTemplate ? settings.bulletTemplate : buildBulletTemplate(engine);
+    rig.shellTemplate = buildShellTemplate(engine);
+    buildHud(engine, rig);
+
+    GameObject* timeObject = engine.createObject("TimeManager");
+    rig.timeManager = timeObject->addComponent<TimeManager>();
+    GameObject* detectorObject = engine.createObject("bulletDetector");
+    rig.detector = detectorObject->addComponent<bulletDetector>();
+    rig.detector->time = rig.timeManager;
+    rig.detector->ActionPresets = detectorObject->addComponent<follow>();
+
+    GameObject* player = engine.createObject("Player");
+    player->setTag("Player");
+    player->transform().setPosition(settings.position);
+    player->transform().setEulerAngles(glm::vec3(0.0f, settings.yaw, 0.0f));
+    rig.player = player;
+    if (settings.mover) {
+        auto* mover = player->addComponent<platform::physics::CapsuleMover>();
+        mover->setHeight(1.8f);
+        mover->setRadius(0.35f);
+        mover->setCentre(glm::vec3(0.0f, 0.9f, 0.0f));
+    }
+
+    rig.mainCamera = camera(engine, player, "FPSCamera", 60.0f);
+    GameObject* head = &rig.mainCamera->gameObject();
+    head->setTag("MainCamera");
+    head->transform().setLocalPosition(glm::vec3(0.0f, settings.eyeHeight, 0.0f));
+    rig.mainCamera->setCullingMask(~kGunLayerBit);
+    rig.mainCamera->setNearClipPlane(0.1f);
+    rig.mainCamera->setFarClipPlane(2500.0f);
+
+    rig.gunCamera = camera(engine, head, "GunCamera", 50.0f);
+    rig.gunCamera->setCullingMask(kGunLayerBit);
+    rig.gunCamera->setClearFlags(platform::render::CameraClear::DepthOnly);
+    rig.gunCamera->setDepth(1.0f);
+    rig.gunCamera->setNearClipPlane(0.01f);
+
+    rig.followCamera = camera(engine, head, "FollowCamera", 50.0f);
+    rig.followCamera->setDepth(2.0f);
+    rig.followCamera->transform().setLocalPosition(glm::vec3(-0.545f, 0.07f, -0.982f));
+    rig.followCamera->transform().setLocalEulerAngles(glm::vec3(0.0f, 27.055f, 0.0f));
+    rig.followCamera->setEnabled(false);
+    GameObject* followInitial = engine.createObject("FollowInitialPosition", head);
+    followInitial->transform().setLocalEulerAngles(glm::vec3(0.0f, -60.0f, 0.0f));
+    GameObject* followEnd = engine.createObject("FollowCamEndPosition", head);
+    followEnd->transform().setLocalPosition(glm::vec3(0.9f, -0.1f, 0.9f));
+
+    rig.firstGun = engine.createObject("DisplayRifle", head);
+    rig.firstGun->transform().setLocalPosition(glm::vec3(0.25f, -0.15f, 1.6f));
+    rig.firstGun->addComponent<platform::render::MeshRenderer>(
+        platform::render::MeshFactory::box(glm::vec3(0.06f, 0.08f, 1.1f), glm::vec4(0.2f, 0.18f, 0.16f, 1.0f)),
+        platform::render::Material::make("DisplayRifle"));
+    rig.firstGun->setActive(false);
+
+    rig.aimRay = head->addComponent<camRAy>();
+    rig.aimRay->simpleAim = rig.simpleAim;
+    rig.aimRay->showDistance = rig.distanceText;
+    rig.aimRay->BodyDetectiontext = rig.zoneText;
+
+    GameObject* handlerObject = engine.createObject("GunHanddle", head);
+    for (const RifleSpec& spec : settings.rifles) {
+        Gun* gun = buildRifleModel(engine, handlerObject, spec);
+        gun->Bullets = rig.bulletTemplate;
+        gun->Shell = rig.shellTemplate;
+        gun->NormalCamera = rig.mainCamera;
+        gun->followCam = rig.followCamera;
+        gun->gunCam = rig.gunCamera;
+        gun->crossHairOwnUse = rig.crossHair;
+        gun->simpleAim = rig.simpleAim;
+        gun->mainSlider = rig.zoomSlider;
+        gun->firstGun = rig.firstGun;
+        gun->gunHideParts = {platform::ObjectRef(&gun->transform().find("Model")->gameObject())};
+        gun->time = rig.timeManager;
+        gun->followCamEndPosition = followEnd;
+        gun->followInitialPosition = followInitial;
+        rig.guns.push_back(gun);
+    }
+    rig.handler = handlerObject->addComponent<GunHanddle>();
+    rig.handler->FPScamera = rig.mainCamera;
+    rig.handler->mainSlider = rig.zoomSlider;
+
+    rig.look = player->addComponent<FirstPersonLook>();
+    rig.look->head = head;
+    rig.look->gunCamera = rig.gunCamera;
+    auto* input = player->addComponent<RigInput>();
+    input->handler = rig.handler;
+    input->look = rig.look;
+    if (settings.touchRig) platform::input::TouchControlRig::create(engine);
+    return rig;
+}

@@ -1,0 +1,51 @@
+#include "rifle/TimeManager.h"
+
+#include <algorithm>
+
+#include "platform/Time.h"
+
+using platform::Time;
+
+void TimeManager::DoSlowotion(float timeValue, float duration) {
+    slowDownFactor = timeValue;
+    slowDownLength = duration;
+    const float scale = timeValue > 0.0f ? timeValue : 0.0f;
+    Time::setFixedDeltaTime(scale * kNormalFixedStep);
+    slowMotion_ = scale < 1.0f;
+    written_ = scale;
+    // Under a hold the request waits: the slow motion starts when the hold lifts.
+    suspended_ = held();
+    if (!suspended_) Time::setTimeScale(scale);
+}
+
+void TimeManager::onFrame() {
+    if (!slowMotion_) return;
+    float scale = Time::timeScale();
+    if (scale < kHoldBelow) {
+        suspended_ = true;
+        return;
+    }
+    if (scale != written_) {
+        if (!suspended_) {
+            // Someone else took over the time scale (the end of a bullet, the
+            // bullet camera): the slow motion is over for this manager.
+            slowMotion_ = false;
+            return;
+        }
+        scale = written_;
+    }
+    suspended_ = false;
+    // A zero length recovers at once (up to the ceiling) instead of dividing by zero.
+    scale = slowDownLength > 0.0f ? scale + Time::unscaledDeltaTime() / slowDownLength : kCeiling;
+    scale = std::clamp(scale, kHoldBelow, kCeiling);
+    Time::setTimeScale(scale);
+    written_ = Time::timeScale();
+}
+
+bool TimeManager::held() { return Time::timeScale() < kHoldBelow; }
+
+void TimeManager::restoreNormal() {
+    if (held()) return;
+    Time::setTimeScale(1.0f);
+    Time::setFixedDeltaTime(kNormalFixedStep);
+}
