@@ -75,7 +75,10 @@ TEST_F(ShellTest, PassesTheAddressAsOneArgumentWithoutAShell) {
         "HTTP://Example.com/a;b|c&d",
         "https://example.com/$(touch${IFS}" + canary + ")`touch${IFS}" + canary + "`'\"*",
     };
-    for (const std::string& url : urls) EXPECT_EQ(Shell::openUrl(url), Shell::Result::Launched) << url;
+    for (const std::string& url : urls) {
+        EXPECT_EQ(Shell::openUrl(url), Shell::Result::Launched) << url;
+        Shell::waitForLaunches();  // one at a time, so the record keeps their order
+    }
     EXPECT_EQ(recorded(), std::vector<std::string>(std::begin(urls), std::end(urls)));
     EXPECT_FALSE(std::filesystem::exists(canary));
 }
