@@ -26,15 +26,19 @@ AudioSource::AudioSource(const AudioSource& other)
 
 std::uint64_t AudioSource::newKey() { return gNextKey++; }
 
+// Playing needs an enabled source on an object active in the scene; its enable
+// hook may still be pending (a creation hook that plays it), and registers it.
+bool AudioSource::canPlay() const { return enabled() && gameObject().activeInHierarchy(); }
+
 void AudioSource::play() {
-    if (!clip || !isActiveAndEnabled()) return;
+    if (!clip || !canPlay()) return;
     main_ = Voice{clip, 0.0f, 1.0f, loop, Time::frameCount(), newKey()};
     mainPlaying_ = true;
     paused_ = false;
 }
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
-    if (!oneShot || !isActiveAndEnabled()) return;
+    if (!oneShot || !canPlay()) return;
     oneShots_.push_back(Voice{oneShot, 0.0f, volumeScale, false, Time::frameCount(), newKey()});
 }
 

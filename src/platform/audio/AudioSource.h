@@ -34,7 +34,8 @@ public:
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
 
-    // Starts clip from its beginning (restarts it when playing).
+    // Starts clip from its beginning (restarts it when playing). Ignored on a
+    // disabled source or an inactive object.
     void play();
     void playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
     // Stops the clip and every one-shot.
@@ -66,6 +67,7 @@ public:
 
 private:
     static bool step(Voice& voice, float seconds);
+    bool canPlay() const;
     std::uint64_t newKey();
 
     bool mainPlaying_ = false;

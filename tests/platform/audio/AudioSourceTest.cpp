@@ -124,6 +124,24 @@ TEST_F(AudioSourceTest, InactiveSourcesDoNotPlayAndDisablingStops) {
     EXPECT_FALSE(s->isPlaying());
 }
 
+struct BarksOnCreate : platform::ComponentOf<BarksOnCreate> {
+    void onCreate() override { getComponent<AudioSource>()->play(); }
+};
+
+TEST_F(AudioSourceTest, ACreationHookMayPlayASourceWhoseEnableHookIsPending) {
+    platform::GameObject* dog = nullptr;
+    {
+        platform::Engine::HookDeferral build(engine());
+        dog = engine().createObject("Dog");
+        dog->addComponent<BarksOnCreate>();
+        dog->addComponent<AudioSource>(clipOf(1.0f));
+    }
+    auto* s = dog->getComponent<AudioSource>();
+    EXPECT_TRUE(s->isPlaying());
+    frames(62);
+    EXPECT_FALSE(s->isPlaying());
+}
+
 TEST_F(AudioSourceTest, PlayOnEnableStartsEachTimeAndCopiesStartStopped) {
     platform::GameObject* tmpl = engine().createTemplate("Growl");
     auto* proto = tmpl->addComponent<AudioSource>(clipOf(1.0f));
