@@ -1,0 +1,22 @@
+#include "rifle/HitZone.h"
+
+#include "hunt/DamageManager.h"
+#include "platform/GameObject.h"
+#include "platform/physics/RaycastHit.h"
+#include "rifle/BulletFlight.h"
+
+void HitZone::onStart() {
+    if (damageManage) return;
+    if (platform::GameObject* root = RootObject.get()) damageManage = root->getComponent<DamageManager>();
+}
+
+void HitZone::OnHit(const platform::physics::RaycastHit& hit, BulletFlight& bullet) {
+    reward();
+    const float distance = glm::distance(bullet.pointShoot, hit.point);
+    if (DamageManager* health = damageManage.get()) {
+        const glm::vec3 push = bullet.transform().forward() * static_cast<float>(bullet.HitForce);
+        health->ApplyDamage(damageFor(DamageMult, bullet.Damage), push, distance, Suffix);
+    }
+    AddAudio(hit.point);
+    HitReceiver::OnHit(hit, bullet);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "rifle/HitZone.h"
+
+// The body: code 0, the bullet's damage, and the body-shot reward.
+class Hit_Body : public platform::ComponentOf<Hit_Body, HitZone> {
+public:
+    Hit_Body() {
+        Suffix = 0;
+        DamageMult = 1.0f;
+    }
+
+protected:
+    void reward() override;
+};

@@ -1,0 +1,7 @@
+#include "rifle/Hit_Head.h"
+
+#include "hunt/GamePlay_UI_Handler.h"
+
+void Hit_Head::reward() {
+    if (GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance) flow->HeadShotScore();
+}
