@@ -11,6 +11,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 #include "support/EngineTest.h"
 
 using platform::GameObject;
@@ -190,6 +191,31 @@ TEST_F(UiPointerTest, ToggleFlipsOnClickAndShowsItsCheck) {
     toggle->setIsOn(true);  // no change, no event
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
     EXPECT_TRUE(check->getComponent<Image>()->enabled());
+}
+
+TEST_F(UiPointerTest, GroupedTogglesAreExclusiveAndKeepOneOn) {
+    GameObject* root = uitest::canvas(engine());
+    auto* group = root->addComponent<platform::ui::ToggleGroup>();
+    std::vector<std::string> events;
+    std::vector<Toggle*> toggles;
+    const char* names[] = {"snow", "forest", "jungle"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* o = uitest::placed(engine(), root, names[i], {0.25f * static_cast<float>(i + 1), 0.5f}, {0, 0}, {80, 80});
+        o->addComponent<Image>();
+        auto* t = o->addComponent<Toggle>();
+        t->setIsOnWithoutNotify(i == 1);
+        t->group = group;
+        t->onValueChanged.addListener([&events, n = std::string(names[i])](bool on) { events.push_back(n + (on ? "+" : "-")); });
+        toggles.push_back(t);
+    }
+    tap({960, 360});  // jungle
+    tap({960, 360});  // jungle again: the group keeps it on
+    toggles[2]->setIsOn(false);
+    EXPECT_EQ(events, (std::vector<std::string>{"forest-", "jungle+"}));
+    EXPECT_TRUE(toggles[2]->isOn());
+    group->allowSwitchOff = true;
+    tap({960, 360});
+    EXPECT_FALSE(group->anyTogglesOn());
 }
 
 TEST_F(UiPointerTest, SliderFollowsADraggedPointer) {
