@@ -86,12 +86,18 @@ void gather(const RenderWorld& world, std::vector<Placed>& out) {
     }
 }
 
+// Groups items of one (mesh, submesh, material) into instanced batches, near
+// instances first within a batch and batches by their nearest instance, so
+// that early depth tests spare the pixels of what is drawn later.
 void emitGrouped(std::vector<Item>& items, FramePlan& plan, std::vector<DrawBatch>& batches) {
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.submesh != b.submesh) return a.submesh < b.submesh;
-        return a.material < b.material;
+        if (a.material != b.material) return a.material < b.material;
+        return a.distance < b.distance;
     });
+    const std::size_t firstBatch = batches.size();
+    std::vector<std::pair<float, std::size_t>> order;
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i;
         DrawBatch b;
@@ -105,9 +111,23 @@ void emitGrouped(std::vector<Item>& items, FramePlan& plan, std::vector<DrawBatc
             ++j;
         }
         b.instanceCount = static_cast<std::uint32_t>(j - i);
+        order.emplace_back(items[i].distance, batches.size());
         batches.push_back(std::move(b));
         i = j;
     }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DrawBatch> sorted;
+    sorted.reserve(order.size());
+    for (const auto& [distance, index] : order) sorted.push_back(std::move(batches[index]));
+    batches.resize(firstBatch);
+    for (DrawBatch& b : sorted) batches.push_back(std::move(b));
+}
+
+// Sort key of an opaque part: near first; large parts (terrain) count from
+// their far side so they come after what stands on them.
+float depthKey(const Bounds& b, const glm::vec3& eye) {
+    return glm::length(b.center() - eye) + glm::length(b.extents());
 }
 
 void planShadows(const std::vector<Placed>& placed, const CameraPass& first, FramePlan& plan) {
@@ -211,6 +231,7 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
                 out.triangles += sub.indexCount / 3;
                 Item item{mesh.id(), static_cast<std::uint32_t>(s), (*mat)->id(), 0.0f, &p, mat};
                 if ((*mat)->blend == BlendMode::Opaque) {
+                    item.distance = depthKey(p.bounds, pass.position);
                     opaque.push_back(item);
                 } else {
                     item.distance = glm::length(p.bounds.center() - pass.position);

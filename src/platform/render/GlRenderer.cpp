@@ -55,6 +55,9 @@ struct GlRenderer::Impl {
     std::size_t drawCalls = 0;
     bool errorReported = false;
     std::vector<GlVertex> scratch;
+    const CameraPass* currentPass = nullptr;
+    unsigned passStamp = 0;
+    GLuint currentProgram = 0;
     std::vector<OverlayVertex> overlayScratch;
 
     struct Screenshot {
@@ -64,19 +67,53 @@ struct GlRenderer::Impl {
     };
     std::optional<Screenshot> screenshot;
 
-    void useMaterial(const Material& m, bool fogged) {
-        const SurfaceProgram& p = shaders.surface;
+    // Binds the surface variant for this material (fog, texture, the frame's
+    // shadows), giving it the pass's uniforms the first time in a pass, and
+    // sets the material's own. texture overrides the material's texture.
+    void useMaterial(const Material& m, bool fogged, GLuint texture = 0) {
+        const bool textured = texture != 0 || m.texture;
+        const int fog = fogged && m.kind != MaterialKind::Emissive ? fogModeValue() : 0;
+        SurfaceProgram& p = shaders.surface(fog, textured, plan.shadows);
+        if (!p.id) return;
+        if (p.id != currentProgram) {
+            glUseProgram(p.id);
+            currentProgram = p.id;
+        }
+        if (p.passStamp != passStamp) {
+            p.passStamp = passStamp;
+            passUniforms(p);
+        }
         glUniform4fv(p.color, 1, &m.color[0]);
         glUniform3fv(p.emission, 1, &m.emission[0]);
         glUniform1i(p.shading, m.kind == MaterialKind::Lit ? 0 : 1);
         glUniform2fv(p.textureScale, 1, &m.textureScale[0]);
-        glUniform1i(p.hasTexture, m.texture ? 1 : 0);
         glUniform1i(p.doubleSided, m.doubleSided ? 1 : 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, m.texture ? resources->texture(m.texture) : resources->white());
+        if (textured) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture ? texture : resources->texture(m.texture));
+        }
         if (m.doubleSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
-        glUniform1i(p.fogMode, fogged && m.kind != MaterialKind::Emissive ? fogModeValue() : 0);
+    }
+
+    void passUniforms(const SurfaceProgram& p) {
+        const CameraPass& pass = *currentPass;
+        const glm::mat4 vp = pass.projection * pass.view;
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &vp[0][0]);
+        glUniform3fv(p.lightDirection, 1, &plan.lightDirection[0]);
+        glUniform3fv(p.lightColor, 1, &plan.lightColor[0]);
+        glUniform3fv(p.ambient, 1, &RenderSettings::ambientLight()[0]);
+        glUniform3fv(p.fogColor, 1, &RenderSettings::fogColor()[0]);
+        // Densities pre-scaled for exp2: squared for the squared law.
+        const float density = RenderSettings::fogDensity() * 1.44269504f;
+        const float scaled = RenderSettings::fogMode() == FogMode::ExponentialSquared
+                                 ? RenderSettings::fogDensity() * RenderSettings::fogDensity() * 1.44269504f
+                                 : density;
+        const glm::vec3 fog(scaled, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance());
+        glUniform3fv(p.fogParams, 1, &fog[0]);
+        glUniform3fv(p.cameraPosition, 1, &pass.position[0]);
+        glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
+        glUniform1f(p.shadowStrength, plan.shadowStrength);
     }
 
     static int fogModeValue() {
@@ -115,29 +152,19 @@ struct GlRenderer::Impl {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    void surfaceUniforms(const CameraPass& pass) {
-        const SurfaceProgram& p = shaders.surface;
-        glUseProgram(p.id);
-        const glm::mat4 vp = pass.projection * pass.view;
-        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &vp[0][0]);
-        glUniform3fv(p.lightDirection, 1, &plan.lightDirection[0]);
-        glUniform3fv(p.lightColor, 1, &plan.lightColor[0]);
-        glUniform3fv(p.ambient, 1, &RenderSettings::ambientLight()[0]);
-        glUniform3fv(p.fogColor, 1, &RenderSettings::fogColor()[0]);
-        const glm::vec3 fog(RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
-                            RenderSettings::fogEndDistance());
-        glUniform3fv(p.fogParams, 1, &fog[0]);
-        glUniform3fv(p.cameraPosition, 1, &pass.position[0]);
-        glUniform1i(p.shadows, plan.shadows ? 1 : 0);
-        glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
-        glUniform1f(p.shadowStrength, plan.shadowStrength);
+    void beginPass(const CameraPass& pass) {
+        currentPass = &pass;
+        ++passStamp;
+        currentProgram = 0;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, plan.shadows ? targets.shadowTexture() : 0);
         glActiveTexture(GL_TEXTURE0);
     }
 
     void drawSky(const CameraPass& pass) {
-        const SkyProgram& p = shaders.sky;
+        const MaterialPtr& box = RenderSettings::skybox();
+        const bool textured = box && box->texture;
+        const SkyProgram& p = textured ? shaders.texturedSky : shaders.sky;
         glUseProgram(p.id);
         const glm::mat4 inv = glm::inverse(pass.projection * pass.view);
         glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE, &inv[0][0]);
@@ -145,12 +172,12 @@ struct GlRenderer::Impl {
         glUniform3fv(p.top, 1, &sky.top[0]);
         glUniform3fv(p.horizon, 1, &sky.horizon[0]);
         glUniform3fv(p.bottom, 1, &sky.bottom[0]);
-        const MaterialPtr& box = RenderSettings::skybox();
         const glm::vec4 color = box ? box->color : glm::vec4(1.0f);
         glUniform4fv(p.color, 1, &color[0]);
-        glUniform1i(p.hasTexture, box && box->texture ? 1 : 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, box && box->texture ? resources->texture(box->texture) : resources->white());
+        if (textured) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, resources->texture(box->texture));
+        }
         glDisable(GL_CULL_FACE);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -159,6 +186,7 @@ struct GlRenderer::Impl {
         ++drawCalls;
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
+        currentProgram = 0;
     }
 
     void drawParticles(const CameraPass& pass) {
@@ -181,20 +209,15 @@ struct GlRenderer::Impl {
                     scratch.insert(scratch.end(), {a, b, cc, a, cc, d});
                 }
             }
+            // Untextured particles are soft round dots.
             if (material) {
                 Material unlit = *material;
                 if (unlit.kind == MaterialKind::Lit) unlit.kind = MaterialKind::Unlit;
-                useMaterial(unlit, true);
-                if (!material->texture) {
-                    glBindTexture(GL_TEXTURE_2D, resources->dot());
-                    glUniform1i(shaders.surface.hasTexture, 1);
-                }
+                useMaterial(unlit, true, material->texture ? 0 : resources->dot());
                 setBlend(material->blend == BlendMode::Opaque ? BlendMode::Transparent : material->blend);
             } else {
-                Material dot("ParticleDefault", glm::vec4(1.0f), MaterialKind::Emissive);
-                useMaterial(dot, false);
-                glBindTexture(GL_TEXTURE_2D, resources->dot());
-                glUniform1i(shaders.surface.hasTexture, 1);
+                const Material dot("ParticleDefault", glm::vec4(1.0f), MaterialKind::Emissive);
+                useMaterial(dot, false, resources->dot());
                 setBlend(BlendMode::Additive);
             }
             glDisable(GL_CULL_FACE);
@@ -250,6 +273,7 @@ struct GlRenderer::Impl {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls;
         glEnable(GL_DEPTH_TEST);
+        currentProgram = 0;
     }
 
     void drawPass(const CameraPass& pass, int targetHeight) {
@@ -276,14 +300,13 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
-        surfaceUniforms(pass);
+        beginPass(pass);
         for (const DrawBatch& b : pass.opaque) {
             useMaterial(*b.material, true);
             drawBatch(b);
         }
         if (pass.clear == CameraClear::Sky) drawSky(pass);
 
-        surfaceUniforms(pass);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         for (const DrawBatch& b : pass.blended) {

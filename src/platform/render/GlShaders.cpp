@@ -9,7 +9,7 @@ namespace {
 
 // Vertex-lit surfaces: light and ambient per vertex (the meshes are faceted,
 // so this reads as flat shading); shadows, texture and fog per fragment.
-const char* kSurfaceVs = R"(#version 330 core
+const char* kSurfaceVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -24,14 +24,21 @@ uniform vec3 uAmbient;
 uniform vec2 uTextureScale;
 uniform vec3 uCameraPosition;
 uniform int uDoubleSided;
-uniform int uShadows;
 uniform mat4 uLightViewProjection;
 out vec3 vBase;
+#if SHADOWS
 out vec3 vDirect;
+#else
+vec3 vDirect;
+#endif
 out float vAlpha;
 out vec3 vWorld;
+#if HAS_TEXTURE
 out vec2 vUv;
+#endif
+#if SHADOWS
 out vec4 vShadow;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
@@ -45,49 +52,69 @@ void main() {
         vBase = albedo.rgb;
         vDirect = vec3(0.0);
     }
+#if !SHADOWS
+    vBase += vDirect;
+#endif
     vAlpha = albedo.a;
     vWorld = world.xyz;
+#if HAS_TEXTURE
     vUv = aUv * uTextureScale;
-    vShadow = uShadows == 1 ? uLightViewProjection * world : vec4(0.0);
+#endif
+#if SHADOWS
+    vShadow = uLightViewProjection * world;
+#endif
 }
 )";
 
-const char* kSurfaceFs = R"(#version 330 core
+const char* kSurfaceFs = R"(
 in vec3 vBase;
+#if SHADOWS
 in vec3 vDirect;
+#endif
 in float vAlpha;
 in vec3 vWorld;
+#if HAS_TEXTURE
 in vec2 vUv;
+#endif
+#if SHADOWS
 in vec4 vShadow;
+#endif
 uniform vec3 uEmission;
-uniform int uHasTexture;
 uniform sampler2D uTexture;
-uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 uniform vec3 uCameraPosition;
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 out vec4 fragColor;
 void main() {
     float lightness = 1.0;
-    if (uShadows == 1) {
-        vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-        if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
-            lightness = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, s));
-    }
+#if SHADOWS
+    vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
+        lightness = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, s));
+#endif
+#if SHADOWS
     vec4 c = vec4(vBase + vDirect * lightness, vAlpha);
-    if (uHasTexture == 1) c *= texture(uTexture, vUv);
+#else
+    vec4 c = vec4(vBase, vAlpha);
+#endif
+#if HAS_TEXTURE
+    c *= texture(uTexture, vUv);
+#endif
     c.rgb += uEmission;
-    if (uFogMode != 0) {
-        float d = length(vWorld - uCameraPosition);
-        float keep;
-        if (uFogMode == 1) keep = (uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4);
-        else if (uFogMode == 2) keep = exp(-uFogParams.x * d);
-        else { float k = uFogParams.x * d; keep = exp(-k * k); }
-        c.rgb = mix(uFogColor, c.rgb, clamp(keep, 0.0, 1.0));
-    }
+#if FOG_MODE == 3
+    // exp(-(density d)^2) as exp2(-(density^2 log2 e) d^2): no square root per pixel.
+    vec3 r = vWorld - uCameraPosition;
+    float keep = exp2(-uFogParams.x * dot(r, r));
+#elif FOG_MODE == 2
+    float keep = exp2(-uFogParams.x * length(vWorld - uCameraPosition));
+#elif FOG_MODE == 1
+    float keep = (uFogParams.z - length(vWorld - uCameraPosition)) / max(uFogParams.z - uFogParams.y, 1e-4);
+#endif
+#if FOG_MODE != 0
+    c.rgb = mix(uFogColor, c.rgb, clamp(keep, 0.0, 1.0));
+#endif
     fragColor = c;
 }
 )";
@@ -103,36 +130,40 @@ const char* kDepthFs = R"(#version 330 core
 void main() {}
 )";
 
-// One triangle covering the viewport; the sky sits at the far plane.
+// One triangle covering the viewport; the sky sits at the far plane. The
+// homogeneous near and far points are linear over the screen, so they are
+// interpolated and divided per fragment.
 const char* kFullscreenVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
+out vec4 vNear;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+const char* kSkyFs = R"(
+in vec4 vFar;
+in vec4 vNear;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
-uniform int uHasTexture;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6)) : mix(uHorizon, uBottom, pow(-dir.y, 0.6));
+    vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, sqrt(dir.y)) : mix(uHorizon, uBottom, sqrt(-dir.y));
     c *= uColor.rgb;
-    if (uHasTexture == 1) {
+#if HAS_TEXTURE
+    {
         vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, acos(clamp(dir.y, -1.0, 1.0)) / 3.1415927);
         c *= texture(uTexture, uv).rgb;
     }
+#endif
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -209,49 +240,60 @@ GLuint link(const char* vs, const char* fs, const char* name) {
 
 }  // namespace
 
+SurfaceProgram& GlShaders::surface(int fogMode, bool texture, bool shadows) {
+    const int key = (fogMode & 3) | (texture ? 4 : 0) | (shadows ? 8 : 0);
+    SurfaceProgram& v = variants[key];
+    if (v.id || built_[key]) return v;
+    built_[key] = true;
+    const std::string defines = "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode & 3) +
+                                "\n#define HAS_TEXTURE " + (texture ? "1" : "0") + "\n#define SHADOWS " +
+                                (shadows ? "1" : "0") + "\n";
+    v.id = link((defines + kSurfaceVs).c_str(), (defines + kSurfaceFs).c_str(), "surface");
+    if (!v.id) return v;
+    const GLuint s = v.id;
+    v.viewProjection = glGetUniformLocation(s, "uViewProjection");
+    v.color = glGetUniformLocation(s, "uColor");
+    v.emission = glGetUniformLocation(s, "uEmission");
+    v.shading = glGetUniformLocation(s, "uShading");
+    v.lightDirection = glGetUniformLocation(s, "uLightDirection");
+    v.lightColor = glGetUniformLocation(s, "uLightColor");
+    v.ambient = glGetUniformLocation(s, "uAmbient");
+    v.textureScale = glGetUniformLocation(s, "uTextureScale");
+    v.texture = glGetUniformLocation(s, "uTexture");
+    v.fogColor = glGetUniformLocation(s, "uFogColor");
+    v.fogParams = glGetUniformLocation(s, "uFogParams");
+    v.cameraPosition = glGetUniformLocation(s, "uCameraPosition");
+    v.doubleSided = glGetUniformLocation(s, "uDoubleSided");
+    v.shadowMap = glGetUniformLocation(s, "uShadowMap");
+    v.lightViewProjection = glGetUniformLocation(s, "uLightViewProjection");
+    v.shadowStrength = glGetUniformLocation(s, "uShadowStrength");
+    glUseProgram(s);
+    glUniform1i(v.texture, 0);
+    glUniform1i(v.shadowMap, 1);
+    return v;
+}
+
 bool GlShaders::build() {
-    surface.id = link(kSurfaceVs, kSurfaceFs, "surface");
     depth.id = link(kDepthVs, kDepthFs, "depth");
-    sky.id = link(kFullscreenVs, kSkyFs, "sky");
+    sky.id = link(kFullscreenVs, (std::string("#version 330 core\n#define HAS_TEXTURE 0\n") + kSkyFs).c_str(), "sky");
+    texturedSky.id =
+        link(kFullscreenVs, (std::string("#version 330 core\n#define HAS_TEXTURE 1\n") + kSkyFs).c_str(), "sky");
     tint.id = link(kFullscreenVs, kTintFs, "tint");
     overlay.id = link(kOverlayVs, kOverlayFs, "overlay");
-    if (!surface.id || !depth.id || !sky.id || !tint.id || !overlay.id) return false;
-
-    const GLuint s = surface.id;
-    surface.viewProjection = glGetUniformLocation(s, "uViewProjection");
-    surface.color = glGetUniformLocation(s, "uColor");
-    surface.emission = glGetUniformLocation(s, "uEmission");
-    surface.shading = glGetUniformLocation(s, "uShading");
-    surface.lightDirection = glGetUniformLocation(s, "uLightDirection");
-    surface.lightColor = glGetUniformLocation(s, "uLightColor");
-    surface.ambient = glGetUniformLocation(s, "uAmbient");
-    surface.textureScale = glGetUniformLocation(s, "uTextureScale");
-    surface.hasTexture = glGetUniformLocation(s, "uHasTexture");
-    surface.texture = glGetUniformLocation(s, "uTexture");
-    surface.fogMode = glGetUniformLocation(s, "uFogMode");
-    surface.fogColor = glGetUniformLocation(s, "uFogColor");
-    surface.fogParams = glGetUniformLocation(s, "uFogParams");
-    surface.cameraPosition = glGetUniformLocation(s, "uCameraPosition");
-    surface.doubleSided = glGetUniformLocation(s, "uDoubleSided");
-    surface.shadows = glGetUniformLocation(s, "uShadows");
-    surface.shadowMap = glGetUniformLocation(s, "uShadowMap");
-    surface.lightViewProjection = glGetUniformLocation(s, "uLightViewProjection");
-    surface.shadowStrength = glGetUniformLocation(s, "uShadowStrength");
-    glUseProgram(s);
-    glUniform1i(surface.texture, 0);
-    glUniform1i(surface.shadowMap, 1);
+    if (!depth.id || !sky.id || !texturedSky.id || !tint.id || !overlay.id || !surface(3, false, false).id) return false;
 
     depth.viewProjection = glGetUniformLocation(depth.id, "uViewProjection");
 
-    sky.inverseViewProjection = glGetUniformLocation(sky.id, "uInverseViewProjection");
-    sky.top = glGetUniformLocation(sky.id, "uTop");
-    sky.horizon = glGetUniformLocation(sky.id, "uHorizon");
-    sky.bottom = glGetUniformLocation(sky.id, "uBottom");
-    sky.hasTexture = glGetUniformLocation(sky.id, "uHasTexture");
-    sky.texture = glGetUniformLocation(sky.id, "uTexture");
-    sky.color = glGetUniformLocation(sky.id, "uColor");
-    glUseProgram(sky.id);
-    glUniform1i(sky.texture, 0);
+    for (SkyProgram* p : {&sky, &texturedSky}) {
+        p->inverseViewProjection = glGetUniformLocation(p->id, "uInverseViewProjection");
+        p->top = glGetUniformLocation(p->id, "uTop");
+        p->horizon = glGetUniformLocation(p->id, "uHorizon");
+        p->bottom = glGetUniformLocation(p->id, "uBottom");
+        p->texture = glGetUniformLocation(p->id, "uTexture");
+        p->color = glGetUniformLocation(p->id, "uColor");
+        glUseProgram(p->id);
+        glUniform1i(p->texture, 0);
+    }
 
     tint.color = glGetUniformLocation(tint.id, "uColor");
 
@@ -264,9 +306,14 @@ bool GlShaders::build() {
 }
 
 void GlShaders::release() {
-    for (GLuint* p : {&surface.id, &depth.id, &sky.id, &tint.id, &overlay.id}) {
+    for (GLuint* p : {&depth.id, &sky.id, &texturedSky.id, &tint.id, &overlay.id}) {
         if (*p) glDeleteProgram(*p);
         *p = 0;
+    }
+    for (int i = 0; i < 16; ++i) {
+        if (variants[i].id) glDeleteProgram(variants[i].id);
+        variants[i] = SurfaceProgram{};
+        built_[i] = false;
     }
 }
 

@@ -6,11 +6,14 @@ namespace platform::render {
 
 // The renderer's GL programs and their uniform locations. Built once the
 // context is current; every program is GLSL 3.30 core.
+// One variant of the surface program: fog mode (0 none, 1 linear, 2
+// exponential, 3 exponential squared), texture and shadows are compiled in,
+// because llvmpipe runs both sides of a branch and pays for every sampler.
 struct SurfaceProgram {
     GLuint id = 0;
-    GLint viewProjection, color, emission, shading, lightDirection, lightColor, ambient, textureScale, hasTexture,
-        texture, fogMode, fogColor, fogParams, cameraPosition, doubleSided, shadows, shadowMap, lightViewProjection,
-        shadowStrength;
+    unsigned passStamp = 0;  // the camera pass whose uniforms it holds
+    GLint viewProjection, color, emission, shading, lightDirection, lightColor, ambient, textureScale, texture,
+        fogColor, fogParams, cameraPosition, doubleSided, shadowMap, lightViewProjection, shadowStrength;
 };
 
 struct DepthProgram {
@@ -20,7 +23,7 @@ struct DepthProgram {
 
 struct SkyProgram {
     GLuint id = 0;
-    GLint inverseViewProjection, top, horizon, bottom, hasTexture, texture, color;
+    GLint inverseViewProjection, top, horizon, bottom, texture, color;
 };
 
 struct TintProgram {
@@ -38,12 +41,18 @@ public:
     // False (with one log line naming the program) if any fails to build.
     bool build();
     void release();
+    // Built on first use; a variant that fails to build has id 0.
+    SurfaceProgram& surface(int fogMode, bool texture, bool shadows);
 
-    SurfaceProgram surface;
+    SurfaceProgram variants[16];
     DepthProgram depth;
     SkyProgram sky;
+    SkyProgram texturedSky;
     TintProgram tint;
     OverlayProgram overlay;
+
+private:
+    bool built_[16] = {};
 };
 
 }  // namespace platform::render
