@@ -1,0 +1,8 @@
+#include "wildlife/CheckAIWorking.h"
+
+#include "platform/Engine.h"
+#include "platform/ai/AnimalAI.h"
+
+void CheckAIWorking::onFrame() {
+    if (!getComponent<platform::ai::AnimalAI>()) engine().destroy(&gameObject());
+}

@@ -1,0 +1,10 @@
+#include "wildlife/DestroyObject.h"
+
+#include "platform/Engine.h"
+#include "platform/anim/ClipPlayer.h"
+
+void DestroyObject::onStart() {
+    anim = getComponent<platform::anim::ClipPlayer>();
+    if (platform::anim::ClipPlayer* player = anim.get()) player->setSpeed("deer_died", animationSpeed);
+    engine().destroy(&gameObject(), kLifetime);
+}
