@@ -17,6 +17,7 @@
 #include "platform/anim/ClipPose.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
+#include "BenchTiming.h"
 
 namespace {
 
@@ -29,18 +30,6 @@ constexpr int kAnimals = 200;
 constexpr int kParts = 8;
 constexpr float kStep = 1.0f / 60.0f;
 const char* const kPartNames[kParts] = {"Head", "Neck", "Body", "Tail", "LegFL", "LegFR", "LegBL", "LegBR"};
-
-template <class F>
-double medianSeconds(int repeats, F&& f) {
-    std::vector<double> samples;
-    for (int i = 0; i < repeats; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        samples.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
 
 glm::vec3 partPosition(int part, float t, float gait) {
     return {0.1f * part, std::sin(6.2831853f * t + part) * 0.05f * gait, 0.0f};

@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "BenchTiming.h"
 
 namespace {
 
@@ -16,18 +17,6 @@ struct Ticker : platform::ComponentOf<Ticker> {
 };
 
 struct Idle : platform::ComponentOf<Idle> {};
-
-template <class F>
-double medianSeconds(int repeats, F&& f) {
-    std::vector<double> samples;
-    for (int i = 0; i < repeats; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        samples.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
 
 }  // namespace
 

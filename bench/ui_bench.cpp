@@ -25,20 +25,9 @@
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "BenchTiming.h"
 
 namespace {
-
-template <class F>
-double medianSeconds(int repeats, F&& f) {
-    std::vector<double> samples;
-    for (int i = 0; i < repeats; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        samples.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
 
 const char* const kLine = "Kill 5 deer within 2 minutes. Aim for the head: $100";
 
