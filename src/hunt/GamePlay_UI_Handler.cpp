@@ -1,0 +1,252 @@
+#include "hunt/GamePlay_UI_Handler.h"
+
+#include <string>
+
+#include "hunt/DamageManager.h"
+#include "hunt/InterstitialAds.h"
+#include "hunt/LevelBriefing.h"
+#include "hunt/LevelsContoller.h"
+#include "hunt/Timer.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/StaticState.h"
+#include "platform/Time.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "progress/GlobalScripts.h"
+#include "progress/PrefKeys.h"
+
+using platform::GameObject;
+using platform::Log;
+using platform::Prefs;
+using platform::Time;
+using platform::audio::AudioListener;
+namespace keys = progress::keys;
+
+GamePlay_UI_Handler* GamePlay_UI_Handler::instance = nullptr;
+bool GamePlay_UI_Handler::AnimalDected = false;
+const int* GamePlay_UI_Handler::SelectedRifle = nullptr;
+
+namespace {
+const platform::StaticState::Registration registration(&GamePlay_UI_Handler::resetStatics);
+
+void setActive(const platform::ObjectRef& ref, bool active) {
+    if (GameObject* o = ref.get()) o->setActive(active);
+}
+
+bool activeInScene(const platform::ObjectRef& ref) {
+    GameObject* o = ref.get();
+    return o && o->activeInHierarchy();
+}
+
+void setLabel(const platform::ObjectRef& ref, const char* text) {
+    if (GameObject* o = ref.get()) {
+        if (auto* label = o->getComponent<platform::ui::Text>()) label->setText(text);
+    }
+}
+
+// Every entry off, then the selected one on.
+void showOnly(const std::vector<platform::ObjectRef>& objects, int selected) {
+    for (const platform::ObjectRef& o : objects) setActive(o, false);
+    if (selected >= 0 && selected < static_cast<int>(objects.size())) {
+        setActive(objects[static_cast<std::size_t>(selected)], true);
+    }
+}
+}  // namespace
+
+void GamePlay_UI_Handler::resetStatics() {
+    instance = nullptr;
+    AnimalDected = false;
+    SelectedRifle = nullptr;
+}
+
+int GamePlay_UI_Handler::killTarget() const {
+    const int level = GlobalScripts::CurrLevelIndex;
+    if (level < 0 || level >= static_cast<int>(kills.size())) return 0;
+    return kills[static_cast<std::size_t>(level)];
+}
+
+void GamePlay_UI_Handler::onCreate() {
+    instance = this;
+    const int rifle = SelectedRifle ? *SelectedRifle : 0;
+    showOnly(GunsModel, rifle);
+    showOnly(DummyGuns, rifle);
+    // The countdown's creation has already slowed time to 1e-7 behind the briefing.
+    setActive(ObjectivePanel, true);
+}
+
+void GamePlay_UI_Handler::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GamePlay_UI_Handler::onStart() {
+    const int level = GlobalScripts::CurrLevelIndex;
+    Log::info("game play ui handeler running, current level: " + std::to_string(level));
+    if (!LevelBriefing::covers(level)) return;
+    // The set-up's creation hook has run, so its time table is there.
+    float timeLimit = 0.0f;
+    const LevelsContoller* setup = LevelsContoller::instance;
+    if (setup && level < static_cast<int>(setup->TimeCount.size())) {
+        timeLimit = setup->TimeCount[static_cast<std::size_t>(level)];
+    } else if (Timer::timemanager) {
+        timeLimit = Timer::timemanager->time;
+    }
+    if (auto* text = ObjectiveText.get()) text->setText(LevelBriefing::objectiveLine(level, killTarget(), timeLimit));
+    if (auto* text = Animalname.get()) text->setText(std::string(LevelBriefing::row(level).headline));
+}
+
+void GamePlay_UI_Handler::onFrame() {
+    const int killed = DamageManager::KilledAnimal;
+    const int target = killTarget();
+    if (auto* text = HuntedAnimal.get(); text && (killed != shownKills_ || target != shownTarget_)) {
+        text->setText(std::to_string(killed) + "/" + std::to_string(target));
+        shownKills_ = killed;
+        shownTarget_ = target;
+    }
+    if (loading) {
+        if (auto* bar = loadingimage.get()) {
+            bar->setFillAmount(bar->fillAmount() + Time::deltaTime() * kLoadingRate);
+            if (bar->fillAmount() >= 1.0f) {
+                loading = false;
+                startRoutine(Loading_off(), "Loading_off");
+            }
+        }
+    }
+}
+
+platform::Routine GamePlay_UI_Handler::Loading_off() {
+    co_await platform::wait(0.5);
+    if (auto* bar = loadingimage.get()) bar->setFillAmount(0.0f);
+    loading = false;
+    setActive(loadingPanel, false);
+    reloadActiveScene();
+}
+
+void GamePlay_UI_Handler::OnObjectiveOk() {
+    GlobalScripts::GameStarted = true;
+    GlobalScripts::timeOver = false;
+    setActive(ObjectivePanel, false);
+    AudioListener::setVolume(1.0f);
+    Time::setTimeScale(1.0f);
+}
+
+void GamePlay_UI_Handler::showReward(const char* message, const char* amount, int coins) {
+    setActive(hitText, true);
+    setActive(ScoreText, true);
+    setLabel(hitText, message);
+    setLabel(ScoreText, amount);
+    Prefs::setInt(keys::Coins, Prefs::getInt(keys::Coins) + coins);
+    invoke("text_off", kRewardShown, [this] { text_off(); });
+}
+
+void GamePlay_UI_Handler::HeadShotScore() { showReward("HEAD SHOT", "$100", 100); }
+
+void GamePlay_UI_Handler::BodyShotScore() { showReward("BODY SHOT", "$50", 50); }
+
+void GamePlay_UI_Handler::text_off() {
+    setActive(hitText, false);
+    setActive(ScoreText, false);
+}
+
+void GamePlay_UI_Handler::hitText_Off() { invoke("text_off", kRewardShown, [this] { text_off(); }); }
+
+void GamePlay_UI_Handler::Complete_level() {
+    if (DamageManager::KilledAnimal < killTarget()) return;
+    InterstitialAds::request();
+    GlobalScripts::GameStarted = false;
+    GlobalScripts::timeOver = true;
+    // Each kill past the target schedules its own completion.
+    invoke("Wait", kWaitBeforeSuccess, [this] { Wait(); });
+}
+
+void GamePlay_UI_Handler::Wait() { Level_Completed(); }
+
+void GamePlay_UI_Handler::Level_Completed() {
+    setActive(gameplaybanners, false);
+    Time::setTimeScale(0.0f);
+    AudioListener::setVolume(0.0f);
+    if (Prefs::getInt(keys::Unlocked) <= GlobalScripts::CurrLevelIndex) {
+        Prefs::setInt(keys::Unlocked, Prefs::getInt(keys::Unlocked) + 1);
+    }
+    setActive(successPanel, true);
+    const int unlocked = Prefs::getInt(keys::Unlocked);
+    Log::info("level number in TEMP>>>>>" + std::to_string(unlocked));
+    if (unlocked == 10) {
+        Prefs::setInt(keys::temp, 10);
+        Log::info("value set>>" + std::to_string(Prefs::getInt(keys::temp)));
+    }
+}
+
+void GamePlay_UI_Handler::Level_Failed() {
+    setActive(gameplaybanners, false);
+    Time::setTimeScale(0.0f);
+    AudioListener::setVolume(0.0f);
+    InterstitialAds::request();
+    setActive(failedPanel, true);
+}
+
+void GamePlay_UI_Handler::OnTapPause() {
+    setActive(gameplaybanners, false);
+    InterstitialAds::request();
+    Time::setTimeScale(0.0f);
+    setActive(pausedPanel, true);
+    AudioListener::setVolume(0.0f);
+}
+
+void GamePlay_UI_Handler::OnTapResume() {
+    Time::setTimeScale(1.0f);
+    setActive(pausedPanel, false);
+    setActive(gameplaybanners, true);
+    AudioListener::setVolume(1.0f);
+}
+
+void GamePlay_UI_Handler::leaveLevel() {
+    Time::setTimeScale(1.0f);
+    AudioListener::setVolume(1.0f);
+}
+
+void GamePlay_UI_Handler::reloadActiveScene() {
+    platform::SceneManager& scenes = platform::SceneManager::current();
+    scenes.loadScene(scenes.activeSceneName());
+}
+
+void GamePlay_UI_Handler::OnTapRestart() {
+    leaveLevel();
+    InterstitialAds::request();
+    if (activeInScene(successPanel) || activeInScene(failedPanel) || activeInScene(pausedPanel)) {
+        setActive(successPanel, false);
+        setActive(failedPanel, false);
+        setActive(pausedPanel, false);
+        setActive(loadingPanel, true);
+    }
+    loading = true;
+    DamageManager::KilledAnimal = 0;
+}
+
+void GamePlay_UI_Handler::OnTapRestart_Success() {
+    leaveLevel();
+    DamageManager::KilledAnimal = 0;
+    reloadActiveScene();
+}
+
+void GamePlay_UI_Handler::OnTapNext() {
+    leaveLevel();
+    DamageManager::KilledAnimal = 0;
+    if (GlobalScripts::CurrLevelIndex >= kLastLevel) {
+        platform::SceneManager::current().loadScene("MainMenu");
+    } else {
+        ++GlobalScripts::CurrLevelIndex;
+        reloadActiveScene();
+    }
+    Log::info("Unlock Levevels NO Main End" + std::to_string(Prefs::getInt(keys::Unlocked)));
+}
+
+void GamePlay_UI_Handler::OnTapHome() {
+    InterstitialAds::request();
+    leaveLevel();
+    DamageManager::KilledAnimal = 0;
+    platform::SceneManager::current().loadScene("MainMenu");
+}

@@ -1,0 +1,152 @@
+#include "hunt/HuntPanels.h"
+
+#include <functional>
+
+#include "hunt/GamePlay_UI_Handler.h"
+#include "hunt/Timer.h"
+#include "platform/Engine.h"
+#include "platform/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+
+using platform::Engine;
+using platform::GameObject;
+using platform::ui::Button;
+using platform::ui::Image;
+using platform::ui::Text;
+using platform::ui::UiRect;
+
+namespace {
+constexpr glm::vec4 kPanelColour{0.05f, 0.07f, 0.06f, 0.85f};
+constexpr glm::vec4 kButtonColour{0.85f, 0.62f, 0.18f, 1.0f};
+constexpr glm::vec4 kBarColour{0.35f, 0.8f, 0.35f, 1.0f};
+
+GameObject* placed(Engine& engine, GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                   glm::vec2 size) {
+    GameObject* o = engine.createObject(name, &parent);
+    o->addComponent<UiRect>()->place(anchor, position, size);
+    return o;
+}
+
+GameObject* fullScreen(Engine& engine, GameObject& parent, const std::string& name, glm::vec4 colour) {
+    GameObject* o = engine.createObject(name, &parent);
+    o->addComponent<UiRect>()->stretch();
+    o->addComponent<Image>(colour);
+    return o;
+}
+
+// A panel covering the screen, off until the flow shows it.
+GameObject* panel(Engine& engine, GameObject& parent, const std::string& name, const std::string& title) {
+    GameObject* o = fullScreen(engine, parent, name, kPanelColour);
+    HuntPanels::label(engine, *o, "Title", title, {0.5f, 0.3f}, {0, 0}, {700, 80}, 48)
+        ->getComponent<Text>()
+        ->alignment = platform::ui::TextAlignment::MiddleCenter;
+    o->setActive(false);
+    return o;
+}
+
+void button(Engine& engine, GameObject& parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
+            platform::Ref<GamePlay_UI_Handler> handler, void (GamePlay_UI_Handler::*operation)()) {
+    GameObject* o = placed(engine, parent, name, anchor, {0, 0}, {220, 70});
+    o->addComponent<Image>(kButtonColour);
+    o->addComponent<Button>()->onClick.addListener([handler, operation] {
+        if (GamePlay_UI_Handler* h = handler.get()) (h->*operation)();
+    });
+    HuntPanels::label(engine, *o, "Caption", caption, {0.5f, 0.5f}, {0, 0}, {220, 70}, 30)
+        ->getComponent<Text>()
+        ->alignment = platform::ui::TextAlignment::MiddleCenter;
+}
+}  // namespace
+
+GameObject* HuntPanels::canvas(Engine& engine) {
+    GameObject* o = engine.createObject("HuntCanvas");
+    o->addComponent<platform::ui::Canvas>();
+    o->addComponent<UiRect>();
+    return o;
+}
+
+GameObject* HuntPanels::label(Engine& engine, GameObject& parent, const std::string& name, const std::string& text,
+                              glm::vec2 anchor, glm::vec2 position, glm::vec2 size, int fontSize) {
+    GameObject* o = placed(engine, parent, name, anchor, position, size);
+    o->addComponent<Text>(text, fontSize);
+    return o;
+}
+
+Timer* HuntPanels::buildCountdown(Engine& engine, GameObject& canvas) {
+    GameObject* o = engine.createObject("Timer", &canvas);
+    o->addComponent<UiRect>()->place({0.5f, 0.0f}, {0, 40}, {200, 60});
+    auto* text = o->addComponent<Text>("", 40);
+    text->alignment = platform::ui::TextAlignment::MiddleCenter;
+    GameObject* notice = label(engine, canvas, "Timeup", "TIME UP", {0.5f, 0.45f}, {0, 0}, {500, 90}, 64);
+    notice->setActive(false);
+    auto* timer = o->addComponent<Timer>();
+    timer->timerText = text;
+    timer->Timeup = notice->ref();
+    return timer;
+}
+
+GamePlay_UI_Handler* HuntPanels::build(Engine& engine, GameObject& canvas, const Options& options) {
+    GameObject* controller = engine.createObject("GameController");
+    controller->setTag("GameController");
+    auto* ui = controller->addComponent<GamePlay_UI_Handler>();
+    const platform::Ref<GamePlay_UI_Handler> handler(ui);
+    ui->kills = options.kills;
+    ui->GunsModel = options.gunsModel;
+    ui->DummyGuns = options.dummyGuns;
+
+    GameObject* banners = engine.createObject("GamePlayBanners", &canvas);
+    banners->addComponent<UiRect>()->stretch();
+    ui->gameplaybanners = banners->ref();
+    ui->HuntedAnimal = label(engine, canvas, "HuntedAnimal", "0/0", {1.0f, 0.0f}, {-40, 40}, {200, 60}, 40)
+                           ->getComponent<Text>();
+    button(engine, canvas, "PauseButton", "II", {0.0f, 0.0f}, handler, &GamePlay_UI_Handler::OnTapPause);
+
+    GameObject* hit = label(engine, canvas, "hitText", "", {0.5f, 0.35f}, {0, 0}, {500, 70}, 52);
+    GameObject* score = label(engine, canvas, "ScoreText", "", {0.5f, 0.45f}, {0, 0}, {300, 60}, 44);
+    hit->setActive(false);
+    score->setActive(false);
+    ui->hitText = hit->ref();
+    ui->ScoreText = score->ref();
+
+    GameObject* blood = fullScreen(engine, canvas, "BloodImage", {0.6f, 0.0f, 0.0f, 0.45f});
+    blood->setActive(false);
+    ui->BloodImage = blood->ref();
+
+    GameObject* briefing = panel(engine, canvas, "ObjectivePanel", "OBJECTIVE");
+    ui->Animalname = label(engine, *briefing, "Animalname", "", {0.5f, 0.42f}, {0, 0}, {800, 70}, 40)
+                         ->getComponent<Text>();
+    ui->ObjectiveText = label(engine, *briefing, "ObjectiveText", "", {0.5f, 0.55f}, {0, 0}, {900, 70}, 32)
+                            ->getComponent<Text>();
+    button(engine, *briefing, "OkButton", "OK", {0.5f, 0.75f}, handler, &GamePlay_UI_Handler::OnObjectiveOk);
+    ui->ObjectivePanel = briefing->ref();
+
+    GameObject* paused = panel(engine, canvas, "PausedPanel", "PAUSED");
+    button(engine, *paused, "ResumeButton", "RESUME", {0.3f, 0.7f}, handler, &GamePlay_UI_Handler::OnTapResume);
+    button(engine, *paused, "RestartButton", "RESTART", {0.5f, 0.7f}, handler, &GamePlay_UI_Handler::OnTapRestart);
+    button(engine, *paused, "HomeButton", "HOME", {0.7f, 0.7f}, handler, &GamePlay_UI_Handler::OnTapHome);
+    ui->pausedPanel = paused->ref();
+
+    GameObject* success = panel(engine, canvas, "SuccessPanel", "LEVEL COMPLETE");
+    button(engine, *success, "NextButton", "NEXT", {0.3f, 0.7f}, handler, &GamePlay_UI_Handler::OnTapNext);
+    button(engine, *success, "RestartButton", "RESTART", {0.5f, 0.7f}, handler,
+           &GamePlay_UI_Handler::OnTapRestart_Success);
+    button(engine, *success, "HomeButton", "HOME", {0.7f, 0.7f}, handler, &GamePlay_UI_Handler::OnTapHome);
+    ui->successPanel = success->ref();
+
+    GameObject* failed = panel(engine, canvas, "FailedPanel", "LEVEL FAILED");
+    button(engine, *failed, "RestartButton", "RESTART", {0.4f, 0.7f}, handler, &GamePlay_UI_Handler::OnTapRestart);
+    button(engine, *failed, "HomeButton", "HOME", {0.6f, 0.7f}, handler, &GamePlay_UI_Handler::OnTapHome);
+    ui->failedPanel = failed->ref();
+
+    GameObject* loadingPanel = panel(engine, canvas, "LoadingPanel", "LOADING");
+    GameObject* bar = placed(engine, *loadingPanel, "LoadingBar", {0.5f, 0.6f}, {0, 0}, {600, 30});
+    auto* fill = bar->addComponent<Image>(kBarColour);
+    fill->type = Image::Type::Filled;
+    fill->setFillAmount(0.0f);
+    ui->loadingimage = fill;
+    ui->loadingPanel = loadingPanel->ref();
+    return ui;
+}
