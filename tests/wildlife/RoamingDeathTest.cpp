@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/Time.h"
 #include "platform/ai/AnimalAI.h"
@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "support/EngineTest.h"
+#include "wildlife/AnimalAIHealth.h"
 #include "wildlife/AnimaldieSound.h"
 #include "wildlife/CheckAIWorking.h"
 #include "wildlife/DestroyObject.h"
@@ -24,7 +25,8 @@ namespace {
 
 ClipPlayer* addClipPlayer(GameObject& o, const char* clip, bool autoPlay) {
     auto* clips = o.addComponent<ClipPlayer>();
-    clips->addClip(AnimationClip(clip, 2.0f, WrapMode::ClampForever, [](float, platform::anim::ClipPose&) {}));
+    clips->addClip(
+        AnimationClip(clip, 2.0f, WrapMode::ClampForever, [](float, platform::anim::ClipPose&) {}));
     clips->setPlayAutomatically(autoPlay);
     return clips;
 }
@@ -51,8 +53,9 @@ TEST_P(DeadBodyRemoval, GoesFiveSecondsAfterItIsPlacedWithOrWithoutAClipPlayer) 
     EXPECT_NEAR(platform::Time::time() - placed, DestroyObject::kLifetime, 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roaming, DeadBodyRemoval, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "WithClipPlayer" : "WithoutClipPlayer"; });
+INSTANTIATE_TEST_SUITE_P(Roaming, DeadBodyRemoval, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "WithClipPlayer" : "WithoutClipPlayer";
+});
 
 TEST_F(RoamingDeathTest, DinoDieHoldsItsDeathClipAtHalfSpeed) {
     GameObject* body = engine().createObject("Rex Dead");
@@ -109,6 +112,24 @@ TEST_F(RoamingDeathTest, CheckAIWorkingRemovesAnAnimalWithoutTheKitInItsFirstFra
     EXPECT_TRUE(keptRef.alive());
     frames(1);
     EXPECT_FALSE(keptRef.alive());
+}
+
+TEST_F(RoamingDeathTest, TheKitsHealthIsReadThroughItsCompanion) {
+    GameObject* animal = engine().createObject("Boar");
+    auto* kit = animal->addComponent<platform::ai::AnimalAI>();
+    kit->startingHealth = 80.0f;
+    animal->addComponent<AnimalAIHealth>();
+    const auto* health = animal->getComponent<AnimalKitHealth>();
+    ASSERT_NE(health, nullptr);
+    frames(1);
+    EXPECT_FLOAT_EQ(health->kitStartingHealth(), 80.0f);
+    EXPECT_FLOAT_EQ(health->kitCurrentHealth(), 80.0f);
+    kit->takeDamage(30.0f, glm::vec3(0.0f));
+    EXPECT_FLOAT_EQ(health->kitCurrentHealth(), 50.0f);
+
+    const auto* orphan = engine().createObject("Stray")->addComponent<AnimalAIHealth>();
+    EXPECT_FLOAT_EQ(orphan->kitStartingHealth(), 0.0f);
+    EXPECT_FLOAT_EQ(orphan->kitCurrentHealth(), 0.0f);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "RoamingGround.h"
 #include "platform/Random.h"
@@ -39,12 +39,13 @@ std::uint64_t seedFor(int state) {
 
 float headingError(const platform::Transform& t, const glm::vec3& target) {
     const glm::vec3 f = t.forward();
-    const glm::vec3 to = glm::normalize(glm::vec3(target.x - t.position().x, 0.0f, target.z - t.position().z));
+    const glm::vec3 to =
+        glm::normalize(glm::vec3(target.x - t.position().x, 0.0f, target.z - t.position().z));
     return std::acos(std::clamp(glm::dot(glm::normalize(glm::vec3(f.x, 0.0f, f.z)), to), -1.0f, 1.0f));
 }
 
 class RoamingEnemyTest : public EngineTest {
-protected:
+  protected:
     Enemy* spawn(const glm::vec3& at, bool capsule) {
         GameObject* o = engine().createObject("Animal");
         o->transform().setPosition(at);

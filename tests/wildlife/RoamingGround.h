@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cmath>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -17,7 +16,9 @@ namespace roaming {
 constexpr float kHalfMap = 200.0f;
 
 // Gentle rolling hills, a few metres high.
-inline float hills(float x, float z) { return 3.0f * std::sin(x / 25.0f) * std::cos(z / 30.0f) + 1.0f; }
+inline float hills(float x, float z) {
+    return 3.0f * std::sin(x / 25.0f) * std::cos(z / 30.0f) + 1.0f;
+}
 
 // A heightfield of hills() over the map, one sample per metre.
 inline platform::GameObject* layHills(platform::Engine& engine) {
@@ -30,7 +31,8 @@ inline platform::GameObject* layHills(platform::Engine& engine) {
     platform::GameObject* ground = engine.createObject("Terrain");
     ground->setTag("scene");
     ground->transform().setPosition({-kHalfMap, 0.0f, -kHalfMap});
-    ground->addComponent<platform::physics::HeightfieldCollider>()->setHeights(n, n, 1.0f, std::move(heights));
+    ground->addComponent<platform::physics::HeightfieldCollider>()->setHeights(n, n, 1.0f,
+                                                                               std::move(heights));
     return ground;
 }
 
