@@ -67,6 +67,11 @@ protected:
     virtual Bounds localBounds() const = 0;
     // Re-creates an enabled collider after a shape parameter changed.
     void shapeChanged();
+    // Sets a length parameter to |value|; re-creates the collider when it changed.
+    void setLength(float& field, float value);
+    // The collider's place in the world while enabled, else nullptr.
+    PhysicsWorld* world() const { return link_.record ? link_.world : nullptr; }
+    ColliderRecord* worldRecord() const { return link_.record; }
 
 private:
     friend class PhysicsWorld;

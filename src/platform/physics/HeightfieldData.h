@@ -7,8 +7,9 @@ namespace platform::physics {
 // A regular grid of heights in the local space of its collider's object:
 // sample (column, row) lies at (column * spacing, heights[row * columns +
 // column], row * spacing), the same layout as nav::NavGeometry::fromHeights.
-// Each cell is two triangles split along the diagonal from (column, row) to
-// (column + 1, row + 1); their front faces look up (+Y).
+// Each cell is two triangles split along the diagonal from (column + 1, row)
+// to (column, row + 1), as NavGeometry splits them; their front faces look up
+// (+Y).
 struct HeightfieldData {
     int columns = 0;
     int rows = 0;

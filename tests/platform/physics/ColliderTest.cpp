@@ -1,0 +1,94 @@
+#include "PhysicsScene.h"
+
+using platform::physics::BoxCollider;
+using platform::physics::Physics;
+using platform::physics::RaycastHit;
+
+namespace {
+
+using ColliderTest = PhysicsScene;
+
+TEST_F(ColliderTest, FollowsWorldPoseAndScaleThroughParents) {
+    GameObject* root = object("root", {10, 0, 0});
+    GameObject* child = engine().createObject("child", root);
+    child->transform().setLocalPosition({0, 0, 5});
+    auto* collider = child->addComponent<BoxCollider>(glm::vec3(2.0f), glm::vec3(0, 0, 1));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({10, 0, -10}, {0, 0, 1}, 50, hit));
+    EXPECT_NEAR(hit.point.z, 5.0f, 1e-4f);  // centre at local z 1: face at 5 + 1 - 1
+    // Moving, turning and scaling the parent carries the collider along.
+    root->transform().setPosition({0, 0, 0});
+    root->transform().setEulerAngles({0, 90, 0});  // local +Z now points along world +X
+    root->transform().setLocalScale(glm::vec3(2.0f));
+    EXPECT_TRUE(Physics::raycast({10, 0, -10}, {0, 0, 1}, 50));  // queries of this frame saw the old pose
+    Physics::syncTransforms();
+    ASSERT_TRUE(Physics::raycast({-10, 0, 0}, {1, 0, 0}, 50, hit));
+    EXPECT_EQ(hit.collider.get(), collider);
+    // Centre at world x = 2 x (5 + 1) = 12, half size 2: face at 10.
+    EXPECT_NEAR(hit.point.x, 10.0f, 1e-3f);
+    const platform::physics::Bounds b = collider->bounds();
+    EXPECT_NEAR(b.centre.x, 12.0f, 1e-4f);
+    EXPECT_NEAR(b.extents.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.extents.y, 2.0f, 1e-4f);
+    EXPECT_FALSE(Physics::raycast({10, 0, -10}, {0, 0, 1}, 50));
+}
+
+TEST_F(ColliderTest, BoundsOfEachShape) {
+    GameObject* o = object("o", {1, 2, 3});
+    auto* sphere = o->addComponent<platform::physics::SphereCollider>(0.5f, glm::vec3(0, 1, 0));
+    auto* capsule = o->addComponent<platform::physics::CapsuleCollider>(0.5f, 3.0f, 0);
+    auto* mover = object("m", {0, 0, 0})->addComponent<platform::physics::CapsuleMover>();
+    GameObject* t = terrain({0, -20, 0}, 5, 1.0f);
+    EXPECT_EQ(sphere->bounds().centre, glm::vec3(1, 3, 3));
+    EXPECT_EQ(sphere->bounds().extents, glm::vec3(0.5f));
+    EXPECT_EQ(capsule->bounds().extents, glm::vec3(1.5f, 0.5f, 0.5f));
+    EXPECT_EQ(mover->bounds().extents, glm::vec3(0.5f, 1.0f, 0.5f));
+    const auto tb = t->getComponent<platform::physics::HeightfieldCollider>()->bounds();
+    EXPECT_NEAR(tb.min().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(tb.max().z, 4.0f, 1e-5f);
+}
+
+TEST_F(ColliderTest, TemplateCopiesAreCollidersOfTheirOwn) {
+    GameObject* tpl = engine().createTemplate("crate");
+    tpl->addComponent<BoxCollider>(glm::vec3(1.0f));
+    EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10));
+    const glm::vec3 at(4, 0, 0);
+    const glm::quat q(1, 0, 0, 0);
+    GameObject* copy = engine().instantiate(*tpl, nullptr, &at, &q);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({4, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.object.get(), copy);
+    EXPECT_EQ(world().colliderCount(), 1u);
+}
+
+TEST_F(ColliderTest, DisabledOrInactiveCollidersLeaveTheWorld) {
+    GameObject* o = box("b", {0, 0, 0});
+    auto* c = o->getComponent<BoxCollider>();
+    c->setEnabled(false);
+    EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10));
+    c->setEnabled(true);
+    EXPECT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10));
+    o->setActive(false);
+    EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10));
+    EXPECT_EQ(world().colliderCount(), 0u);
+    o->setActive(true);
+    c->setSize({6, 1, 1});
+    EXPECT_TRUE(Physics::raycast({2.5f, 5, 0}, {0, -1, 0}, 10));
+}
+
+TEST_F(ColliderTest, MeshColliderHitsFrontFacesWithSharedTree) {
+    auto mesh = std::make_shared<platform::physics::CollisionMesh>();
+    mesh->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    mesh->indices = {0, 2, 1, 0, 3, 2};  // facing up
+    for (int i = 0; i < 3; ++i) {
+        object("rock" + std::to_string(i), {i * 10.0f, 0, 0})->addComponent<platform::physics::MeshCollider>(mesh);
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({20.5f, 5, 0.5f}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.object->name(), "rock2");
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+    EXPECT_GT(hit.normal.y, 0.99f);
+    EXPECT_FALSE(Physics::raycast({20.5f, -5, 0.5f}, {0, 1, 0}, 10));
+}
+
+}  // namespace
