@@ -111,8 +111,10 @@ void Gun::sliderValue() {
     }
 }
 
+// The rifle switched on becomes the live one, whichever rifle started last.
 void Gun::SetActive(bool active) {
     Active = active;
+    if (active) instance = this;
     gameObject().setActive(active);
     Zooming = false;
     IndexZoom = 0;
