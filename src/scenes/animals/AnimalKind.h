@@ -43,3 +43,23 @@ constexpr std::string_view animalKindName(AnimalKind kind) {
     }
     return "Animal";
 }
+
+// Per-kind template data. size is the torso length in metres: the model, its
+// hit zones, its capsule and its clips' stride all scale with it.
+struct AnimalInfo {
+    AnimalKind kind;
+    // Dinosaurs die with the "Death" clip (dinoDie), mammals with "deer_died".
+    bool dinosaur;
+    float size;
+    // Health and base kill points of the animal's DamageManager.
+    int hp;
+    int score;
+    // Wandering speed, units per second.
+    float speed;
+    // SoundBank clips: the animal's call and its death cry.
+    std::string_view callSound;
+    std::string_view deathSound;
+};
+
+const std::array<AnimalInfo, kAllAnimalKinds.size()>& animalTable();
+const AnimalInfo& animalInfo(AnimalKind kind);

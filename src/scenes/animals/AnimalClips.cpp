@@ -1,0 +1,92 @@
+#include "scenes/animals/AnimalClips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/anim/ClipPose.h"
+#include "scenes/animals/AnimalRig.h"
+
+namespace {
+
+using platform::anim::AnimationClip;
+using platform::anim::ClipPose;
+using platform::anim::WrapMode;
+
+constexpr float kTau = glm::two_pi<float>();
+const glm::vec3 kX(1.0f, 0.0f, 0.0f);
+const glm::vec3 kY(0.0f, 1.0f, 0.0f);
+const glm::vec3 kZ(0.0f, 0.0f, 1.0f);
+
+// Turns the bone at path from its rest rotation about its own axis.
+void turn(ClipPose& pose, const char* path, const glm::vec3& axis, float degrees) {
+    pose.setLocalRotation(path, pose.restRotation(path) * glm::angleAxis(glm::radians(degrees), axis));
+}
+
+float smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+}  // namespace
+
+float AnimalClips::stride(float size) {
+    return std::clamp(0.5f * std::sqrt(size), 0.3f, 1.6f);
+}
+
+AnimationClip AnimalClips::run(const AnimalBodyPlan& plan, float size, std::string name) {
+    const bool biped = plan.biped;
+    const float swing = plan.legSplay > 0.0f ? 22.0f : (biped ? 34.0f : 30.0f);
+    const float bob = 0.04f * plan.torso.y * size;
+    return AnimationClip(std::move(name), stride(size), WrapMode::Loop, [=](float t, ClipPose& pose) {
+        const float w = kTau * t;
+        // Diagonal pairs (front-left with hind-right); a biped's arms barely move.
+        static constexpr float phase[4] = {0.0f, 0.5f, 0.5f, 0.0f};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const float amplitude = (biped && i < 2) ? swing * 0.25f : swing;
+            const float p = biped && i >= 2 ? (i == 2 ? 0.0f : 0.5f) : phase[i];
+            turn(pose, AnimalRig::kLegs[i], kX, amplitude * std::sin(w + kTau * p));
+        }
+        pose.setLocalPosition(AnimalRig::kTorso, pose.restPosition(AnimalRig::kTorso) +
+                                                     glm::vec3(0.0f, bob * std::sin(2.0f * w), 0.0f));
+        turn(pose, AnimalRig::kTorso, kZ, (biped ? 3.0f : 1.5f) * std::sin(w));
+        turn(pose, AnimalRig::kNeck, kX, 6.0f * std::sin(2.0f * w + 1.0f));
+        turn(pose, AnimalRig::kSkull, kX, -3.0f * std::sin(2.0f * w + 1.0f));
+        turn(pose, AnimalRig::kTail, kY, 12.0f * std::sin(w));
+    });
+}
+
+AnimationClip AnimalClips::idle(const AnimalBodyPlan&, float, std::string name) {
+    return AnimationClip(std::move(name), 4.0f, WrapMode::Loop, [](float t, ClipPose& pose) {
+        const float w = kTau * t;
+        for (const char* leg : AnimalRig::kLegs) turn(pose, leg, kX, 0.0f);
+        pose.setLocalPosition(AnimalRig::kTorso, pose.restPosition(AnimalRig::kTorso));
+        turn(pose, AnimalRig::kTorso, kZ, 0.0f);
+        // The head dips for the middle of the cycle and comes back up.
+        const float dip = smooth((0.5f - 0.5f * std::cos(w)) * 1.4f - 0.2f);
+        turn(pose, AnimalRig::kNeck, kX, 14.0f * dip);
+        turn(pose, AnimalRig::kSkull, kX, 10.0f * dip + 3.0f * std::sin(3.0f * w));
+        turn(pose, AnimalRig::kTail, kY, 18.0f * std::sin(2.0f * w));
+    });
+}
+
+AnimationClip AnimalClips::death(const AnimalBodyPlan& plan, float size, std::string name, float side,
+                                 float seconds) {
+    // Lying on its side, the body rests on its flank: half the torso's width up.
+    const float lift = 0.5f * plan.torso.x * size;
+    return AnimationClip(std::move(name), seconds, WrapMode::ClampForever, [=](float t, ClipPose& pose) {
+        // Falls with a little bounce at the end.
+        const float e =
+            smooth(t * 1.15f) - 0.04f * std::sin(std::clamp((t - 0.8f) * 5.0f, 0.0f, 1.0f) * kTau * 0.5f);
+        pose.setLocalRotation(AnimalRig::kModel, pose.restRotation(AnimalRig::kModel) *
+                                                     glm::angleAxis(glm::radians(-90.0f * side * e), kZ));
+        pose.setLocalPosition(AnimalRig::kModel,
+                              pose.restPosition(AnimalRig::kModel) + glm::vec3(0, lift * e, 0));
+        for (std::size_t i = 0; i < 4; ++i) {
+            turn(pose, AnimalRig::kLegs[i], kX, (i < 2 ? 18.0f : -18.0f) * e);
+        }
+        turn(pose, AnimalRig::kNeck, kX, 20.0f * e);
+        turn(pose, AnimalRig::kTail, kX, -10.0f * e);
+    });
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/render/MeshFactory.h"
+
+namespace platform {
+class GameObject;
+namespace render {
+class SkinnedMeshRenderer;
+}
+}  // namespace platform
+
+// Palette slots of an animal model (one material each).
+enum class AnimalPaint { Coat = 0, Light = 1, Dark = 2, Accent = 3, Eye = 4 };
+
+// Shapes of a low-poly model gathered per bone and paint, in the bone's own
+// space, then merged into one mesh per (bone, paint) for a skinned renderer.
+// Every length is multiplied by the scale, so a model is drawn in its own
+// proportions and sized at the end.
+class AnimalModelParts {
+  public:
+    explicit AnimalModelParts(float scale) : scale_(scale) {}
+
+    float scale() const { return scale_; }
+
+    // Rotations are Euler degrees (engine convention); sizes are full extents.
+    void box(platform::GameObject* bone, AnimalPaint paint, const glm::vec3& center, const glm::vec3& size,
+             const glm::vec3& euler = glm::vec3(0.0f));
+    void sphere(platform::GameObject* bone, AnimalPaint paint, const glm::vec3& center, const glm::vec3& size,
+                const glm::vec3& euler = glm::vec3(0.0f), int segments = 8, int rings = 6);
+    // A capsule from a to b, its cross-section radius x thickness (x, y of the
+    // bone-space frame turned onto the a-b axis).
+    void limb(platform::GameObject* bone, AnimalPaint paint, const glm::vec3& a, const glm::vec3& b,
+              const glm::vec2& radius, int segments = 8);
+    // A cone standing on base, pointing at tip.
+    void spike(platform::GameObject* bone, AnimalPaint paint, const glm::vec3& base, const glm::vec3& tip,
+               float radius, int segments = 6);
+
+    // One part per (bone, paint) on renderer, meshes merged.
+    void bake(platform::render::SkinnedMeshRenderer& renderer) const;
+    std::size_t shapeCount() const;
+
+  private:
+    enum class Shape { Box, Sphere, Cylinder, Cone };
+    platform::render::MeshPtr unit(Shape shape, int segments, int rings);
+    void add(platform::GameObject* bone, AnimalPaint paint, platform::render::MeshPtr mesh,
+             const glm::mat4& transform);
+
+    float scale_;
+    std::map<std::pair<platform::GameObject*, int>, std::vector<platform::render::MeshFactory::Part>> parts_;
+    std::vector<platform::GameObject*> order_;
+    std::map<std::pair<int, int>, platform::render::MeshPtr> units_;
+};

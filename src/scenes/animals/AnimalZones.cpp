@@ -1,0 +1,79 @@
+#include "scenes/animals/AnimalZones.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "rifle/Hit_Body.h"
+#include "rifle/Hit_Brain.h"
+#include "rifle/Hit_Head.h"
+#include "rifle/Hit_Heart.h"
+#include "rifle/Hit_Lungs.h"
+
+namespace {
+
+using platform::GameObject;
+
+GameObject* zone(GameObject& root, const char* name, const char* tag, const platform::Transform& over,
+                 const glm::vec3& local) {
+    GameObject* z = root.engine().createObject(name, &root);
+    z->setTag(tag);
+    z->setLayer(AnimalZones::kZoneLayer);
+    // The template's root sits at the origin, so world poses are root-relative.
+    z->transform().setPosition(over.transformPoint(local));
+    z->transform().setRotation(over.rotation());
+    return z;
+}
+
+template <class Zone>
+void receiver(GameObject& zone) {
+    auto* z = zone.addComponent<Zone>();
+    if (auto hit = platform::audio::SoundBank::shared().clip("hit")) z->Sounds.push_back(hit);
+}
+
+template <class Zone>
+GameObject* organ(GameObject& root, const char* name, const platform::Transform& over, const glm::vec3& local,
+                  float radius, const glm::vec3& glow) {
+    GameObject* o = zone(root, name, name, over, local);
+    receiver<Zone>(*o);
+    o->addComponent<platform::physics::SphereCollider>(radius);
+    GameObject* marker = root.engine().createObject("Marker", o);
+    marker->setLayer(AnimalZones::kMarkerLayer);
+    auto material = platform::render::Material::make(std::string(name) + " marker", glm::vec4(glow, 1.0f),
+                                                     platform::render::MaterialKind::Emissive);
+    material->emission = glow;
+    marker->addComponent<platform::render::MeshRenderer>(
+        platform::render::MeshFactory::sphere(radius * 0.8f, 8, 6), material);
+    marker->setActive(false);
+    return o;
+}
+
+}  // namespace
+
+void AnimalZones::build(GameObject& root, const AnimalRig& rig, const AnimalBodyPlan& plan, float size) {
+    const glm::vec3 h = plan.head * size;
+    const glm::vec3 t = plan.torso * size;
+    const platform::Transform& skull = rig.skull->transform();
+    const platform::Transform& torso = rig.torso->transform();
+
+    GameObject* head = zone(root, "Head", "Head", skull, {0.0f, 0.0f, h.z * 0.45f});
+    head->addComponent<platform::physics::BoxCollider>(glm::vec3(h.x * 1.2f, h.y * 1.2f, h.z * 1.15f));
+    receiver<Hit_Head>(*head);
+
+    GameObject* body = zone(root, "Body", "Untagged", torso, glm::vec3(0.0f));
+    body->addComponent<platform::physics::BoxCollider>(t);
+    receiver<Hit_Body>(*body);
+
+    organ<Hit_Brain>(root, "Brain", skull, {0.0f, h.y * 0.12f, h.z * 0.3f}, std::min(h.x, h.y) * 0.22f,
+                     {1.0f, 0.85f, 0.2f});
+    organ<Hit_Heart>(root, "Heart", torso, {0.0f, -t.y * 0.12f, t.z * 0.28f}, t.y * 0.13f,
+                     {1.0f, 0.15f, 0.12f});
+    organ<Hit_Lungs>(root, "Lungs", torso, {0.0f, t.y * 0.1f, t.z * 0.16f}, t.y * 0.24f, {0.3f, 0.8f, 1.0f});
+}
