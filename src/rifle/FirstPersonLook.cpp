@@ -7,14 +7,14 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
+#include "platform/physics/CapsuleMover.h"
 #include "platform/render/Camera.h"
 
 using platform::Time;
 using platform::Transform;
 
 namespace {
-// Moves value toward target by at most rate x dt (exponential-free, so a
-// decay reaches zero in finite time and never overshoots).
+// Moves value toward target by at most step, never past it.
 float approach(float value, float target, float step) {
     if (value < target) return std::min(value + step, target);
     return std::max(value - step, target);
@@ -70,6 +70,15 @@ void FirstPersonLook::onLateFrame() {
     const float speed = moveSpeed * (boost_ ? boostFactor : 1.0f);
     glm::vec3 flat(move_.x, 0.0f, move_.z);
     if (glm::length(flat) > 1.0f) flat = glm::normalize(flat);
-    velocity_ = transform().rotation() * flat * speed;
-    transform().setPosition(transform().position() + velocity_ * dt);
+    const glm::vec3 walk = transform().rotation() * flat * speed;
+    platform::physics::CapsuleMover* mover = getComponent<platform::physics::CapsuleMover>();
+    if (!mover) {
+        velocity_ = walk;
+        transform().setPosition(transform().position() + velocity_ * dt);
+        return;
+    }
+    if (mover->isGrounded()) fall_ = jump_ ? jumpSpeed : 0.0f;
+    fall_ -= gravity * dt;
+    if (dt > 0.0f) mover->move((walk + glm::vec3(0.0f, fall_, 0.0f)) * dt);
+    velocity_ = mover->velocity();
 }

@@ -47,6 +47,9 @@ public:
     // Units per second, times boostFactor while boosting.
     float moveSpeed = 3.0f;
     float boostFactor = 1.4f;
+    // With a capsule mover on this object: falling and jumping, units per second.
+    float gravity = 9.81f;
+    float jumpSpeed = 4.0f;
 
     platform::ObjectRef head;
     platform::Ref<platform::render::Camera> gunCamera;
@@ -77,6 +80,7 @@ private:
     glm::vec3 rotationChange_{0.0f};
     bool jump_ = false;
     bool boost_ = false;
+    float fall_ = 0.0f;
     float yaw_ = 0.0f;
     float pitch_ = 0.0f;
     float noisePhase_[4] = {0, 0, 0, 0};
