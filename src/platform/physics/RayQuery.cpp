@@ -7,6 +7,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/HeightfieldCollider.h"
+#include "platform/physics/HeightfieldRay.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/WorldImpl.h"
 
@@ -19,7 +21,9 @@ constexpr unsigned kRayFlags =
 bool objectWanted(const btBroadphaseProxy* proxy, int mask) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object->getUserIndex() == kColliderObject) {
-        return static_cast<const ColliderRecord*>(object->getUserPointer())->accepts(mask);
+        // Heightfields are walked by HeightfieldRay instead.
+        const auto* r = static_cast<const ColliderRecord*>(object->getUserPointer());
+        return !r->field && r->accepts(mask);
     }
     if (object->getUserIndex() == kBodyObject) {
         for (const ColliderRecord* r : static_cast<const BodyRecord*>(object->getUserPointer())->children) {
@@ -105,6 +109,22 @@ RaycastHit makeHit(const ColliderRecord& r, const glm::vec3& origin, const glm::
     return h;
 }
 
+struct FieldHit {
+    const ColliderRecord* record = nullptr;
+    float distance = 0.0f;
+    glm::vec3 normal{0.0f};
+};
+
+FieldHit castField(const ColliderRecord& r, const glm::vec3& origin, const glm::vec3& dir, float length) {
+    FieldHit h;
+    const auto& collider = static_cast<const HeightfieldCollider&>(*r.collider);
+    if (HeightfieldRay(*r.field, collider.minHeight(), collider.maxHeight(), r.toLocal)
+            .cast(origin, dir, length, h.distance, h.normal)) {
+        h.record = &r;
+    }
+    return h;
+}
+
 }  // namespace
 
 bool RayQuery::closest(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
@@ -112,16 +132,36 @@ bool RayQuery::closest(const glm::vec3& origin, const glm::vec3& direction, floa
     glm::vec3 dir;
     if (!prepare(origin, direction, maxDistance, dir)) return false;
     world_.syncIfStale();
-    for (float start = 0.0f; start < maxDistance; start += kSegment) {
-        const float end = std::min(maxDistance, start + kSegment) + kOverlap;
-        const glm::vec3 from = origin + dir * start;
-        ClosestCallback cb(layerMask, dir);
-        world_.world.rayTest(toBt(from), toBt(origin + dir * end), cb);
-        if (!cb.hit) continue;
-        if (out) *out = makeHit(*cb.hit, origin, dir, start + cb.m_closestHitFraction * (end - start), cb.normal);
-        return true;
+    // Terrain first: its nearest hit also shortens the ray for the rest.
+    FieldHit ground;
+    for (const ColliderRecord* f : world_.fields) {
+        if (!f->accepts(layerMask)) continue;
+        const FieldHit h = castField(*f, origin, dir, (ground.record ? ground.distance : maxDistance) + kOverlap);
+        if (h.record) ground = h;
     }
-    return false;
+    if (ground.record) maxDistance = std::min(maxDistance, ground.distance);
+    float start = 0.0f;
+    float segment = kFirstSegment;
+    for (;;) {
+        // A short remainder joins the segment before it.
+        const bool last = start + 1.5f * segment >= maxDistance;
+        const float stop = last ? maxDistance : start + segment;
+        const float end = stop + kOverlap;
+        ClosestCallback cb(layerMask, dir);
+        world_.world.rayTest(toBt(origin + dir * start), toBt(origin + dir * end), cb);
+        if (cb.hit) {
+            const float distance = start + cb.m_closestHitFraction * (end - start);
+            if (ground.record && ground.distance < distance) break;
+            if (out) *out = makeHit(*cb.hit, origin, dir, distance, cb.normal);
+            return true;
+        }
+        if (last) break;
+        start = stop;
+        segment *= 2.0f;
+    }
+    if (!ground.record) return false;
+    if (out) *out = makeHit(*ground.record, origin, dir, ground.distance, ground.normal);
+    return true;
 }
 
 std::vector<RaycastHit> RayQuery::all(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -141,6 +181,12 @@ std::vector<RaycastHit> RayQuery::all(const glm::vec3& origin, const glm::vec3& 
     cb.hits.erase(std::unique(cb.hits.begin(), cb.hits.end(),
                               [](const RawHit& a, const RawHit& b) { return a.record == b.record; }),
                   cb.hits.end());
+    // Terrain, walked on its own, has one nearest hit per field.
+    for (ColliderRecord* f : world_.fields) {
+        if (!f->accepts(layerMask)) continue;
+        const FieldHit h = castField(*f, origin, dir, end);
+        if (h.record) cb.hits.push_back({f, h.distance / end, h.normal});
+    }
     std::sort(cb.hits.begin(), cb.hits.end(), [](const RawHit& a, const RawHit& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.record->id < b.record->id;
     });

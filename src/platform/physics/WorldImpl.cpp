@@ -135,10 +135,19 @@ void WorldImpl::standAlone(ColliderRecord& r) {
             break;
     }
     world.addCollisionObject(&o, group, mask);
+    if (r.collider->kind() == Collider::Kind::Heightfield) {
+        r.field = static_cast<const HeightfieldData*>(r.shape.keep.get());
+        r.toLocal = r.collider->transform().worldToLocalMatrix();
+        fields.push_back(&r);
+    }
 }
 
 void WorldImpl::dropObject(ColliderRecord& r) {
     if (!r.object) return;
+    if (r.field) {
+        std::erase(fields, &r);
+        r.field = nullptr;
+    }
     world.removeCollisionObject(r.object.get());
     r.object.reset();
 }
@@ -293,6 +302,7 @@ void WorldImpl::syncCollider(ColliderRecord& r, unsigned long long version) {
     } else {
         r.object->setWorldTransform(toBt(p, q));
         world.updateSingleAabb(r.object.get());
+        if (r.field) r.toLocal = c.transform().worldToLocalMatrix();
     }
 }
 

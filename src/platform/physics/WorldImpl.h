@@ -13,6 +13,7 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/HeightfieldData.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/ShapeFactory.h"
 
@@ -43,6 +44,9 @@ struct ColliderRecord {
     int childIndex = -1;
     unsigned long long version = 0;
     glm::vec3 scale{1.0f};  // world scale baked into the shape
+    // Heightfields: their data and world-to-local matrix, for RayQuery's own walk.
+    const HeightfieldData* field = nullptr;
+    glm::mat4 toLocal{1.0f};
 
     bool accepts(int layerMask) const {
         return role != Role::Trigger && (layerMask & (1 << collider->gameObject().layer())) != 0;
@@ -89,6 +93,7 @@ struct WorldImpl {
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<ColliderRecord*> fields;  // heightfields in the world
     std::uint32_t nextId = 1;
     static inline const glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
     glm::vec3 gravity = kDefaultGravity;

@@ -1,7 +1,12 @@
 #include <algorithm>
 #include <string>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "PhysicsScene.h"
+#include "platform/Random.h"
+#include "platform/physics/BulletAccess.h"
+#include "platform/physics/BulletConvert.h"
 
 using platform::physics::Physics;
 using platform::physics::RaycastHit;
@@ -51,8 +56,9 @@ const RayCase kCases[] = {
     {"zero length", {0, 0, 8.5f}, {0, 0, 1}, 0, nullptr, 0},
     {"zero direction", {0, 0, 0}, {0, 0, 0}, 100, nullptr, 0},
     {"2000 units", {0, 0, -1969}, {0, 0, 1}, 2000, "near", 1978},
-    {"face at a segment cut", {0, 0, -91}, {0, 0, 1}, 2000, "near", 100},
-    {"face at the second cut", {0, 0, -191}, {0, 0, 1}, 2000, "near", 200},
+    {"face at a segment cut", {0, 0, -41}, {0, 0, 1}, 2000, "near", 50},
+    {"face at the second cut", {0, 0, -141}, {0, 0, 1}, 2000, "near", 150},
+    {"face at a later cut", {0, 0, -1541}, {0, 0, 1}, 2000, "near", 1550},
     {"2000 units, nothing", {0, 100, -1000}, {0, 0, 1}, 2000, nullptr, 0},
 };
 
@@ -154,6 +160,37 @@ TEST_F(RaycastTest, TerrainIsHitWhereItIsDrawn) {
     ASSERT_EQ(std::count_if(all.begin(), all.end(), [](const RaycastHit& h) { return h.object->name() == "terrain"; }),
               1);
     EXPECT_NEAR(all.front().distance, first.distance, 1e-3f);
+}
+
+// The engine walks terrain cells itself; Bullet's own heightfield ray is the
+// reference, on a field moved, turned and scaled.
+TEST_F(RaycastTest, TerrainHitsAgreeWithBulletsHeightfield) {
+    GameObject* t = terrain({-30, -20, 40}, 40, 1.5f);
+    t->transform().setEulerAngles({0, 30, 0});
+    t->transform().setLocalScale({1.5f, 2.0f, 0.75f});
+    Physics::syncTransforms();
+    btDiscreteDynamicsWorld& raw = platform::physics::bulletWorld(world());
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        const glm::vec3 from(platform::Random::range(-40.0f, 60.0f), platform::Random::range(-15.0f, 5.0f),
+                             platform::Random::range(0.0f, 100.0f));
+        const glm::vec3 dir = glm::normalize(glm::vec3(platform::Random::range(-1.0f, 1.0f),
+                                                       platform::Random::range(-1.0f, 0.2f),
+                                                       platform::Random::range(-1.0f, 1.0f)));
+        const btVector3 a = platform::physics::toBt(from), b = platform::physics::toBt(from + dir * 200.0f);
+        btCollisionWorld::ClosestRayResultCallback cb(a, b);
+        cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        raw.rayTest(a, b, cb);
+        const bool rawTerrain = cb.hasHit() && cb.m_collisionObject->getCollisionShape()->isConcave();
+        RaycastHit hit;
+        const bool got = Physics::raycast(from, dir, 200.0f, hit) && hit.object.get() == t;
+        ASSERT_EQ(got, rawTerrain) << i;
+        if (!got) continue;
+        ++hits;
+        EXPECT_NEAR(hit.distance, cb.m_closestHitFraction * 200.0f, 2e-3f) << i;
+        EXPECT_GT(glm::dot(hit.normal, glm::normalize(platform::physics::toGlm(cb.m_hitNormalWorld))), 0.999f) << i;
+    }
+    EXPECT_GT(hits, 100);
 }
 
 TEST_F(RaycastTest, HitsReadEmptyOnceTheColliderIsRemoved) {
