@@ -2,8 +2,10 @@
 
 #include "platform/SceneManager.h"
 #include "scenes/LaunchScene.h"
+#include "scenes/TestRangeScene.h"
 
 void SceneCatalog::registerAll(platform::SceneManager& scenes) {
     scenes.registerScene({LaunchScene::kName, LaunchScene::kBuildIndex,
                           [](platform::Engine& e, const std::shared_ptr<void>&) { LaunchScene::build(e); }});
+    scenes.registerScene(TestRangeScene::definition());
 }
