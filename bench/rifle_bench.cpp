@@ -1,0 +1,217 @@
+// The rifle's hot paths in a hunt-sized world (a 512 x 512 terrain, 300
+// trees, 40 animals with head and body zones):
+//   shot_to_kill_us   wall time of whole headless frames from Gun::Shoot to
+//                     the frame in which the animal 120 units away dies;
+//   bullet_step_us    one physics step hook of a flying bullet: its hit ray
+//                     over the last travel and its look-ahead ray;
+//   bullet_step_ratio that step over the same two all-hits rays cast through
+//                     raw Bullet in the same run, with the physics backend's
+//                     ray-test flags.
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "BenchTiming.h"
+#include "hunt/DamageManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletAccess.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/HeightfieldCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "rifle/BulletFlight.h"
+#include "rifle/BulletTemplate.h"
+#include "rifle/Gun.h"
+#include "rifle/Hit_Body.h"
+#include "rifle/Hit_Head.h"
+#include "rifle/RifleRig.h"
+#include "rifle/camRAy.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::physics;
+
+constexpr int kSamples = 257;
+constexpr float kSpacing = 2.0f;
+constexpr float kExtent = (kSamples - 1) * kSpacing;
+constexpr unsigned kFlags =
+    btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+// The shooting lane: a vantage platform and a target platform 120 units on.
+const glm::vec3 kVantage{256.0f, 40.0f, 60.0f};
+constexpr float kShotDistance = 120.0f;
+
+float terrainHeight(float x, float z) { return 6.0f * std::sin(x * 0.03f) * std::cos(z * 0.025f) + 2.0f * std::sin(z * 0.11f); }
+
+GameObject* animal(Engine& engine, const glm::vec3& at, float yaw) {
+    GameObject* root = engine.createObject("Deer");
+    root->transform().setPosition(at);
+    root->transform().setEulerAngles({0.0f, yaw, 0.0f});
+    root->addComponent<DamageManager>()->hp = 30;
+    GameObject* body = engine.createObject("Body", root);
+    body->transform().setLocalPosition({0.0f, 1.2f, 0.0f});
+    body->addComponent<BoxCollider>(glm::vec3(1.0f, 1.0f, 1.6f));
+    body->addComponent<Hit_Body>();
+    GameObject* head = engine.createObject("Head", root);
+    head->setTag("Head");
+    head->transform().setLocalPosition({0.0f, 1.6f, 1.2f});
+    head->addComponent<SphereCollider>(0.3f);
+    head->addComponent<Hit_Head>();
+    return root;
+}
+
+void buildWorld(Engine& engine) {
+    std::vector<float> heights(kSamples * kSamples);
+    for (int r = 0; r < kSamples; ++r) {
+        for (int c = 0; c < kSamples; ++c) heights[r * kSamples + c] = terrainHeight(c * kSpacing, r * kSpacing);
+    }
+    GameObject* terrain = engine.createObject("terrain");
+    terrain->setTag("scene");
+    terrain->addComponent<HeightfieldCollider>()->setHeights(kSamples, kSamples, kSpacing, std::move(heights));
+    for (int i = 0; i < 300; ++i) {
+        const float x = Random::range(0.0f, kExtent);
+        const float z = Random::range(0.0f, kExtent);
+        GameObject* tree = engine.createObject("tree");
+        tree->setTag("scene");
+        tree->transform().setPosition({x, terrainHeight(x, z) + 3.0f, z});
+        tree->addComponent<CapsuleCollider>(0.4f, 6.0f);
+    }
+    for (int i = 0; i < 40; ++i) {
+        const float x = Random::range(40.0f, kExtent - 40.0f);
+        const float z = Random::range(200.0f, kExtent - 40.0f);
+        animal(engine, {x, terrainHeight(x, z), z}, Random::range(0.0f, 360.0f));
+    }
+    for (float z : {kVantage.z, kVantage.z + kShotDistance}) {
+        GameObject* platform = engine.createObject("platform");
+        platform->setTag("scene");
+        platform->transform().setPosition({kVantage.x, kVantage.y - 0.5f, z});
+        platform->addComponent<BoxCollider>(glm::vec3(6.0f, 1.0f, 6.0f));
+    }
+}
+
+struct Path {
+    glm::vec3 at;
+    glm::vec3 dir;
+};
+
+// Bullets over the herd at 2 to 6 units above the ground, level and slightly down.
+std::vector<Path> makePaths(int n) {
+    std::vector<Path> paths;
+    for (int i = 0; i < n; ++i) {
+        const float x = Random::range(60.0f, kExtent - 60.0f);
+        const float z = Random::range(220.0f, kExtent - 60.0f);
+        const float yaw = Random::range(0.0f, 6.2831853f);
+        paths.push_back({{x, terrainHeight(x, z) + Random::range(2.0f, 6.0f), z},
+                         glm::normalize(glm::vec3(std::cos(yaw), Random::range(-0.05f, 0.0f), std::sin(yaw)))});
+    }
+    return paths;
+}
+
+double shotToKillSeconds(Engine& engine, RifleRig& rig) {
+    Gun& gun = *rig.guns.front();
+    const int killed = DamageManager::KilledAnimal;
+    GameObject* target = animal(engine, kVantage + glm::vec3(0.0f, 0.0f, kShotDistance), 180.0f);
+    ObjectRef targetRef(target);
+    // Ready to fire, the new animal in the world.
+    for (int i = 0; i < 600 && !(gun.gunState == 0 && gun.AmmoIn == 1 && !gun.bullet); ++i) engine.runFrame();
+    engine.runFrame();
+    const auto t0 = std::chrono::steady_clock::now();
+    gun.Shoot();
+    for (int i = 0; i < 120 && DamageManager::KilledAnimal == killed; ++i) engine.runFrame();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (DamageManager::KilledAnimal == killed) std::printf("the shot missed\n");
+    return s;
+}
+
+}  // namespace
+
+int main() {
+    Log::setEcho(false);
+    Random::seed(11);
+    Engine engine;
+    buildWorld(engine);
+    RifleRig::Settings settings;
+    settings.rifles = {RifleSpec{}};
+    settings.touchRig = false;
+    settings.position = kVantage;
+    RifleRig rig = buildRifleRig(engine, settings);
+    rig.guns.front()->InfinityAmmo = true;
+    // Normal shots only: the kill-cam's slow motion is a different figure.
+    rig.aimRay->setEnabled(false);
+    for (int i = 0; i < 30; ++i) engine.runFrame();
+
+    std::vector<double> shots;
+    for (int i = 0; i < 15; ++i) shots.push_back(shotToKillSeconds(engine, rig));
+    std::sort(shots.begin(), shots.end());
+
+    // One bullet of the template, started, then stepped along many paths.
+    const glm::vec3 parked{10.0f, 200.0f, 10.0f};
+    const glm::quat level(1.0f, 0.0f, 0.0f, 0.0f);
+    GameObject* bullet = engine.instantiate(*rig.bulletTemplate, nullptr, &parked, &level);
+    BulletFlight* flight = bullet->getComponent<BulletFlight>();
+    flight->setEnabled(true);
+    engine.runFrame();
+    PhysicsBody* body = bullet->getComponent<PhysicsBody>();
+    PhysicsWorld& world = engine.systemOrAdd<PhysicsWorld>();
+    world.syncTransforms();
+    btDiscreteDynamicsWorld& raw = bulletWorld(world);
+    const std::vector<Path> paths = makePaths(2000);
+    const float travel = flight->MuzzleVelocity * 0.02f;
+
+    auto stepAll = [&] {
+        for (const Path& p : paths) {
+            flight->destroyed = flight->hited = flight->targetdetected = false;
+            flight->hittedList.clear();
+            flight->hitcount = 0;
+            bullet->transform().setPosition(p.at);
+            flight->latestPosition = p.at - p.dir * travel;
+            body->setVelocity(p.dir * flight->MuzzleVelocity);
+            flight->onPhysicsStep();
+        }
+    };
+    volatile std::size_t sink = 0;
+    auto rawAll = [&] {
+        for (const Path& p : paths) {
+            const btVector3 from = toBt(p.at - p.dir * travel), to = toBt(p.at);
+            btCollisionWorld::AllHitsRayResultCallback hitRay(from, to);
+            hitRay.m_flags = kFlags;
+            raw.rayTest(from, to, hitRay);
+            const btVector3 ahead = toBt(p.at + p.dir * flight->RunningRaylength);
+            btCollisionWorld::AllHitsRayResultCallback lookAhead(to, ahead);
+            lookAhead.m_flags = kFlags;
+            raw.rayTest(to, ahead, lookAhead);
+            sink = sink + static_cast<std::size_t>(hitRay.m_collisionObjects.size() + lookAhead.m_collisionObjects.size());
+        }
+    };
+    // Both sides see the same colliders on the same segments.
+    std::size_t engineHits = 0;
+    for (const Path& p : paths) {
+        engineHits += Physics::raycastAll(p.at - p.dir * travel, p.dir, travel, BulletFlight::ignoreWalkThru).size();
+        engineHits += Physics::raycastAll(p.at, p.dir, flight->RunningRaylength).size();
+    }
+    sink = 0;
+    rawAll();
+    std::printf("hits on the paths: engine %zu, raw %zu (raw counts every layer)\n", engineHits, static_cast<std::size_t>(sink));
+
+    // Alternating rounds, best of each, so that the machine's load weighs on both alike.
+    double step = 1e30, rawStep = 1e30;
+    for (int round = 0; round < 7; ++round) {
+        step = std::min(step, medianSeconds(5, stepAll));
+        rawStep = std::min(rawStep, medianSeconds(5, rawAll));
+    }
+    const double perStep = step / static_cast<double>(paths.size());
+    const double perRaw = rawStep / static_cast<double>(paths.size());
+    std::printf("paths: %zu, bullet hits during the step runs: %d\n", paths.size(), flight->hitcount);
+    std::printf("figure: shot_to_kill_us %.1f us\n", shots[shots.size() / 2] * 1e6);
+    std::printf("figure: bullet_step_us %.3f us\n", perStep * 1e6);
+    std::printf("figure: bullet_step_raw_us %.3f us\n", perRaw * 1e6);
+    std::printf("figure: bullet_step_ratio %.3f\n", perStep / perRaw);
+    return 0;
+}
