@@ -26,7 +26,25 @@ void swapRemove(std::vector<std::unique_ptr<T>>& v, std::size_t slot) {
     v.pop_back();
 }
 
+// Wakes the sleeping bodies around an object, so that none is left resting
+// on something that moved away or left.
+struct WakeCallback : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kBodyObject && o->getActivationState() == ISLAND_SLEEPING) o->activate(true);
+        return true;
+    }
+};
+
 }  // namespace
+
+void WorldImpl::wakeAround(const btCollisionObject& o) {
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return;
+    const btVector3 margin(0.05f, 0.05f, 0.05f);
+    WakeCallback cb;
+    broadphase.aabbTest(proxy->m_aabbMin - margin, proxy->m_aabbMax + margin, cb);
+}
 
 WorldImpl::WorldImpl() {
     world.setGravity(toBt(gravity));
@@ -123,7 +141,8 @@ void WorldImpl::standAlone(ColliderRecord& r) {
             break;
         case ColliderRecord::Role::Trigger:
             o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            o.setActivationState(ISLAND_SLEEPING);
+            // Kept awake so that it notices resting bodies it is moved onto.
+            o.forceActivationState(DISABLE_DEACTIVATION);
             group = kGroupTrigger;
             mask = kGroupBody | kGroupMover;
             break;
@@ -148,6 +167,7 @@ void WorldImpl::dropObject(ColliderRecord& r) {
         std::erase(fields, &r);
         r.field = nullptr;
     }
+    if (r.role == ColliderRecord::Role::Solid) wakeAround(*r.object);
     world.removeCollisionObject(r.object.get());
     r.object.reset();
 }
@@ -250,7 +270,10 @@ void WorldImpl::removeBody(PhysicsBody& pb) {
         contacts.forget(r->id);
         detach(*r);
     }
-    if (b->body->isInWorld()) world.removeRigidBody(b->body.get());
+    if (b->body->isInWorld()) {
+        wakeAround(*b->body);
+        world.removeRigidBody(b->body.get());
+    }
     pb.velocity_ = toGlm(b->body->getLinearVelocity());
     pb.angularVelocity_ = toGlm(b->body->getAngularVelocity());
     pb.link_.record = nullptr;
@@ -300,8 +323,11 @@ void WorldImpl::syncCollider(ColliderRecord& r, unsigned long long version) {
         b->compound->updateChildTransform(r.childIndex, local, true);
         if (b->body->isInWorld()) world.updateSingleAabb(b->body.get());
     } else {
+        const bool solid = r.role == ColliderRecord::Role::Solid;
+        if (solid) wakeAround(*r.object);
         r.object->setWorldTransform(toBt(p, q));
         world.updateSingleAabb(r.object.get());
+        if (solid) wakeAround(*r.object);
         if (r.field) r.toLocal = c.transform().worldToLocalMatrix();
     }
 }

@@ -129,6 +129,7 @@ private:
     void rebuildShape(ColliderRecord& r, const glm::vec3& scale);
     void syncCollider(ColliderRecord& r, unsigned long long version);
     void teleport(BodyRecord& b);
+    void wakeAround(const btCollisionObject& o);
 };
 
 }  // namespace platform::physics

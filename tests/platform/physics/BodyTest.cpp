@@ -90,6 +90,18 @@ TEST_F(BodyTest, FallsOntoTheGroundAndRests) {
     EXPECT_LT(glm::length(b->velocity()), 0.05f);
 }
 
+TEST_F(BodyTest, RestingBodyWakesWhenItsSupportGoes) {
+    box("ground", {0, -10, 0}, {20, 2, 20});
+    GameObject* shelf = box("shelf", {0, -1, 0}, {4, 2, 4});
+    PhysicsBody* b = body("crate", {0, 0.5f, 0}, true);
+    for (int i = 0; i < 300 && !b->isSleeping(); ++i) step();
+    ASSERT_TRUE(b->isSleeping());
+    engine().destroy(shelf);
+    frames(1);
+    for (int i = 0; i < 100; ++i) step();
+    EXPECT_NEAR(b->transform().position().y, -8.5f, 0.05f);
+}
+
 TEST_F(BodyTest, MovingTheObjectMovesTheBodyAndKeepsItsVelocity) {
     PhysicsBody* b = body("b", {0, 0, 0});
     b->setVelocity({1, 0, 0});

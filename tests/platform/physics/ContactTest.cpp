@@ -68,6 +68,28 @@ TEST_F(ContactTest, CapsuleMoverEntersTriggers) {
     EXPECT_EQ(playerLog->triggerExit, 1);
 }
 
+TEST_F(ContactTest, MovedTriggerFindsRestingBodiesAndMovers) {
+    box("ground", {0, -1, 0}, {40, 2, 40});
+    platform::physics::PhysicsBody* crate = body("crate", {0, 0.5f, 0}, true);
+    GameObject* player = object("player", {10, 0, 0});
+    player->addComponent<platform::physics::CapsuleMover>()->setCentre({0, 1, 0});
+    for (int i = 0; i < 300 && !crate->isSleeping(); ++i) step();
+    ASSERT_TRUE(crate->isSleeping());
+    GameObject* zone = box("zone", {5, 0.5f, 20}, {1, 1, 1});
+    zone->getComponent<platform::physics::BoxCollider>()->setIsTrigger(true);
+    auto* zoneLog = zone->addComponent<ContactLog>();
+    step();
+    EXPECT_EQ(zoneLog->triggerEnter, 0);
+    zone->transform().setPosition({0, 0.5f, 0});
+    step();
+    EXPECT_EQ(zoneLog->triggerEnter, 1);
+    zone->transform().setPosition({10, 1.0f, 0});
+    step();
+    EXPECT_EQ(zoneLog->triggerEnter, 2);
+    EXPECT_EQ(zoneLog->triggerExit, 1);
+    EXPECT_EQ(zoneLog->lastOther.get(), player);
+}
+
 TEST_F(ContactTest, TriggerDisabledInsideEndsWithoutExitAndReentersWhenEnabled) {
     GameObject* zone = box("zone", {0, 0, 0}, {4, 4, 4});
     auto* collider = zone->getComponent<platform::physics::BoxCollider>();

@@ -100,6 +100,10 @@ TEST_F(RaycastTest, AllHitsReturnEachColliderOnTheSegmentOnceNearestFirst) {
     EXPECT_EQ(hits[3].body.get(), b);
     EXPECT_EQ(hits[4].body.get(), b);
     EXPECT_TRUE(Physics::raycastAll({0, 0, 0}, {0, 0, -1}, 50).empty());
+    // Ending on the near box's face.
+    const auto toFace = Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 9);
+    ASSERT_EQ(toFace.size(), 1u);
+    EXPECT_EQ(toFace[0].object->name(), "near");
     // Inside the near box: it is not reported.
     const auto fromInside = Physics::raycastAll({0, 0, 10}, {0, 0, 1}, 25);
     ASSERT_EQ(fromInside.size(), 2u);
