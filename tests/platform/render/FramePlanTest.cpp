@@ -14,20 +14,17 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/window/Presentation.h"
-#include "support/EngineTest.h"
+#include "HeadlessRenderTest.h"
 
 using namespace platform;
 using namespace platform::render;
 
 namespace {
 
-class FramePlanTest : public EngineTest {
+class FramePlanTest : public HeadlessRenderTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        window::PresentationOptions options;
-        options.headless = true;
-        ASSERT_TRUE(window::Presentation::install(engine(), options));
+        HeadlessRenderTest::SetUp();
         renderer_ = engine().system<NullRenderer>();
         ASSERT_NE(renderer_, nullptr);
         renderer_->setPlanning(true);

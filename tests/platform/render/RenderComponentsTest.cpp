@@ -18,21 +18,15 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/window/Presentation.h"
-#include "support/EngineTest.h"
+#include "HeadlessRenderTest.h"
 
 using namespace platform;
 using namespace platform::render;
 
 namespace {
 
-class RenderComponentsTest : public EngineTest {
+class RenderComponentsTest : public HeadlessRenderTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        window::PresentationOptions options;
-        options.headless = true;
-        ASSERT_TRUE(window::Presentation::install(engine(), options));
-    }
     RenderWorld& world() { return *engine().system<RenderWorld>(); }
 };
 
