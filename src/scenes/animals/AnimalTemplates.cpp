@@ -77,7 +77,7 @@ GameObject* AnimalTemplates::build(platform::Engine& engine, AnimalKind kind) {
     root->setLayer(kMoverLayer);
 
     const AnimalRig rig = AnimalModel::build(*root, plan, info.size);
-    AnimalZones::build(*root, rig, plan, info.size);
+    AnimalZones::build(rig, plan, info.size);
 
     auto* clips = root->addComponent<platform::anim::ClipPlayer>();
     clips->addClip(AnimalClips::idle(plan, info.size));

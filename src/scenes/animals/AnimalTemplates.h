@@ -16,7 +16,7 @@ class GameObject;
 //   with three dead-body templates (deadbody 0 and 1 fall to either side,
 //   2 collapses where it stood: the zone code of the killing hit picks one).
 // Its first child is "Model" (the skinned renderer that thermal vision
-// repaints); then the hit zones of AnimalZones.
+// repaints), whose bones carry the hit zones of AnimalZones.
 //
 // The root lies on kMoverLayer, which no aim or bullet ray sees, so the
 // capsule never stands in front of the zones. Dead bodies carry the model

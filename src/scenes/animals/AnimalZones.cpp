@@ -21,14 +21,12 @@ namespace {
 
 using platform::GameObject;
 
-GameObject* zone(GameObject& root, const char* name, const char* tag, const platform::Transform& over,
-                 const glm::vec3& local) {
-    GameObject* z = root.engine().createObject(name, &root);
+// A zone rides its bone, so that it stays on the part the clips move.
+GameObject* zone(GameObject& bone, const char* name, const char* tag, const glm::vec3& local) {
+    GameObject* z = bone.engine().createObject(name, &bone);
     z->setTag(tag);
     z->setLayer(AnimalZones::kZoneLayer);
-    // The template's root sits at the origin, so world poses are root-relative.
-    z->transform().setPosition(over.transformPoint(local));
-    z->transform().setRotation(over.rotation());
+    z->transform().setLocalPosition(local);
     return z;
 }
 
@@ -39,12 +37,12 @@ void receiver(GameObject& zone) {
 }
 
 template <class Zone>
-GameObject* organ(GameObject& root, const char* name, const platform::Transform& over, const glm::vec3& local,
-                  float radius, const glm::vec3& glow) {
-    GameObject* o = zone(root, name, name, over, local);
+GameObject* organ(GameObject& bone, const char* name, const glm::vec3& local, float radius,
+                  const glm::vec3& glow) {
+    GameObject* o = zone(bone, name, name, local);
     receiver<Zone>(*o);
     o->addComponent<platform::physics::SphereCollider>(radius);
-    GameObject* marker = root.engine().createObject("Marker", o);
+    GameObject* marker = bone.engine().createObject("Marker", o);
     marker->setLayer(AnimalZones::kMarkerLayer);
     auto material = platform::render::Material::make(std::string(name) + " marker", glm::vec4(glow, 1.0f),
                                                      platform::render::MaterialKind::Emissive);
@@ -57,23 +55,22 @@ GameObject* organ(GameObject& root, const char* name, const platform::Transform&
 
 }  // namespace
 
-void AnimalZones::build(GameObject& root, const AnimalRig& rig, const AnimalBodyPlan& plan, float size) {
+void AnimalZones::build(const AnimalRig& rig, const AnimalBodyPlan& plan, float size) {
     const glm::vec3 h = plan.head * size;
     const glm::vec3 t = plan.torso * size;
-    const platform::Transform& skull = rig.skull->transform();
-    const platform::Transform& torso = rig.torso->transform();
+    GameObject& skull = *rig.skull;
+    GameObject& torso = *rig.torso;
 
-    GameObject* head = zone(root, "Head", "Head", skull, {0.0f, 0.0f, h.z * 0.45f});
+    GameObject* head = zone(skull, "Head", "Head", {0.0f, 0.0f, h.z * 0.45f});
     head->addComponent<platform::physics::BoxCollider>(glm::vec3(h.x * 1.2f, h.y * 1.2f, h.z * 1.15f));
     receiver<Hit_Head>(*head);
 
-    GameObject* body = zone(root, "Body", "Untagged", torso, glm::vec3(0.0f));
+    GameObject* body = zone(torso, "Body", "Untagged", glm::vec3(0.0f));
     body->addComponent<platform::physics::BoxCollider>(t);
     receiver<Hit_Body>(*body);
 
-    organ<Hit_Brain>(root, "Brain", skull, {0.0f, h.y * 0.12f, h.z * 0.3f}, std::min(h.x, h.y) * 0.22f,
+    organ<Hit_Brain>(skull, "Brain", {0.0f, h.y * 0.12f, h.z * 0.3f}, std::min(h.x, h.y) * 0.22f,
                      {1.0f, 0.85f, 0.2f});
-    organ<Hit_Heart>(root, "Heart", torso, {0.0f, -t.y * 0.12f, t.z * 0.28f}, t.y * 0.13f,
-                     {1.0f, 0.15f, 0.12f});
-    organ<Hit_Lungs>(root, "Lungs", torso, {0.0f, t.y * 0.1f, t.z * 0.16f}, t.y * 0.24f, {0.3f, 0.8f, 1.0f});
+    organ<Hit_Heart>(torso, "Heart", {0.0f, -t.y * 0.12f, t.z * 0.28f}, t.y * 0.13f, {1.0f, 0.15f, 0.12f});
+    organ<Hit_Lungs>(torso, "Lungs", {0.0f, t.y * 0.1f, t.z * 0.16f}, t.y * 0.24f, {0.3f, 0.8f, 1.0f});
 }

@@ -3,17 +3,14 @@
 #include "scenes/animals/AnimalBodyPlan.h"
 #include "scenes/animals/AnimalRig.h"
 
-namespace platform {
-class GameObject;
-}
-
-// The hit zones of an animal, direct children of its root, placed over the
-// model of the rig:
-//   "Head"   box collider over the skull, tagged "Head";
-//   "Body"   box collider over the torso;
-//   "Brain", "Heart", "Lungs"   sphere colliders inside head and chest, tagged
-//            as named; the first child of each, "Marker", is a small emissive
-//            sphere, inactive until thermal vision shows it.
+// The hit zones of an animal, riding the rig's bones so that they stay on the
+// parts the clips move:
+//   Skull/"Head"   box collider over the head, tagged "Head", Hit_Head;
+//   Torso/"Body"   box collider over the body, Hit_Body;
+//   Skull/"Brain", Torso/"Heart", Torso/"Lungs"   sphere colliders inside
+//            head and chest, tagged as named, Hit_Brain / Hit_Heart /
+//            Hit_Lungs; the first child of each, "Marker", is a small
+//            emissive sphere, inactive until thermal vision shows it.
 // Zones lie on kZoneLayer, which every aim and bullet ray sees; the markers on
 // kMarkerLayer, so that a camera can draw them over the body.
 class AnimalZones {
@@ -21,6 +18,5 @@ class AnimalZones {
     static constexpr int kZoneLayer = 0;
     static constexpr int kMarkerLayer = 9;
 
-    static void build(platform::GameObject& root, const AnimalRig& rig, const AnimalBodyPlan& plan,
-                      float size);
+    static void build(const AnimalRig& rig, const AnimalBodyPlan& plan, float size);
 };

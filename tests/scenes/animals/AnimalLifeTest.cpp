@@ -3,13 +3,15 @@
 #include <cmath>
 #include <string>
 
-#include "AnimalKindName.h"
+#include "AnimalTestSupport.h"
 #include "hunt/DamageManager.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "rifle/BulletFlight.h"
+#include "rifle/BulletTemplate.h"
 #include "scenes/animals/AnimalRig.h"
 #include "scenes/animals/AnimalTemplates.h"
 #include "support/EngineTest.h"
@@ -38,11 +40,6 @@ class AnimalLife : public EngineTest, public ::testing::WithParamInterface<Anima
                       const glm::quat& facing = glm::quat(1, 0, 0, 0)) {
         animalTemplate_ = AnimalTemplates::build(engine(), GetParam());
         return engine().instantiate(*animalTemplate_, nullptr, &at, &facing);
-    }
-
-    static GameObject* part(GameObject& animal, const char* name) {
-        platform::Transform* t = animal.transform().find(name);
-        return t ? &t->gameObject() : nullptr;
     }
 
     GameObject* animalTemplate_ = nullptr;
@@ -84,14 +81,14 @@ TEST_P(AnimalLife, TheAimRaySeesTheZonesAndNeverTheCapsule) {
     const float reach = 10.0f * info.size + 10.0f;
 
     // From straight ahead of the head, at the head.
-    const glm::vec3 head = part(*animal, "Head")->transform().position();
+    const glm::vec3 head = findPart(*animal, "Head")->transform().position();
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast(head + glm::vec3(0.0f, 0.0f, reach), {0.0f, 0.0f, -1.0f}, 2.0f * reach, hit,
                                  kZoneRays));
     EXPECT_EQ(hit.object->name(), "Head");
 
     // From the side, at the chest.
-    const glm::vec3 chest = part(*animal, "Body")->transform().position();
+    const glm::vec3 chest = findPart(*animal, "Body")->transform().position();
     ASSERT_TRUE(Physics::raycast(chest + glm::vec3(reach, 0.0f, 0.0f), {-1.0f, 0.0f, 0.0f}, 2.0f * reach, hit,
                                  kZoneRays));
     EXPECT_EQ(hit.object->name(), "Body");
@@ -99,7 +96,7 @@ TEST_P(AnimalLife, TheAimRaySeesTheZonesAndNeverTheCapsule) {
     // Low between the legs only the capsule stands: every layer sees it, the
     // zone rays pass.
     const float low =
-        0.5f * part(*animal, "Body")->getComponent<platform::physics::Collider>()->bounds().min().y;
+        0.5f * findPart(*animal, "Body")->getComponent<platform::physics::Collider>()->bounds().min().y;
     ASSERT_TRUE(
         Physics::raycast({reach, low, 0.0f}, {-1.0f, 0.0f, 0.0f}, 2.0f * reach, hit, Physics::kAllLayers));
     EXPECT_EQ(hit.object.get(), animal);
@@ -118,7 +115,7 @@ TEST_P(AnimalLife, KillingACopySwapsInTheDeadBodyOfTheKillingZone) {
         const ObjectRef alive(animal);
         const glm::vec3 at = animal->transform().position();
         const glm::quat facing = animal->transform().rotation();
-        const glm::quat skull = part(*animal, AnimalRig::kSkull)->transform().rotation();
+        const glm::quat skull = findPart(*animal, AnimalRig::kSkull)->transform().rotation();
         const int before = DamageManager::KilledAnimal;
 
         health->ApplyDamage(health->hp, glm::vec3(0.0f), 80.0f, suffix);
@@ -133,18 +130,41 @@ TEST_P(AnimalLife, KillingACopySwapsInTheDeadBodyOfTheKillingZone) {
         EXPECT_LT(glm::distance(body->transform().position(), at), 1e-4f);
         EXPECT_GT(std::abs(glm::dot(body->transform().rotation(), facing)), 0.9999f);
         // Posed like the living animal the moment it died.
-        EXPECT_GT(std::abs(glm::dot(part(*body, AnimalRig::kSkull)->transform().rotation(), skull)), 0.9999f);
+        EXPECT_GT(std::abs(glm::dot(findPart(*body, AnimalRig::kSkull)->transform().rotation(), skull)),
+                  0.9999f);
 
         // It rolls onto its side and lies there; the living animal is gone after 1 s.
         frames(150);
         EXPECT_FALSE(alive.alive());
         ASSERT_TRUE(bodyRef.alive());
-        const glm::vec3 up = part(*body, AnimalRig::kModel)->transform().up();
+        const glm::vec3 up = findPart(*body, AnimalRig::kModel)->transform().up();
         EXPECT_LT(std::abs(up.y), 0.3f);
         EXPECT_TRUE(body->getComponent<platform::anim::ClipPlayer>()->isPlaying());
         ASSERT_TRUE(runUntil([&] { return !bodyRef.alive(); }, 300));
     }
     EXPECT_EQ(DamageManager::KilledAnimal, 2);
+}
+
+TEST_P(AnimalLife, ABulletIntoTheHeadKillsThroughTheZonesAndLeavesTheVitalShotsBody) {
+    GameObject* animal = spawn({0.0f, 0.0f, 0.0f}, platform::Transform::euler({0.0f, 180.0f, 0.0f}));
+    // Held still, so that the head stays where the shot is aimed.
+    animal->getComponent<Enemy>()->setEnabled(false);
+    frames(2);
+    const glm::vec3 head = findPart(*animal, "Head")->transform().position();
+    GameObject* bulletTemplate = buildBulletTemplate(engine());
+    // Fired from 30 units away, level with the head and a little to the side.
+    const glm::vec3 muzzle = head + glm::vec3(4.0f, 0.0f, -30.0f);
+    const glm::quat aim = BulletFlight::lookRotation(glm::normalize(head - muzzle));
+    GameObject* bullet = engine().instantiate(*bulletTemplate, nullptr, &muzzle, &aim);
+    auto* flight = bullet->getComponent<BulletFlight>();
+    flight->Damage = 1000;
+    flight->setEnabled(true);
+    const ObjectRef alive(animal);
+    const std::string body = std::string(animalKindName(GetParam())) + " Dead 2";
+    ASSERT_TRUE(runUntil([&] { return engine().find(body) != nullptr; }, 30));
+    EXPECT_EQ(DamageManager::KilledAnimal, 1);
+    EXPECT_TRUE(alive.alive());
+    EXPECT_FALSE(animal->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Animals, AnimalLife, ::testing::ValuesIn(kAllAnimalKinds), kindTestName);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "AnimalKindName.h"
+#include "AnimalTestSupport.h"
 #include "hunt/DamageManager.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/AudioSource.h"
@@ -36,11 +36,6 @@ bool seenByZoneRays(int layer) {
     return (kZoneRays & (1 << layer)) != 0;
 }
 
-GameObject* child(GameObject& root, const char* name) {
-    platform::Transform* t = root.transform().find(name);
-    return t ? &t->gameObject() : nullptr;
-}
-
 class AnimalTemplate : public EngineTest, public ::testing::WithParamInterface<AnimalKind> {};
 
 TEST_P(AnimalTemplate, IsAModelWithItsBehavioursOnTheRoot) {
@@ -65,9 +60,9 @@ TEST_P(AnimalTemplate, IsAModelWithItsBehavioursOnTheRoot) {
         EXPECT_TRUE(part.bone.alive());
     }
     for (const char* bone : {AnimalRig::kTorso, AnimalRig::kNeck, AnimalRig::kSkull, AnimalRig::kTail}) {
-        EXPECT_NE(child(*animal, bone), nullptr) << bone;
+        EXPECT_NE(findPart(*animal, bone), nullptr) << bone;
     }
-    for (const char* leg : AnimalRig::kLegs) EXPECT_NE(child(*animal, leg), nullptr) << leg;
+    for (const char* leg : AnimalRig::kLegs) EXPECT_NE(findPart(*animal, leg), nullptr) << leg;
 
     const auto* clips = animal->getComponent<platform::anim::ClipPlayer>();
     ASSERT_NE(clips, nullptr);
@@ -88,10 +83,10 @@ TEST_P(AnimalTemplate, IsAModelWithItsBehavioursOnTheRoot) {
 }
 
 template <class Zone>
-void expectZone(GameObject& animal, const char* name, const char* tag) {
-    GameObject* zone = child(animal, name);
+void expectZone(GameObject& animal, const char* bone, const char* name, const char* tag) {
+    GameObject* zone = findPart(animal, name);
     ASSERT_NE(zone, nullptr) << name;
-    EXPECT_EQ(zone->transform().parent(), &animal.transform()) << name;
+    EXPECT_EQ(zone->transform().parent(), animal.transform().find(bone)) << name;
     EXPECT_EQ(zone->tag(), tag) << name;
     EXPECT_TRUE(seenByZoneRays(zone->layer())) << name;
     EXPECT_NE(zone->getComponent<Zone>(), nullptr) << name;
@@ -100,7 +95,7 @@ void expectZone(GameObject& animal, const char* name, const char* tag) {
 }
 
 void expectOrgan(GameObject& animal, const char* name) {
-    GameObject* organ = child(animal, name);
+    GameObject* organ = findPart(animal, name);
     ASSERT_NE(organ, nullptr) << name;
     ASSERT_GT(organ->transform().childCount(), 0u) << name;
     GameObject& marker = organ->transform().child(0).gameObject();
@@ -116,11 +111,11 @@ void expectOrgan(GameObject& animal, const char* name) {
 
 TEST_P(AnimalTemplate, CarriesHeadBodyAndOrganZonesWithHiddenMarkers) {
     GameObject* animal = AnimalTemplates::build(engine(), GetParam());
-    expectZone<Hit_Head>(*animal, "Head", "Head");
-    expectZone<Hit_Body>(*animal, "Body", "Untagged");
-    expectZone<Hit_Brain>(*animal, "Brain", "Brain");
-    expectZone<Hit_Heart>(*animal, "Heart", "Heart");
-    expectZone<Hit_Lungs>(*animal, "Lungs", "Lungs");
+    expectZone<Hit_Head>(*animal, AnimalRig::kSkull, "Head", "Head");
+    expectZone<Hit_Body>(*animal, AnimalRig::kTorso, "Body", "Untagged");
+    expectZone<Hit_Brain>(*animal, AnimalRig::kSkull, "Brain", "Brain");
+    expectZone<Hit_Heart>(*animal, AnimalRig::kTorso, "Heart", "Heart");
+    expectZone<Hit_Lungs>(*animal, AnimalRig::kTorso, "Lungs", "Lungs");
     for (const char* organ : {"Brain", "Heart", "Lungs"}) expectOrgan(*animal, organ);
 }
 
@@ -140,7 +135,7 @@ TEST_P(AnimalTemplate, HasThreeDeadBodiesWithTheDeathOfItsKind) {
         EXPECT_FALSE(body->inScene());
         EXPECT_EQ(body->transform().parent(), nullptr);
         // The same model under the same names, so that it takes the living pose.
-        GameObject* model = child(*body, AnimalRig::kModel);
+        GameObject* model = findPart(*body, AnimalRig::kModel);
         ASSERT_NE(model, nullptr);
         const auto* skin = model->getComponent<platform::render::SkinnedMeshRenderer>();
         ASSERT_NE(skin, nullptr);
@@ -150,7 +145,7 @@ TEST_P(AnimalTemplate, HasThreeDeadBodiesWithTheDeathOfItsKind) {
             ASSERT_TRUE(skin->parts()[i].bone.alive());
             EXPECT_EQ(skin->parts()[i].bone->name(), living->parts()[i].bone->name());
         }
-        EXPECT_EQ(child(*body, "Head"), nullptr);
+        EXPECT_EQ(findPart(*body, "Head"), nullptr);
 
         const auto* clips = body->getComponent<platform::anim::ClipPlayer>();
         ASSERT_NE(clips, nullptr);
@@ -177,7 +172,7 @@ class AnimalSizes : public EngineTest {
   protected:
     glm::vec3 headSize(AnimalKind kind) {
         GameObject* animal = AnimalTemplates::build(engine(), kind);
-        return child(*animal, "Head")->getComponent<platform::physics::BoxCollider>()->size();
+        return findPart(*animal, "Head")->getComponent<platform::physics::BoxCollider>()->size();
     }
     float capsuleHeight(AnimalKind kind) {
         GameObject* animal = AnimalTemplates::build(engine(), kind);
