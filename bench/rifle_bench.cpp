@@ -138,7 +138,7 @@ int main() {
     Engine engine;
     buildWorld(engine);
     RifleRig::Settings settings;
-    settings.rifles = {RifleSpec{}};
+    settings.rifles = {RifleTraits{}};
     settings.touchRig = false;
     settings.position = kVantage;
     RifleRig rig = buildRifleRig(engine, settings);

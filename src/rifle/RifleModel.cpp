@@ -43,7 +43,7 @@ GameObject* part(platform::Engine& engine, GameObject* parent, const char* name,
     return o;
 }
 
-void addClips(platform::anim::ClipPlayer& player, const RifleSpec& spec) {
+void addClips(platform::anim::ClipPlayer& player, const RifleTraits& traits) {
     player.addClip(AnimationClip("Idle", 1.0f, WrapMode::Loop, [](float, ClipPose& pose) {
         pose.setLocalRotation("Model", pose.restRotation("Model"));
         pose.setLocalPosition("Model/Bolt", pose.restPosition("Model/Bolt"));
@@ -53,13 +53,13 @@ void addClips(platform::anim::ClipPlayer& player, const RifleSpec& spec) {
                                            glm::angleAxis(glm::radians(-6.0f * bump(t, 0.0f, 1.0f)),
                                                           glm::vec3(1, 0, 0)));
     }));
-    player.addClip(AnimationClip("Bolt", spec.boltSeconds, WrapMode::ClampForever, [](float t, ClipPose& pose) {
+    player.addClip(AnimationClip("Bolt", traits.boltSeconds, WrapMode::ClampForever, [](float t, ClipPose& pose) {
         const float back = bump(t, 0.15f, 0.85f);
         pose.setLocalPosition("Model/Bolt", pose.restPosition("Model/Bolt") + glm::vec3(0, 0, -0.09f * back));
         pose.setLocalRotation("Model", pose.restRotation("Model") *
                                            glm::angleAxis(glm::radians(8.0f * back), glm::vec3(0, 0, 1)));
     }));
-    player.addClip(AnimationClip("Reload", spec.reloadSeconds, WrapMode::ClampForever, [](float t, ClipPose& pose) {
+    player.addClip(AnimationClip("Reload", traits.reloadSeconds, WrapMode::ClampForever, [](float t, ClipPose& pose) {
         const float dip = bump(t, 0.0f, 1.0f);
         pose.setLocalRotation("Model", pose.restRotation("Model") *
                                            glm::angleAxis(glm::radians(25.0f * dip), glm::vec3(1, 0, 0)));
@@ -70,11 +70,11 @@ void addClips(platform::anim::ClipPlayer& player, const RifleSpec& spec) {
 }
 }  // namespace
 
-std::vector<RifleSpec> defaultRifleSpecs() {
-    std::vector<RifleSpec> rifles(6);
+std::vector<RifleTraits> defaultRifles() {
+    std::vector<RifleTraits> rifles(6);
     const char* names[] = {"Hunter", "Ranger", "Tracker", "Marksman", "Predator", "Vantage"};
     for (std::size_t i = 0; i < rifles.size(); ++i) {
-        RifleSpec& r = rifles[i];
+        RifleTraits& r = rifles[i];
         r.name = names[i];
         const float reach = 1.0f - 0.12f * static_cast<float>(i);
         r.zoomFOVs = {60.0f, 30.0f * reach, 15.0f * reach, 7.0f * reach};
@@ -86,15 +86,15 @@ std::vector<RifleSpec> defaultRifleSpecs() {
     return rifles;
 }
 
-Gun* buildRifleModel(platform::Engine& engine, GameObject* parent, const RifleSpec& spec) {
-    GameObject* rifle = engine.createObject(spec.name, parent);
+Gun* buildRifleModel(platform::Engine& engine, GameObject* parent, const RifleTraits& traits) {
+    GameObject* rifle = engine.createObject(traits.name, parent);
     rifle->setLayer(kGunLayer);
     rifle->transform().setLocalPosition(glm::vec3(0.22f, -0.2f, 0.45f));
 
     GameObject* model = engine.createObject("Model", rifle);
     model->setLayer(kGunLayer);
-    part(engine, model, "Stock", glm::vec3(0.06f, 0.1f, 0.3f), glm::vec3(0, -0.02f, -0.25f), spec.color);
-    part(engine, model, "Body", glm::vec3(0.06f, 0.07f, 0.35f), glm::vec3(0, 0, 0.05f), spec.color);
+    part(engine, model, "Stock", glm::vec3(0.06f, 0.1f, 0.3f), glm::vec3(0, -0.02f, -0.25f), traits.color);
+    part(engine, model, "Body", glm::vec3(0.06f, 0.07f, 0.35f), glm::vec3(0, 0, 0.05f), traits.color);
     part(engine, model, "Barrel", glm::vec3(0.025f, 0.025f, 0.55f), glm::vec3(0, 0.02f, 0.45f),
          glm::vec4(0.1f, 0.1f, 0.1f, 1.0f));
     part(engine, model, "Scope", glm::vec3(0.045f, 0.045f, 0.28f), glm::vec3(0, 0.08f, 0.08f),
@@ -115,7 +115,7 @@ Gun* buildRifleModel(platform::Engine& engine, GameObject* parent, const RifleSp
     glow->rateOverTime = 0.0f;
 
     auto* player = rifle->addComponent<platform::anim::ClipPlayer>();
-    addClips(*player, spec);
+    addClips(*player, traits);
     rifle->addComponent<platform::audio::AudioSource>();
 
     Gun* gun = rifle->addComponent<Gun>();
@@ -125,16 +125,16 @@ Gun* buildRifleModel(platform::Engine& engine, GameObject* parent, const RifleSp
     gun->SoundBoltEnd = bank.clip("bolt");
     gun->SoundReloadStart = bank.clip("reload");
     gun->SoundReloadEnd = bank.clip("reload");
-    gun->ZoomFOVLists = spec.zoomFOVs;
-    gun->FireRate = spec.fireRate;
-    gun->KickPower = spec.kickPower;
-    gun->CooldownTime = spec.cooldownTime;
-    gun->BoltTime = spec.boltTime;
-    gun->SemiAuto = spec.semiAuto;
-    gun->Clip = gun->ClipSize = spec.clipSize;
-    gun->BulletNum = spec.bulletNum;
-    gun->Spread = spec.spread;
-    gun->MouseSensitive = spec.mouseSensitive;
+    gun->ZoomFOVLists = traits.zoomFOVs;
+    gun->FireRate = traits.fireRate;
+    gun->KickPower = traits.kickPower;
+    gun->CooldownTime = traits.cooldownTime;
+    gun->BoltTime = traits.boltTime;
+    gun->SemiAuto = traits.semiAuto;
+    gun->Clip = gun->ClipSize = traits.clipSize;
+    gun->BulletNum = traits.bulletNum;
+    gun->Spread = traits.spread;
+    gun->MouseSensitive = traits.mouseSensitive;
     gun->ShellSpawn = shellSpawn;
     gun->fireGlow = glow;
     return gun;

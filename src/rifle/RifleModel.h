@@ -12,7 +12,7 @@ class GameObject;
 class Gun;
 
 // What tells one rifle model from another.
-struct RifleSpec {
+struct RifleTraits {
     std::string name = "Rifle";
     std::vector<float> zoomFOVs{60.0f, 30.0f, 15.0f, 7.0f};
     float fireRate = 0.2f;
@@ -31,14 +31,14 @@ struct RifleSpec {
 };
 
 // The six rifles of the armoury, by rifle number 0 to 5.
-std::vector<RifleSpec> defaultRifleSpecs();
+std::vector<RifleTraits> defaultRifles();
 
-// A rifle model below parent (the gun-view layer), named spec.name: a Gun
+// A rifle model below parent (the gun-view layer), named traits.name: a Gun
 // with its clip player ("Idle", "Shoot", "Bolt", "Reload"), sound source and
 // sounds, and the children "Model" (what the clips move: "Model/Bolt",
 // "Model/Magazine"), "ShellSpawn" and "FireGlow". Scene references (bullet,
 // cameras, aim markers, time manager) are left for the rig to set.
-Gun* buildRifleModel(platform::Engine& engine, platform::GameObject* parent, const RifleSpec& spec);
+Gun* buildRifleModel(platform::Engine& engine, platform::GameObject* parent, const RifleTraits& traits);
 
 // A cartridge case: a small body with a box collider on the ignore-raycast layer.
 platform::GameObject* buildShellTemplate(platform::Engine& engine);

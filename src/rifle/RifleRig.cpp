@@ -131,8 +131,8 @@ RifleRig buildRifleRig(platform::Engine& engine, const RifleRig::Settings& setti
     rig.aimRay->BodyDetectiontext = rig.zoneText;
 
     GameObject* handlerObject = engine.createObject("GunHanddle", head);
-    for (const RifleSpec& spec : settings.rifles) {
-        Gun* gun = buildRifleModel(engine, handlerObject, spec);
+    for (const RifleTraits& traits : settings.rifles) {
+        Gun* gun = buildRifleModel(engine, handlerObject, traits);
         gun->Bullets = rig.bulletTemplate;
         gun->Shell = rig.shellTemplate;
         gun->NormalCamera = rig.mainCamera;

@@ -31,7 +31,7 @@ struct RifleRig {
     struct Settings {
         glm::vec3 position{0.0f, 0.0f, 0.0f};
         float yaw = 0.0f;
-        std::vector<RifleSpec> rifles = defaultRifleSpecs();
+        std::vector<RifleTraits> rifles = defaultRifles();
         // The player's body: a capsule mover on the rig's root.
         bool mover = true;
         // The on-screen touch controls ("Rivo-Rig").
@@ -64,7 +64,7 @@ struct RifleRig {
 
 // Builds the rig in the running scene: the player with its look controller
 // and input, the main, gun-view and follow cameras, the weapon handler with
-// one rifle model per spec (every one wired to the cameras, bullet, shell,
+// one rifle model per entry of rifles (every one wired to the cameras, bullet, shell,
 // aim markers, slider and time manager), the kill-cam's display rifle and
 // end point, the time manager and bulletDetector (holding a `follow`
 // behaviour), the aim ray on the main camera, and a HUD with the aim marker,

@@ -41,7 +41,7 @@ TEST_F(GunCycleTest, HoldingFireOnABoltActionFiresOncePerCycleAndThirtyOneTimesB
     EXPECT_GT(shots[0].time, 0.2);
     EXPECT_LT(shots[0].time, 0.2 + 2.0 / 60.0);
     // Every later shot waits for the cooldown and 90 % of the bolt clip.
-    const double cycle = gun().CooldownTime + 0.9 * RifleSpec{}.boltSeconds;
+    const double cycle = gun().CooldownTime + 0.9 * RifleTraits{}.boltSeconds;
     for (std::size_t i = 1; i < shots.size(); ++i) {
         const double gap = shots[i].time - shots[i - 1].time;
         EXPECT_GE(gap, cycle) << "shot " << i;

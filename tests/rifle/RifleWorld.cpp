@@ -36,7 +36,7 @@ RifleRig& RifleWorld::buildRig(RifleRig::Settings settings) {
 
 RifleRig& RifleWorld::buildSingleRifleRig() {
     RifleRig::Settings settings;
-    settings.rifles = {RifleSpec{}};
+    settings.rifles = {RifleTraits{}};
     settings.touchRig = false;
     return buildRig(settings);
 }

@@ -31,7 +31,7 @@ protected:
 
     platform::input::ScriptedInput& input();
     RifleRig& buildRig(RifleRig::Settings settings = {});
-    // One rifle, the default spec, no touch rig.
+    // One rifle, the default traits, no touch rig.
     RifleRig& buildSingleRifleRig();
     // An animal standing at `at` facing -Z (toward a player at the origin):
     // a body box 1 x 1 x 1.6 at `at` + (0, 1.2, 0) and a head sphere of

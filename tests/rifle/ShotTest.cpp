@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         RifleWorld::SetUp();
         RifleRig::Settings settings;
-        settings.rifles = {RifleSpec{}};
+        settings.rifles = {RifleTraits{}};
         settings.touchRig = false;
         settings.yaw = 37.0f;
         buildRig(settings);
