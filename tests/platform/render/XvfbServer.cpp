@@ -29,6 +29,20 @@ std::string findOnPath(const std::string& name) {
     return {};
 }
 
+// The server of this process, for the signal handler: a test that aborts
+// (a failed sanitizer check) or is stopped must not leave Xvfb behind.
+volatile pid_t gServerPid = -1;
+
+void killServerAndDie(int sig) {
+    if (gServerPid > 0) ::kill(gServerPid, SIGTERM);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void guardAgainstAbort() {
+    for (int sig : {SIGABRT, SIGTERM, SIGINT}) std::signal(sig, killServerAndDie);
+}
+
 }  // namespace
 
 std::unique_ptr<XvfbServer> XvfbServer::start(std::string* error, int width, int height) {
@@ -80,6 +94,8 @@ std::unique_ptr<XvfbServer> XvfbServer::start(std::string* error, int width, int
     }
     std::unique_ptr<XvfbServer> server(new XvfbServer());
     server->pid_ = pid;
+    gServerPid = pid;
+    guardAgainstAbort();
     server->display_ = ":" + number;
     if (const char* old = std::getenv("DISPLAY")) {
         server->hadDisplay_ = true;
@@ -90,6 +106,7 @@ std::unique_ptr<XvfbServer> XvfbServer::start(std::string* error, int width, int
 }
 
 XvfbServer::~XvfbServer() {
+    gServerPid = -1;
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
