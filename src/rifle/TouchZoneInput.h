@@ -24,7 +24,9 @@ public:
     platform::input::NormalisedRect shootZone{0.84f, 0.58f, 0.13f, 0.23f};
     platform::input::NormalisedRect zoomZone{0.84f, 0.30f, 0.13f, 0.2f};
     float touchSensitivity = 0.1f;
-    // Asked of the presentation at start.
+    // The frame rate these controls want. The engine has no frame-rate cap
+    // to set (headless steps are fixed, windowed frames follow the display),
+    // so it is kept for the scene and not applied.
     int targetFrameRate = 1000;
 
     void onStart() override;
