@@ -2,12 +2,12 @@
 // 2,000 static colliders over a 257 x 257 terrain. The engine's ray casts are
 // timed against raw Bullet rayTest on the same world in the same run (raw uses
 // the same ray-test flags, without layer filtering or result handles).
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "BenchTiming.h"
 #include "platform/Engine.h"
@@ -33,15 +33,18 @@ constexpr float kExtent = (kSamples - 1) * kSpacing;  // 512 units square from (
 constexpr unsigned kFlags =
     btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
-float terrainHeight(float x, float z) { return 6.0f * std::sin(x * 0.03f) * std::cos(z * 0.025f) + 2.0f * std::sin(z * 0.11f); }
+float terrainHeight(float x, float z) {
+    return 6.0f * std::sin(x * 0.03f) * std::cos(z * 0.025f) + 2.0f * std::sin(z * 0.11f);
+}
 
 void buildWorld(Engine& engine) {
     std::vector<float> heights(kSamples * kSamples);
     for (int r = 0; r < kSamples; ++r) {
-        for (int c = 0; c < kSamples; ++c) heights[r * kSamples + c] = terrainHeight(c * kSpacing, r * kSpacing);
+        for (int c = 0; c < kSamples; ++c)
+            heights[r * kSamples + c] = terrainHeight(c * kSpacing, r * kSpacing);
     }
-    engine.createObject("terrain")->addComponent<HeightfieldCollider>()->setHeights(kSamples, kSamples, kSpacing,
-                                                                                    std::move(heights));
+    engine.createObject("terrain")->addComponent<HeightfieldCollider>()->setHeights(
+        kSamples, kSamples, kSpacing, std::move(heights));
     for (int i = 0; i < 2000; ++i) {
         const float x = Random::range(0.0f, kExtent);
         const float z = Random::range(0.0f, kExtent);
@@ -50,9 +53,16 @@ void buildWorld(Engine& engine) {
         o->transform().setPosition({x, terrainHeight(x, z) + 1.0f, z});
         o->transform().setEulerAngles({0.0f, Random::range(0.0f, 360.0f), 0.0f});
         switch (i % 3) {
-            case 0: o->addComponent<BoxCollider>(glm::vec3(Random::range(0.5f, 4.0f), 2.0f, Random::range(0.5f, 4.0f))); break;
-            case 1: o->addComponent<SphereCollider>(Random::range(0.3f, 1.5f)); break;
-            default: o->addComponent<CapsuleCollider>(0.4f, Random::range(2.0f, 6.0f)); break;
+            case 0:
+                o->addComponent<BoxCollider>(
+                    glm::vec3(Random::range(0.5f, 4.0f), 2.0f, Random::range(0.5f, 4.0f)));
+                break;
+            case 1:
+                o->addComponent<SphereCollider>(Random::range(0.3f, 1.5f));
+                break;
+            default:
+                o->addComponent<CapsuleCollider>(0.4f, Random::range(2.0f, 6.0f));
+                break;
         }
     }
 }
@@ -115,7 +125,9 @@ int main() {
             return cb.hasHit() ? 1 : 0;
         };
     };
-    auto engineAll = [&](const Ray& r) { return static_cast<int>(Physics::raycastAll(r.origin, r.dir, 2000.0f, mask).size()); };
+    auto engineAll = [&](const Ray& r) {
+        return static_cast<int>(Physics::raycastAll(r.origin, r.dir, 2000.0f, mask).size());
+    };
     auto rawAll = [&](const Ray& r) {
         const btVector3 from = toBt(r.origin), to = toBt(r.origin + r.dir * 2000.0f);
         btCollisionWorld::AllHitsRayResultCallback cb(from, to);
@@ -131,8 +143,10 @@ int main() {
         hits2000 += engineClosest(2000.0f)(r);
         raw2000 += rawClosest(2000.0f)(r);
     }
-    std::printf("rays: %zu; hits at 40 units engine %d raw %d (raw counts masked layers too); at 2000 engine %d raw %d\n",
-                rays.size(), hits40, raw40, hits2000, raw2000);
+    std::printf(
+        "rays: %zu; hits at 40 units engine %d raw %d (raw counts masked layers too); at 2000 engine %d raw "
+        "%d\n",
+        rays.size(), hits40, raw40, hits2000, raw2000);
 
     // Engine and raw alternate, best of several rounds each, so that the
     // load of the machine weighs on both alike.

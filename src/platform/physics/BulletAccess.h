@@ -10,6 +10,8 @@
 
 namespace platform::physics {
 
-inline btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& world) { return world.impl().world; }
+inline btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& world) {
+    return world.impl().world;
+}
 
 }  // namespace platform::physics

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "platform/physics/Collider.h"
@@ -25,10 +24,11 @@ enum MoverContact : std::uint8_t { kMoverNone = 0, kMoverSides = 1, kMoverAbove 
 //  4. it goes down by the step taken up plus the downward part of the
 //     displacement (or up by the upward part, first), landing on what it meets.
 // It keeps skinWidth away from surfaces. A displacement shorter than
-// minMoveDistance does nothing (grounded state kept). isGrounded() tells
+// minMoveDistance does nothing (grounded state kept), and so does any move
+// of a mover that is not enabled in the world. isGrounded() tells
 // whether the last move ended standing on a surface no steeper than slopeLimit.
 class CapsuleMover : public ComponentOf<CapsuleMover, Collider> {
-public:
+  public:
     Kind kind() const override { return Kind::Mover; }
 
     float radius() const { return radius_; }
@@ -53,10 +53,10 @@ public:
     // (0 when time stands still).
     glm::vec3 velocity() const { return velocity_; }
 
-protected:
+  protected:
     Bounds localBounds() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     float stepOffset_ = 0.3f;

@@ -37,12 +37,14 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyWanted(sweep, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-        if (!sweep.wanted(recordOf(r.m_hitCollisionObject, child)) || r.m_hitFraction >= m_closestHitFraction) {
+        if (!sweep.wanted(recordOf(r.m_hitCollisionObject, child)) ||
+            r.m_hitFraction >= m_closestHitFraction) {
             return m_closestHitFraction;
         }
         m_closestHitFraction = r.m_hitFraction;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hit = true;
         return m_closestHitFraction;
     }
@@ -91,8 +93,8 @@ CapsuleSweep::Hit CapsuleSweep::cast(const glm::vec3& from, const glm::vec3& dir
     if (!(length > kTiny)) return h;
     SweepCallback cb(*this);
     const btQuaternion level(0, 0, 0, 1);
-    world_.world.convexSweepTest(shape_, btTransform(level, toBt(from)), btTransform(level, toBt(from + dir * length)),
-                                 cb, 0.0f);
+    world_.world.convexSweepTest(shape_, btTransform(level, toBt(from)),
+                                 btTransform(level, toBt(from + dir * length)), cb, 0.0f);
     if (!cb.hit) return h;
     h.hit = true;
     h.distance = cb.m_closestHitFraction * length;

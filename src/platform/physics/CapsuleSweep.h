@@ -4,7 +4,6 @@
 // this folder.
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 class btConvexShape;
@@ -16,7 +15,7 @@ struct ColliderRecord;
 struct WorldImpl;
 
 class CapsuleSweep {
-public:
+  public:
     struct Result {
         glm::vec3 centre{0.0f};
         bool grounded = false;
@@ -34,7 +33,7 @@ public:
     bool wanted(const ColliderRecord* r) const;
     const ColliderRecord& self() const { return self_; }
 
-private:
+  private:
     struct Hit {
         bool hit = false;
         float distance = 0.0f;  // to contact along the sweep

@@ -10,7 +10,8 @@
 
 namespace platform::physics {
 
-Collider::Collider(const Collider& other) : Component(other), trigger_(other.trigger_), centre_(other.centre_) {}
+Collider::Collider(const Collider& other)
+    : Component(other), trigger_(other.trigger_), centre_(other.centre_) {}
 
 Collider::~Collider() {
     if (link_.record && link_.world) link_.world->impl().removeCollider(*this);
@@ -60,8 +61,9 @@ Bounds Collider::bounds() const {
     glm::vec3 lo(std::numeric_limits<float>::max());
     glm::vec3 hi(-std::numeric_limits<float>::max());
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner = local.centre + local.extents * glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f,
-                                                                           i & 4 ? 1.0f : -1.0f);
+        const glm::vec3 corner =
+            local.centre +
+            local.extents * glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
         const glm::vec3 w(m * glm::vec4(corner, 1.0f));
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);

@@ -17,7 +17,8 @@ glm::vec3 velocityAt(const ColliderRecord& r, const btVector3& point) {
     return toGlm(b.getVelocityInLocalPoint(point - b.getCenterOfMassPosition()));
 }
 
-void notify(const ContactTracker::Event& e, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef, float sign) {
+void notify(const ContactTracker::Event& e, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
+            float sign) {
     Collider* self = selfRef.get();
     Collider* other = otherRef.get();
     if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
@@ -56,7 +57,8 @@ std::vector<ContactTracker::Event> ContactTracker::gather(btDispatcher& dispatch
             ColliderRecord* ra = recordOf(manifold->getBody0(), pt.m_index0);
             ColliderRecord* rb = recordOf(manifold->getBody1(), pt.m_index1);
             if (!ra || !rb || ra == rb) continue;
-            const bool trigger = ra->role == ColliderRecord::Role::Trigger || rb->role == ColliderRecord::Role::Trigger;
+            const bool trigger =
+                ra->role == ColliderRecord::Role::Trigger || rb->role == ColliderRecord::Role::Trigger;
             if (trigger) {
                 if (ra->role == rb->role) continue;
             } else if (!(ra->body && ra->body->dynamic()) && !(rb->body && rb->body->dynamic())) {
@@ -67,7 +69,8 @@ std::vector<ContactTracker::Event> ContactTracker::gather(btDispatcher& dispatch
             if (now.count(key)) continue;
             const bool known = touching_.count(key) != 0;
             if (!known && pt.getDistance() > 0.0f) continue;
-            now.emplace(key, Pair{Ref<Collider>(ra->collider), Ref<Collider>(rb->collider), ra->id, rb->id, trigger});
+            now.emplace(
+                key, Pair{Ref<Collider>(ra->collider), Ref<Collider>(rb->collider), ra->id, rb->id, trigger});
             if (known) continue;
             const bool aIsBody0 = recordOf(manifold->getBody0(), pt.m_index0) == ra;
             const btVector3 onB = aIsBody0 ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA();

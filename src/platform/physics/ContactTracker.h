@@ -3,10 +3,9 @@
 // Trigger and collision pairs between physics steps; private to this folder.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/Ref.h"
 #include "platform/physics/Collider.h"
@@ -16,7 +15,7 @@ class btDispatcher;
 namespace platform::physics {
 
 class ContactTracker {
-public:
+  public:
     struct Event {
         bool trigger = false;
         bool enter = true;
@@ -36,7 +35,7 @@ public:
     // Runs the hooks; each side is looked up again first.
     static void dispatch(const std::vector<Event>& events);
 
-private:
+  private:
     struct Pair {
         Ref<Collider> a;
         Ref<Collider> b;

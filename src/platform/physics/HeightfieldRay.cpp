@@ -11,8 +11,8 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kEdge = 1e-6f;
 
 // Moller-Trumbore, front faces only (normal cross(b - a, c - a) against d).
-bool triangle(const glm::vec3& o, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
-              float& t, glm::vec3& n) {
+bool triangle(const glm::vec3& o, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b,
+              const glm::vec3& c, float& t, glm::vec3& n) {
     const glm::vec3 e1 = b - a;
     const glm::vec3 e2 = c - a;
     const glm::vec3 normal = glm::cross(e1, e2);
@@ -48,7 +48,8 @@ bool slab(float o, float d, float lo, float hi, float& t0, float& t1) {
 bool HeightfieldRay::cell(int c, int r, const glm::vec3& o, const glm::vec3& d, float t0, float t1, float& t,
                           glm::vec3& n) const {
     const float s = field_.spacing;
-    const float h00 = height(c, r), h10 = height(c + 1, r), h01 = height(c, r + 1), h11 = height(c + 1, r + 1);
+    const float h00 = height(c, r), h10 = height(c + 1, r), h01 = height(c, r + 1),
+                h11 = height(c + 1, r + 1);
     // The ray above the whole cell, or below it (only back faces there): no hit.
     const float y0 = o.y + d.y * t0;
     const float y1 = o.y + d.y * t1;
@@ -107,8 +108,10 @@ bool HeightfieldRay::cast(const glm::vec3& origin, const glm::vec3& dir, float m
     const float dcz = d.z / s;
     const float deltaC = std::abs(dcx) > 1e-12f ? std::abs(1.0f / dcx) : kInf;
     const float deltaR = std::abs(dcz) > 1e-12f ? std::abs(1.0f / dcz) : kInf;
-    float nextC = deltaC == kInf ? kInf : tStart + ((static_cast<float>(c + (stepC > 0 ? 1 : 0))) - p.x / s) / dcx;
-    float nextR = deltaR == kInf ? kInf : tStart + ((static_cast<float>(r + (stepR > 0 ? 1 : 0))) - p.z / s) / dcz;
+    float nextC =
+        deltaC == kInf ? kInf : tStart + ((static_cast<float>(c + (stepC > 0 ? 1 : 0))) - p.x / s) / dcx;
+    float nextR =
+        deltaR == kInf ? kInf : tStart + ((static_cast<float>(r + (stepR > 0 ? 1 : 0))) - p.z / s) / dcz;
     float tCell = tStart;
     while (tCell <= tEnd) {
         const float tExit = std::min({nextC, nextR, tEnd});

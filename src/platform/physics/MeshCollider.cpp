@@ -17,6 +17,8 @@ void MeshCollider::setMesh(std::shared_ptr<const CollisionMesh> mesh) {
     shapeChanged();
 }
 
-Bounds MeshCollider::localBounds() const { return Bounds{local_.centre + centre(), local_.extents}; }
+Bounds MeshCollider::localBounds() const {
+    return Bounds{local_.centre + centre(), local_.extents};
+}
 
 }  // namespace platform::physics

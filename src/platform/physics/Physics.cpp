@@ -25,8 +25,8 @@ bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return w && w->raycast(origin, direction, maxDistance, nullptr, layerMask);
 }
 
-std::vector<RaycastHit> Physics::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            int layerMask) {
+std::vector<RaycastHit> Physics::raycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, int layerMask) {
     PhysicsWorld* w = currentWorld();
     return w ? w->raycastAll(origin, direction, maxDistance, layerMask) : std::vector<RaycastHit>{};
 }

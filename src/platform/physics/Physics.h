@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/physics/RaycastHit.h"
 
@@ -26,16 +25,16 @@ namespace platform::physics {
 // before every physics step, at the first query of each frame and of each
 // physics step, and at syncTransforms().
 class Physics {
-public:
+  public:
     static constexpr int kDefaultRaycastLayers = ~(1 << 2);
     static constexpr int kAllLayers = ~0;
     static constexpr float kMaxRayDistance = 100000.0f;
 
     // The nearest hit, into out; false (out untouched) when nothing is hit.
-    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& out,
-                        int layerMask = kDefaultRaycastLayers);
-    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kMaxRayDistance,
-                        int layerMask = kDefaultRaycastLayers);
+    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        RaycastHit& out, int layerMask = kDefaultRaycastLayers);
+    static bool raycast(const glm::vec3& origin, const glm::vec3& direction,
+                        float maxDistance = kMaxRayDistance, int layerMask = kDefaultRaycastLayers);
     // Every collider on the segment once (at its nearest hit), nearest first.
     static std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance = kMaxRayDistance,

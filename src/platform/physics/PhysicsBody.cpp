@@ -32,8 +32,12 @@ void PhysicsBody::setMass(float mass) {
     rebuild();
 }
 
-void PhysicsBody::setDrag(float drag) { drag_ = std::max(0.0f, drag); }
-void PhysicsBody::setAngularDrag(float drag) { angularDrag_ = std::max(0.0f, drag); }
+void PhysicsBody::setDrag(float drag) {
+    drag_ = std::max(0.0f, drag);
+}
+void PhysicsBody::setAngularDrag(float drag) {
+    angularDrag_ = std::max(0.0f, drag);
+}
 
 void PhysicsBody::setUseGravity(bool use) {
     if (use == useGravity_) return;
@@ -74,10 +78,18 @@ void PhysicsBody::addForce(const glm::vec3& force, ForceMode mode) {
     btRigidBody& b = *link_.record->body;
     b.activate(true);
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(toBt(force)); break;
-        case ForceMode::Acceleration: b.applyCentralForce(toBt(force * mass_)); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(toBt(force)); break;
-        case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + toBt(force)); break;
+        case ForceMode::Force:
+            b.applyCentralForce(toBt(force));
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(toBt(force * mass_));
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(toBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            b.setLinearVelocity(b.getLinearVelocity() + toBt(force));
+            break;
     }
 }
 
@@ -86,12 +98,18 @@ void PhysicsBody::addTorque(const glm::vec3& torque, ForceMode mode) {
     btRigidBody& b = *link_.record->body;
     b.activate(true);
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(toBt(torque)); break;
+        case ForceMode::Force:
+            b.applyTorque(toBt(torque));
+            break;
         case ForceMode::Acceleration:
             b.setAngularVelocity(b.getAngularVelocity() + toBt(torque * Time::fixedDeltaTime()));
             break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(toBt(torque)); break;
-        case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + toBt(torque)); break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(toBt(torque));
+            break;
+        case ForceMode::VelocityChange:
+            b.setAngularVelocity(b.getAngularVelocity() + toBt(torque));
+            break;
     }
 }
 
@@ -101,10 +119,18 @@ void PhysicsBody::addForceAtPosition(const glm::vec3& force, const glm::vec3& po
     b.activate(true);
     const btVector3 rel = toBt(position) - b.getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: b.applyForce(toBt(force), rel); break;
-        case ForceMode::Acceleration: b.applyForce(toBt(force * mass_), rel); break;
-        case ForceMode::Impulse: b.applyImpulse(toBt(force), rel); break;
-        case ForceMode::VelocityChange: b.applyImpulse(toBt(force * mass_), rel); break;
+        case ForceMode::Force:
+            b.applyForce(toBt(force), rel);
+            break;
+        case ForceMode::Acceleration:
+            b.applyForce(toBt(force * mass_), rel);
+            break;
+        case ForceMode::Impulse:
+            b.applyImpulse(toBt(force), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyImpulse(toBt(force * mass_), rel);
+            break;
     }
 }
 

@@ -33,7 +33,7 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 // Velocity and forces set while the body is not enabled: velocities are
 // kept and apply when it is enabled; forces are dropped.
 class PhysicsBody : public ComponentOf<PhysicsBody> {
-public:
+  public:
     float mass() const { return mass_; }
     void setMass(float mass);
     float drag() const { return drag_; }
@@ -56,7 +56,8 @@ public:
     void addForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     void addTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     // A force at a world point: pushes and, off the centre of mass, turns.
-    void addForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(const glm::vec3& force, const glm::vec3& position,
+                            ForceMode mode = ForceMode::Force);
 
     // A body comes to rest after a while of low speed and wakes on a touch or a force.
     bool isSleeping() const;
@@ -67,7 +68,7 @@ public:
     void onDisable() override;
     ~PhysicsBody() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend struct WorldImpl;
 

@@ -10,7 +10,9 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::beginFrame(Engine&) { ++impl_->epoch; }
+void PhysicsWorld::beginFrame(Engine&) {
+    ++impl_->epoch;
+}
 
 void PhysicsWorld::physicsStep(Engine&, float fixedStep) {
     impl_->step(fixedStep);
@@ -19,8 +21,8 @@ void PhysicsWorld::physicsStep(Engine&, float fixedStep) {
     ContactTracker::dispatch(events);
 }
 
-bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* out,
-                           int layerMask) {
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit* out, int layerMask) {
     return RayQuery(*impl_).closest(origin, direction, maxDistance, layerMask, out);
 }
 
@@ -29,7 +31,9 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const 
     return RayQuery(*impl_).all(origin, direction, maxDistance, layerMask);
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+glm::vec3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::setGravity(const glm::vec3& g) {
     impl_->gravity = g;
@@ -43,9 +47,15 @@ void PhysicsWorld::setGravity(const glm::vec3& g) {
     }
 }
 
-void PhysicsWorld::syncTransforms() { impl_->sync(); }
+void PhysicsWorld::syncTransforms() {
+    impl_->sync();
+}
 
-std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
-std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+std::size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliders.size();
+}
+std::size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
 
 }  // namespace platform::physics

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/EngineSystem.h"
 #include "platform/physics/RaycastHit.h"
@@ -28,7 +27,7 @@ struct WorldImpl;
 //     disable or remove anything: each side is looked up again before its
 //     hook, and one that is gone or disabled is skipped.
 class PhysicsWorld : public EngineSystem {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -52,7 +51,7 @@ public:
     // The backend behind the world, for this folder's own code.
     WorldImpl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<WorldImpl> impl_;
 };
 

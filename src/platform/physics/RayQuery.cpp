@@ -1,9 +1,9 @@
 #include "platform/physics/RayQuery.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/GameObject.h"
 #include "platform/physics/BulletConvert.h"
@@ -39,7 +39,8 @@ ColliderRecord* hitRecord(const btCollisionWorld::LocalRayResult& r) {
 }
 
 glm::vec3 worldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorld, const glm::vec3& dir) {
-    btVector3 n = inWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = inWorld ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     glm::vec3 g = toGlm(n);
     const float len = glm::length(g);
     if (!(len > 1e-12f)) return -dir;
@@ -52,7 +53,8 @@ struct ClosestCallback : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return objectWanted(proxy, mask); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         ColliderRecord* rec = hitRecord(r);
-        if (!rec || !rec->accepts(mask) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        if (!rec || !rec->accepts(mask) || r.m_hitFraction > m_closestHitFraction)
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         hit = rec;
@@ -77,7 +79,8 @@ struct AllCallback : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         ColliderRecord* rec = hitRecord(r);
         if (rec && rec->accepts(mask)) {
-            hits.push_back({rec, static_cast<float>(r.m_hitFraction), worldNormal(r, normalInWorldSpace, dir)});
+            hits.push_back(
+                {rec, static_cast<float>(r.m_hitFraction), worldNormal(r, normalInWorldSpace, dir)});
             m_collisionObject = r.m_collisionObject;
         }
         return m_closestHitFraction;  // stays 1: keep walking the whole ray
@@ -136,7 +139,8 @@ bool RayQuery::closest(const glm::vec3& origin, const glm::vec3& direction, floa
     FieldHit ground;
     for (const ColliderRecord* f : world_.fields) {
         if (!f->accepts(layerMask)) continue;
-        const FieldHit h = castField(*f, origin, dir, (ground.record ? ground.distance : maxDistance) + kOverlap);
+        const FieldHit h =
+            castField(*f, origin, dir, (ground.record ? ground.distance : maxDistance) + kOverlap);
         if (h.record) ground = h;
     }
     if (ground.record) maxDistance = std::min(maxDistance, ground.distance);
@@ -191,7 +195,8 @@ std::vector<RaycastHit> RayQuery::all(const glm::vec3& origin, const glm::vec3& 
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.record->id < b.record->id;
     });
     out.reserve(cb.hits.size());
-    for (const RawHit& h : cb.hits) out.push_back(makeHit(*h.record, origin, dir, h.fraction * end, h.normal));
+    for (const RawHit& h : cb.hits)
+        out.push_back(makeHit(*h.record, origin, dir, h.fraction * end, h.normal));
     return out;
 }
 

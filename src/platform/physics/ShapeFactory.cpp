@@ -1,9 +1,9 @@
 #include "platform/physics/ShapeFactory.h"
 
-#include <algorithm>
-
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+
+#include <algorithm>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BulletConvert.h"
@@ -23,9 +23,12 @@ std::unique_ptr<btCollisionShape> capsule(int axis, float radius, float fullHeig
     radius = std::max(radius, kMinSize);
     const float cylinder = std::max(0.0f, fullHeight - 2.0f * radius);
     switch (axis) {
-        case 0: return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-        case 2: return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-        default: return std::make_unique<btCapsuleShape>(radius, cylinder);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+        default:
+            return std::make_unique<btCapsuleShape>(radius, cylinder);
     }
 }
 
@@ -50,7 +53,8 @@ struct ShapeFactory::MeshTree {
     std::unique_ptr<btBvhTriangleMeshShape> shape;
 };
 
-std::shared_ptr<ShapeFactory::MeshTree> ShapeFactory::treeFor(const std::shared_ptr<const CollisionMesh>& mesh) {
+std::shared_ptr<ShapeFactory::MeshTree> ShapeFactory::treeFor(
+    const std::shared_ptr<const CollisionMesh>& mesh) {
     // A live tree holds its mesh, so its address cannot name another mesh.
     auto it = trees_.find(mesh.get());
     if (it != trees_.end()) {
@@ -78,7 +82,8 @@ BuiltShape ShapeFactory::build(const Collider& c, const glm::vec3& scaleIn) {
         }
         case Collider::Kind::Sphere: {
             const auto& sphere = static_cast<const SphereCollider&>(c);
-            out.shape = std::make_unique<btSphereShape>(std::max(kMinSize, sphere.radius() * std::max({s.x, s.y, s.z})));
+            out.shape = std::make_unique<btSphereShape>(
+                std::max(kMinSize, sphere.radius() * std::max({s.x, s.y, s.z})));
             break;
         }
         case Collider::Kind::Capsule: {
@@ -106,12 +111,13 @@ BuiltShape ShapeFactory::build(const Collider& c, const glm::vec3& scaleIn) {
             }
             // Bullet centres the field on its bounds; the collider's sample
             // (0, 0) sits at the object's origin, so the shape is offset.
-            auto shape = std::make_unique<btHeightfieldTerrainShape>(data->columns, data->rows, data->heights.data(), lo,
-                                                                     hi, 1, false);
+            auto shape = std::make_unique<btHeightfieldTerrainShape>(data->columns, data->rows,
+                                                                     data->heights.data(), lo, hi, 1, false);
             shape->setLocalScaling(btVector3(data->spacing * s.x, s.y, data->spacing * s.z));
             shape->buildAccelerator();
-            out.localOrigin = glm::vec3(0.5f * static_cast<float>(data->columns - 1) * data->spacing, 0.5f * (lo + hi),
-                                        0.5f * static_cast<float>(data->rows - 1) * data->spacing);
+            out.localOrigin =
+                glm::vec3(0.5f * static_cast<float>(data->columns - 1) * data->spacing, 0.5f * (lo + hi),
+                          0.5f * static_cast<float>(data->rows - 1) * data->spacing);
             out.keep = data;
             out.shape = std::move(shape);
             break;

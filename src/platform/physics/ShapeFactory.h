@@ -2,11 +2,11 @@
 
 // Builds the Bullet shape of a collider at a world scale; private to this folder.
 
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
-
-#include <btBulletDynamicsCommon.h>
-#include <glm/glm.hpp>
 
 #include "platform/physics/CollisionMesh.h"
 
@@ -24,11 +24,11 @@ struct BuiltShape {
 };
 
 class ShapeFactory {
-public:
+  public:
     // No shape for a heightfield or mesh without valid data.
     BuiltShape build(const Collider& c, const glm::vec3& scale);
 
-private:
+  private:
     struct MeshTree;
     std::shared_ptr<MeshTree> treeFor(const std::shared_ptr<const CollisionMesh>& mesh);
 

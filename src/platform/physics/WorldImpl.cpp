@@ -8,7 +8,9 @@
 namespace platform::physics {
 namespace {
 
-btTransform objectPose(const Transform& t) { return toBt(t.position(), t.rotation()); }
+btTransform objectPose(const Transform& t) {
+    return toBt(t.position(), t.rotation());
+}
 
 // Bullet damps by v *= (1 - c)^dt; this c gives v *= max(0, 1 - drag x dt).
 btScalar dampingFor(float drag, float dt) {
@@ -70,7 +72,8 @@ void WorldImpl::shapePose(const Collider& c, glm::vec3& position, glm::quat& rot
 BodyRecord* WorldImpl::owningBody(const Collider& c) const {
     if (c.isTrigger()) return nullptr;
     const Collider::Kind k = c.kind();
-    if (k != Collider::Kind::Box && k != Collider::Kind::Sphere && k != Collider::Kind::Capsule) return nullptr;
+    if (k != Collider::Kind::Box && k != Collider::Kind::Sphere && k != Collider::Kind::Capsule)
+        return nullptr;
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
         for (PhysicsBody* b : t->gameObject().getComponents<PhysicsBody>()) {
             BodyRecord* r = b->link_.record;
@@ -140,7 +143,8 @@ void WorldImpl::standAlone(ColliderRecord& r) {
             o.setActivationState(ISLAND_SLEEPING);
             break;
         case ColliderRecord::Role::Trigger:
-            o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
             // Kept awake so that it notices resting bodies it is moved onto.
             o.forceActivationState(DISABLE_DEACTIVATION);
             group = kGroupTrigger;
@@ -353,7 +357,8 @@ void WorldImpl::step(float dt) {
     sync();
     for (const auto& b : bodies) {
         if (!b->dynamic()) continue;
-        b->body->setDamping(dampingFor(b->component->drag(), dt), dampingFor(b->component->angularDrag(), dt));
+        b->body->setDamping(dampingFor(b->component->drag(), dt),
+                            dampingFor(b->component->angularDrag(), dt));
     }
     world.stepSimulation(dt, 0, dt);
     writeBack();

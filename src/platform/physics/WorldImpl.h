@@ -2,14 +2,14 @@
 
 // Backend records of the physics world; private to this folder.
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactTracker.h"
@@ -69,7 +69,8 @@ struct BodyRecord {
 // compound child by index.
 inline ColliderRecord* recordOf(const btCollisionObject* object, int childIndex) {
     if (!object) return nullptr;
-    if (object->getUserIndex() == kColliderObject) return static_cast<ColliderRecord*>(object->getUserPointer());
+    if (object->getUserIndex() == kColliderObject)
+        return static_cast<ColliderRecord*>(object->getUserPointer());
     if (object->getUserIndex() == kBodyObject) {
         auto* b = static_cast<BodyRecord*>(object->getUserPointer());
         if (b->children.empty()) return nullptr;
@@ -120,7 +121,7 @@ struct WorldImpl {
     static void shapePose(const Collider& c, glm::vec3& position, glm::quat& rotation, glm::vec3& scale);
     BodyRecord* owningBody(const Collider& c) const;
 
-private:
+  private:
     void place(ColliderRecord& r);
     void standAlone(ColliderRecord& r);
     void dropObject(ColliderRecord& r);

@@ -1,11 +1,10 @@
 #include "PhysicsScene.h"
-
 #include "platform/Contact.h"
 #include "platform/Time.h"
 
-using platform::physics::ForceMode;
 using platform::GameObject;
 using platform::ObjectRef;
+using platform::physics::ForceMode;
 using platform::physics::PhysicsBody;
 
 namespace {
@@ -147,7 +146,7 @@ TEST_F(BodyTest, ChildCollidersFormOneBodyThatDrivesTheTree) {
 
 // Removes bodies and objects from inside physics-step and contact hooks.
 class Saboteur : public platform::ComponentOf<Saboteur> {
-public:
+  public:
     platform::ObjectRef victim;
     int entered = 0;
     void onPhysicsStep() override {

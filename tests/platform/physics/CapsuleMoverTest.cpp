@@ -5,7 +5,7 @@ using platform::physics::CapsuleMover;
 namespace {
 
 class CapsuleMoverTest : public PhysicsScene {
-protected:
+  protected:
     CapsuleMover* mover(const glm::vec3& at) {
         GameObject* o = object("walker", at);
         auto* m = o->addComponent<CapsuleMover>();
@@ -47,9 +47,9 @@ TEST_F(CapsuleMoverTest, LandsOnTerrainAndReportsGrounded) {
 
 TEST_F(CapsuleMoverTest, WallsStopAndSlideStepsAndSlopes) {
     box("floor", {0, -1, 0}, {100, 2, 100});
-    box("wall", {5, 2, 0}, {2, 4, 40});            // face at x = 4
-    box("step", {-5, 0.1f, 0}, {2, 0.2f, 2});      // 0.2 high: climbed
-    box("ledge", {0, 0.3f, -5}, {2, 0.6f, 2});     // 0.6 high: blocks
+    box("wall", {5, 2, 0}, {2, 4, 40});         // face at x = 4
+    box("step", {-5, 0.1f, 0}, {2, 0.2f, 2});   // 0.2 high: climbed
+    box("ledge", {0, 0.3f, -5}, {2, 0.6f, 2});  // 0.6 high: blocks
     CapsuleMover* m = mover({0, 0.5f, 0});
     ASSERT_TRUE(settle(m));
     for (int i = 0; i < 40; ++i) m->move({0.2f, -0.1f, 0.05f});

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cmath>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -21,12 +20,15 @@
 
 // A fresh engine and helpers that place colliders in its physics world.
 class PhysicsScene : public EngineTest {
-protected:
+  protected:
     using GameObject = platform::GameObject;
 
-    platform::physics::PhysicsWorld& world() { return engine().systemOrAdd<platform::physics::PhysicsWorld>(); }
+    platform::physics::PhysicsWorld& world() {
+        return engine().systemOrAdd<platform::physics::PhysicsWorld>();
+    }
 
-    GameObject* object(const std::string& name, const glm::vec3& at, int layer = 0, GameObject* parent = nullptr) {
+    GameObject* object(const std::string& name, const glm::vec3& at, int layer = 0,
+                       GameObject* parent = nullptr) {
         GameObject* o = engine().createObject(name, parent);
         o->setLayer(layer);
         o->transform().setPosition(at);
@@ -66,7 +68,8 @@ protected:
         for (int r = 0; r < samples; ++r) {
             for (int c = 0; c < samples; ++c) h[static_cast<std::size_t>(r * samples + c)] = bump(c, r);
         }
-        o->addComponent<platform::physics::HeightfieldCollider>()->setHeights(samples, samples, spacing, std::move(h));
+        o->addComponent<platform::physics::HeightfieldCollider>()->setHeights(samples, samples, spacing,
+                                                                              std::move(h));
         return o;
     }
     // Height of that terrain at a world point, from its two triangles per

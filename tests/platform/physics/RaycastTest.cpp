@@ -1,7 +1,7 @@
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <string>
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "PhysicsScene.h"
 #include "platform/Random.h"
@@ -25,7 +25,7 @@ struct RayCase {
 };
 
 class RaycastTest : public PhysicsScene {
-protected:
+  protected:
     void SetUp() override {
         PhysicsScene::SetUp();
         box("near", {0, 0, 10});
@@ -86,7 +86,8 @@ TEST_F(RaycastTest, ClosestHitTable) {
 TEST_F(RaycastTest, AllHitsReturnEachColliderOnTheSegmentOnceNearestFirst) {
     // A body of two boxes on the lane: each box counts as its own collider.
     auto* b = body("rig", {0, 0, 40});
-    object("rigChild", {0, 0, 43}, 0, &b->gameObject())->addComponent<platform::physics::BoxCollider>(glm::vec3(1.0f));
+    object("rigChild", {0, 0, 43}, 0, &b->gameObject())
+        ->addComponent<platform::physics::BoxCollider>(glm::vec3(1.0f));
     const auto hits = Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 50);
     std::vector<std::string> names;
     for (const RaycastHit& h : hits) names.push_back(h.object->name());
@@ -111,7 +112,8 @@ TEST_F(RaycastTest, AllHitsReturnEachColliderOnTheSegmentOnceNearestFirst) {
 }
 
 TEST_F(RaycastTest, EveryLayerOfTheGameMask) {
-    for (int layer = 0; layer < 32; ++layer) box("layer" + std::to_string(layer), {layer * 3.0f, 50, 10}, glm::vec3(1), layer);
+    for (int layer = 0; layer < 32; ++layer)
+        box("layer" + std::to_string(layer), {layer * 3.0f, 50, 10}, glm::vec3(1), layer);
     for (int layer = 0; layer < 32; ++layer) {
         SCOPED_TRACE(layer);
         const glm::vec3 from(layer * 3.0f, 50, 0);
@@ -161,7 +163,8 @@ TEST_F(RaycastTest, TerrainIsHitWhereItIsDrawn) {
     RaycastHit first;
     ASSERT_TRUE(Physics::raycast(from, dir, 2000, first));
     const auto all = Physics::raycastAll(from, dir, 2000);
-    ASSERT_EQ(std::count_if(all.begin(), all.end(), [](const RaycastHit& h) { return h.object->name() == "terrain"; }),
+    ASSERT_EQ(std::count_if(all.begin(), all.end(),
+                            [](const RaycastHit& h) { return h.object->name() == "terrain"; }),
               1);
     EXPECT_NEAR(all.front().distance, first.distance, 1e-3f);
 }
@@ -192,7 +195,8 @@ TEST_F(RaycastTest, TerrainHitsAgreeWithBulletsHeightfield) {
         if (!got) continue;
         ++hits;
         EXPECT_NEAR(hit.distance, cb.m_closestHitFraction * 200.0f, 2e-3f) << i;
-        EXPECT_GT(glm::dot(hit.normal, glm::normalize(platform::physics::toGlm(cb.m_hitNormalWorld))), 0.999f) << i;
+        EXPECT_GT(glm::dot(hit.normal, glm::normalize(platform::physics::toGlm(cb.m_hitNormalWorld))), 0.999f)
+            << i;
     }
     EXPECT_GT(hits, 100);
 }
