@@ -107,12 +107,12 @@ void GamePlay_UI_Handler::onFrame() {
         shownTarget_ = target;
     }
     if (loading) {
-        if (auto* bar = loadingimage.get()) {
-            bar->setFillAmount(bar->fillAmount() + Time::deltaTime() * kLoadingRate);
-            if (bar->fillAmount() >= 1.0f) {
-                loading = false;
-                startRoutine(Loading_off(), "Loading_off");
-            }
+        // Without a bar there is nothing to fill: reload as if it were full.
+        auto* bar = loadingimage.get();
+        if (bar) bar->setFillAmount(bar->fillAmount() + Time::deltaTime() * kLoadingRate);
+        if (!bar || bar->fillAmount() >= 1.0f) {
+            loading = false;
+            startRoutine(Loading_off(), "Loading_off");
         }
     }
 }

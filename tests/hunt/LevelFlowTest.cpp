@@ -278,3 +278,19 @@ TEST_F(HuntTest, WithoutAnAdComponentTheRequestsAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene without a loading bar still reloads, 0.5 s after the restart.
+TEST_F(HuntTest, RestartWithoutALoadingBarStillReloads) {
+    startHunt(6);
+    ui().loadingimage = nullptr;
+    const platform::ObjectRef oldController = ui().gameObject().ref();
+    ui().OnTapRestart();
+    seconds(0.45f);
+    EXPECT_TRUE(oldController);
+    seconds(0.1f);
+    EXPECT_FALSE(oldController);
+}
+
+}  // namespace
