@@ -222,7 +222,7 @@ AnimalBodyPlan brachiosaurus() {
     p.torso = {0.5f, 0.5f, 1.0f};
     p.hindLeg = 0.72f;
     p.frontLeg = 0.95f;
-    p.legThickness = 0.16f;
+    p.legThickness = 0.13f;
     p.legSpread = 0.64f;
     p.neckLength = 1.3f;
     p.neckThickness = 0.15f;

@@ -65,7 +65,9 @@ void commonBody(AnimalModelParts& m, const AnimalRig& r, const AnimalBodyPlan& p
     const glm::vec3 t = p.torso;
     const float end = 0.5f - std::min(t.x, t.y) * 0.5f;
     m.limb(r.torso, AnimalPaint::Coat, {0.0f, 0.0f, -end}, {0.0f, 0.0f, end}, {t.x * 0.5f, t.y * 0.5f}, 10);
-    m.sphere(r.torso, AnimalPaint::Light, {0.0f, -t.y * 0.22f, 0.0f}, {t.x * 0.8f, t.y * 0.6f, 0.8f});
+    // The belly shows as a pale band along the underside.
+    m.sphere(r.torso, AnimalPaint::Light, {0.0f, -t.y * 0.2f, 0.0f}, {t.x * 0.9f, t.y * 0.62f, 0.85f},
+             glm::vec3(0.0f), 10, 6);
 
     const float lt = p.legThickness;
     for (std::size_t i = 0; i < 4; ++i) {
