@@ -37,8 +37,8 @@ void buildHunt(Engine& e) {
     HuntPanels::buildCountdown(e, *canvas);
     HuntSpawnPoints::Options spawn;
     for (int i = 0; i < 48; ++i) {
-        spawn.spawnPoints.push_back({{static_cast<float>(i % 8) * 15.0f, 0.0f, static_cast<float>(i / 8) * 15.0f},
-                                     {1, 0, 0, 0}});
+        spawn.spawnPoints.push_back(
+            {{static_cast<float>(i % 8) * 15.0f, 0.0f, static_cast<float>(i / 8) * 15.0f}, {1, 0, 0, 0}});
     }
     spawn.timeCount.assign(41, 300.0f);
     spawn.targetCount.assign(40, kAnimals);
@@ -73,13 +73,15 @@ int main() {
     double huntMs = 0.0;
     {
         Engine engine;
-        engine.scenes().registerScene({"Game_Play", 2, [](Engine& e, const std::shared_ptr<void>&) { buildHunt(e); }, {}});
+        engine.scenes().registerScene(
+            {"Game_Play", 2, [](Engine& e, const std::shared_ptr<void>&) { buildHunt(e); }, {}});
         GlobalScripts::CurrLevelIndex = kLevel;
         engine.scenes().loadSceneNow("Game_Play");
         engine.runFrame();  // start hooks: spawning and briefing
         GamePlay_UI_Handler::instance->OnObjectiveOk();
         if (LevelsContoller::instance->spawnedCount() != kAnimals) {
-            std::fprintf(stderr, "spawned %d animals, expected %d\n", LevelsContoller::instance->spawnedCount(), kAnimals);
+            std::fprintf(stderr, "spawned %d animals, expected %d\n",
+                         LevelsContoller::instance->spawnedCount(), kAnimals);
             return 1;
         }
         engine.runFrame();

@@ -15,7 +15,9 @@ namespace {
 const platform::StaticState::Registration registration(&DamageManager::resetStatics);
 }  // namespace
 
-void DamageManager::resetStatics() { KilledAnimal = 0; }
+void DamageManager::resetStatics() {
+    KilledAnimal = 0;
+}
 
 void DamageManager::ApplyDamage(int damage, glm::vec3 velosity, float distance, int suffix) {
     if (hp < 1) return;
@@ -29,7 +31,9 @@ void DamageManager::ApplyDamage(int damage, glm::vec3 /*velosity*/, float distan
     distancedamage = distance;
 }
 
-void DamageManager::onStart() { isDead = false; }
+void DamageManager::onStart() {
+    isDead = false;
+}
 
 void DamageManager::onFrame() {
     if (hp <= 0) Dead(platform::Random::range(0, static_cast<int>(deadbody.size())));
@@ -70,7 +74,8 @@ void DamageManager::Dead(int suffix) {
 
 void DamageManager::AfterDead(int suffix) {
     const int points = suffix == 2 ? Score * 5 : Score;
-    if (ScoreDisplay* display = engine().findObjectOfType<ScoreDisplay>()) display->AddScore(points, distancedamage);
+    if (ScoreDisplay* display = engine().findObjectOfType<ScoreDisplay>())
+        display->AddScore(points, distancedamage);
 }
 
 void DamageManager::CopyTransformsRecurse(const Transform& src, GameObject& dst) {

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/Component.h"
 #include "platform/ObjectRef.h"
@@ -25,7 +24,7 @@ class AudioClip;
 // animal with no dead-body template at all is switched off at once and
 // removed 1 s later, so a dead animal never stays in the scene.
 class DamageManager : public platform::ComponentOf<DamageManager> {
-public:
+  public:
     // Dead-body templates; the death's suffix picks one.
     std::vector<platform::ObjectRef> deadbody;
     std::vector<std::shared_ptr<platform::audio::AudioClip>> hitsound;
@@ -60,6 +59,6 @@ public:
 
     static void resetStatics();
 
-private:
+  private:
     bool hasLiveTemplate() const;
 };

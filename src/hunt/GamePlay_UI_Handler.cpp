@@ -94,7 +94,8 @@ void GamePlay_UI_Handler::onStart() {
     } else if (Timer::timemanager) {
         timeLimit = Timer::timemanager->time;
     }
-    if (auto* text = ObjectiveText.get()) text->setText(LevelBriefing::objectiveLine(level, killTarget(), timeLimit));
+    if (auto* text = ObjectiveText.get())
+        text->setText(LevelBriefing::objectiveLine(level, killTarget(), timeLimit));
     if (auto* text = Animalname.get()) text->setText(std::string(LevelBriefing::row(level).headline));
 }
 
@@ -142,16 +143,22 @@ void GamePlay_UI_Handler::showReward(const char* message, const char* amount, in
     invoke("text_off", kRewardShown, [this] { text_off(); });
 }
 
-void GamePlay_UI_Handler::HeadShotScore() { showReward("HEAD SHOT", "$100", 100); }
+void GamePlay_UI_Handler::HeadShotScore() {
+    showReward("HEAD SHOT", "$100", 100);
+}
 
-void GamePlay_UI_Handler::BodyShotScore() { showReward("BODY SHOT", "$50", 50); }
+void GamePlay_UI_Handler::BodyShotScore() {
+    showReward("BODY SHOT", "$50", 50);
+}
 
 void GamePlay_UI_Handler::text_off() {
     setActive(hitText, false);
     setActive(ScoreText, false);
 }
 
-void GamePlay_UI_Handler::hitText_Off() { invoke("text_off", kRewardShown, [this] { text_off(); }); }
+void GamePlay_UI_Handler::hitText_Off() {
+    invoke("text_off", kRewardShown, [this] { text_off(); });
+}
 
 void GamePlay_UI_Handler::Complete_level() {
     if (DamageManager::KilledAnimal < killTarget()) return;
@@ -162,7 +169,9 @@ void GamePlay_UI_Handler::Complete_level() {
     invoke("Wait", kWaitBeforeSuccess, [this] { Wait(); });
 }
 
-void GamePlay_UI_Handler::Wait() { Level_Completed(); }
+void GamePlay_UI_Handler::Wait() {
+    Level_Completed();
+}
 
 void GamePlay_UI_Handler::Level_Completed() {
     setActive(gameplaybanners, false);

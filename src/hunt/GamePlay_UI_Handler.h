@@ -21,7 +21,7 @@ class Text;
 //
 // Requests for interstitials go to InterstitialAds::instance when one exists.
 class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
-public:
+  public:
     static GamePlay_UI_Handler* instance;
     // Unused by the game; kept with the scene's fields.
     static bool AnimalDected;
@@ -79,7 +79,7 @@ public:
 
     static void resetStatics();
 
-private:
+  private:
     void showReward(const char* message, const char* amount, int coins);
     static void leaveLevel();
     static void reloadActiveScene();

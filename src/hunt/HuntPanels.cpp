@@ -24,8 +24,8 @@ constexpr glm::vec4 kPanelColour{0.05f, 0.07f, 0.06f, 0.85f};
 constexpr glm::vec4 kButtonColour{0.85f, 0.62f, 0.18f, 1.0f};
 constexpr glm::vec4 kBarColour{0.35f, 0.8f, 0.35f, 1.0f};
 
-GameObject* placed(Engine& engine, GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                   glm::vec2 size) {
+GameObject* placed(Engine& engine, GameObject& parent, const std::string& name, glm::vec2 anchor,
+                   glm::vec2 position, glm::vec2 size) {
     GameObject* o = engine.createObject(name, &parent);
     o->addComponent<UiRect>()->place(anchor, position, size);
     return o;
@@ -48,8 +48,9 @@ GameObject* panel(Engine& engine, GameObject& parent, const std::string& name, c
     return o;
 }
 
-void button(Engine& engine, GameObject& parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
-            platform::Ref<GamePlay_UI_Handler> handler, void (GamePlay_UI_Handler::*operation)()) {
+void button(Engine& engine, GameObject& parent, const std::string& name, const std::string& caption,
+            glm::vec2 anchor, platform::Ref<GamePlay_UI_Handler> handler,
+            void (GamePlay_UI_Handler::*operation)()) {
     GameObject* o = placed(engine, parent, name, anchor, {0, 0}, {220, 70});
     o->addComponent<Image>(kButtonColour);
     o->addComponent<Button>()->onClick.addListener([handler, operation] {
@@ -68,8 +69,9 @@ GameObject* HuntPanels::canvas(Engine& engine) {
     return o;
 }
 
-GameObject* HuntPanels::label(Engine& engine, GameObject& parent, const std::string& name, const std::string& text,
-                              glm::vec2 anchor, glm::vec2 position, glm::vec2 size, int fontSize) {
+GameObject* HuntPanels::label(Engine& engine, GameObject& parent, const std::string& name,
+                              const std::string& text, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                              int fontSize) {
     GameObject* o = placed(engine, parent, name, anchor, position, size);
     o->addComponent<Text>(text, fontSize);
     return o;
@@ -124,8 +126,10 @@ GamePlay_UI_Handler* HuntPanels::build(Engine& engine, GameObject& canvas, const
     ui->ObjectivePanel = briefing->ref();
 
     GameObject* paused = panel(engine, canvas, "PausedPanel", "PAUSED");
-    button(engine, *paused, "ResumeButton", "RESUME", {0.3f, 0.7f}, handler, &GamePlay_UI_Handler::OnTapResume);
-    button(engine, *paused, "RestartButton", "RESTART", {0.5f, 0.7f}, handler, &GamePlay_UI_Handler::OnTapRestart);
+    button(engine, *paused, "ResumeButton", "RESUME", {0.3f, 0.7f}, handler,
+           &GamePlay_UI_Handler::OnTapResume);
+    button(engine, *paused, "RestartButton", "RESTART", {0.5f, 0.7f}, handler,
+           &GamePlay_UI_Handler::OnTapRestart);
     button(engine, *paused, "HomeButton", "HOME", {0.7f, 0.7f}, handler, &GamePlay_UI_Handler::OnTapHome);
     ui->pausedPanel = paused->ref();
 
@@ -137,7 +141,8 @@ GamePlay_UI_Handler* HuntPanels::build(Engine& engine, GameObject& canvas, const
     ui->successPanel = success->ref();
 
     GameObject* failed = panel(engine, canvas, "FailedPanel", "LEVEL FAILED");
-    button(engine, *failed, "RestartButton", "RESTART", {0.4f, 0.7f}, handler, &GamePlay_UI_Handler::OnTapRestart);
+    button(engine, *failed, "RestartButton", "RESTART", {0.4f, 0.7f}, handler,
+           &GamePlay_UI_Handler::OnTapRestart);
     button(engine, *failed, "HomeButton", "HOME", {0.6f, 0.7f}, handler, &GamePlay_UI_Handler::OnTapHome);
     ui->failedPanel = failed->ref();
 

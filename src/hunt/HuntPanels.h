@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/ObjectRef.h"
 
@@ -25,7 +24,7 @@ class Timer;
 // set-up has spawned. Fields are filled before the creation hooks run, so
 // the calls belong inside a scene build (or an Engine::HookDeferral).
 class HuntPanels {
-public:
+  public:
     struct Options {
         // Kill target per level.
         std::vector<int> kills;
@@ -43,10 +42,11 @@ public:
     // under canvas: the kill display, the pause button, the hit texts, the
     // blood overlay, the banner group and the briefing, pause, success,
     // failure and loading panels with their buttons bound to it.
-    static GamePlay_UI_Handler* build(platform::Engine& engine, platform::GameObject& canvas, const Options& options);
+    static GamePlay_UI_Handler* build(platform::Engine& engine, platform::GameObject& canvas,
+                                      const Options& options);
 
     // A label object under parent; the Text is its only widget.
-    static platform::GameObject* label(platform::Engine& engine, platform::GameObject& parent, const std::string& name,
-                                       const std::string& text, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-                                       int fontSize = 28);
+    static platform::GameObject* label(platform::Engine& engine, platform::GameObject& parent,
+                                       const std::string& name, const std::string& text, glm::vec2 anchor,
+                                       glm::vec2 position, glm::vec2 size, int fontSize = 28);
 };

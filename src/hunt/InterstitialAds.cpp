@@ -12,4 +12,6 @@ void InterstitialAds::request() {
     if (instance) instance->showVexilInterstitialAd();
 }
 
-void InterstitialAds::resetStatics() { instance = nullptr; }
+void InterstitialAds::resetStatics() {
+    instance = nullptr;
+}

@@ -4,7 +4,7 @@
 // implements it and points instance at itself in its creation hook (and
 // clears it when it goes); while instance is null every request is skipped.
 class InterstitialAds {
-public:
+  public:
     static InterstitialAds* instance;
 
     // Asks for an interstitial; whether one is really shown is decided there.
@@ -15,7 +15,7 @@ public:
 
     static void resetStatics();
 
-protected:
+  protected:
     InterstitialAds() = default;
     InterstitialAds(const InterstitialAds&) = default;
     InterstitialAds& operator=(const InterstitialAds&) = default;

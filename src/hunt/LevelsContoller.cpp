@@ -76,7 +76,9 @@ void LevelsContoller::AssignedTarget_RandomPostion(int /*ignored*/) {
     isallocated.assign(RandomPostions.size(), 0);
 }
 
-void LevelsContoller::AssignedPlayer_RandomPostion(int /*ignored*/) { PlayerPostions = childrenOf(Player_Root); }
+void LevelsContoller::AssignedPlayer_RandomPostion(int /*ignored*/) {
+    PlayerPostions = childrenOf(Player_Root);
+}
 
 void LevelsContoller::Target_Instantiater() {
     spawned_ = 0;
@@ -146,7 +148,8 @@ void LevelsContoller::ActiveMainPlayer(GameObject* player) {
     MainPlayer = ObjectRef(player);
     if (PlayerPosNo >= 0 && static_cast<std::size_t>(PlayerPosNo) < PlayerPostions.size()) {
         if (GameObject* place = PlayerPostions[static_cast<std::size_t>(PlayerPosNo)].get()) {
-            player->transform().setPositionAndRotation(place->transform().position(), place->transform().rotation());
+            player->transform().setPositionAndRotation(place->transform().position(),
+                                                       place->transform().rotation());
         }
     }
     player->setActive(true);

@@ -41,7 +41,9 @@ void chooseRig(const ObjectRef& rig) {
 }
 }  // namespace
 
-void ObjectiveHandler::resetStatics() { instance = nullptr; }
+void ObjectiveHandler::resetStatics() {
+    instance = nullptr;
+}
 
 void ObjectiveHandler::onCreate() {
     const int selection = platform::Prefs::getInt(progress::keys::Selection);
@@ -52,7 +54,9 @@ void ObjectiveHandler::onCreate() {
     currentLevel = GlobalScripts::CurrLevelIndex;
 }
 
-void ObjectiveHandler::onStart() { Started = false; }
+void ObjectiveHandler::onStart() {
+    Started = false;
+}
 
 void ObjectiveHandler::onDestroy() {
     if (instance == this) instance = nullptr;
@@ -66,7 +70,8 @@ Objective* ObjectiveHandler::objectiveAt(int index) {
 }
 
 void ObjectiveHandler::updateKillDisplay() {
-    if (auto* text = killedEnemies.get()) text->setText(std::to_string(KilledEnem) + "/" + std::to_string(TotalEnemies));
+    if (auto* text = killedEnemies.get())
+        text->setText(std::to_string(KilledEnem) + "/" + std::to_string(TotalEnemies));
 }
 
 void ObjectiveHandler::applyLists(const Objective& objective) {
@@ -223,9 +228,13 @@ void ObjectiveHandler::setHint(const std::string& text, float showAfter, float h
     invoke("off_highlightedtext", hideAfter, [this] { off_highlightedtext(); });
 }
 
-void ObjectiveHandler::settextontext(const std::string& text) { setHint(text, 0.1f, 3.0f); }
+void ObjectiveHandler::settextontext(const std::string& text) {
+    setHint(text, 0.1f, 3.0f);
+}
 
-void ObjectiveHandler::checklastobjective(const std::string& text) { setHint(text, 3.0f, 8.0f); }
+void ObjectiveHandler::checklastobjective(const std::string& text) {
+    setHint(text, 3.0f, 8.0f);
+}
 
 void ObjectiveHandler::on_highlightedtext() {
     if (auto* label = lastcheckpointtext.get()) {

@@ -22,7 +22,9 @@ float distanceFactor(int band) {
 }
 }  // namespace
 
-void ScoreSystem::resetStatics() { instance = nullptr; }
+void ScoreSystem::resetStatics() {
+    instance = nullptr;
+}
 
 void ScoreSystem::onStart() {
     if (instance && instance != this) {
@@ -46,4 +48,6 @@ void ScoreSystem::SetScore(float score) {
     platform::Prefs::setFloat(progress::keys::totalScore, GetTotalScore() + score);
 }
 
-float ScoreSystem::GetTotalScore() const { return platform::Prefs::getFloat(progress::keys::totalScore); }
+float ScoreSystem::GetTotalScore() const {
+    return platform::Prefs::getFloat(progress::keys::totalScore);
+}

@@ -20,7 +20,9 @@ void Change_Health_Bar::readKit() {
     }
 }
 
-void Change_Health_Bar::onStart() { readKit(); }
+void Change_Health_Bar::onStart() {
+    readKit();
+}
 
 void Change_Health_Bar::ChangeHealthBar() {
     platform::GameObject* container = containerOf(Healthbar);

@@ -25,7 +25,7 @@ class Image;
 // The bar's container is the parent object of HealthBar. Without a HealthBar
 // the container steps are skipped.
 class DamageCharacter : public platform::ComponentOf<DamageCharacter> {
-public:
+  public:
     float TotalHealth = 100.0f;
     float currentHealth = 0.0f;
     // Placed in this object's stead on death, when set.
@@ -45,7 +45,7 @@ public:
 
     void onStart() override;
 
-private:
+  private:
     void playOnce(const std::shared_ptr<platform::audio::AudioClip>& clip) const;
     void showContainer(bool shown) const;
     void takeHealth(float damage);

@@ -56,8 +56,8 @@ TEST_F(HuntTest, LevelOutsideTheTableLeavesTheScenesTexts) {
 }
 
 TEST(LevelBriefing, TimeLimitInGeneralDecimalForm) {
-    const std::pair<float, const char*> cases[] = {
-        {120.0f, "120"}, {90.5f, "90.5"}, {0.25f, "0.25"}, {45.1f, "45.1"}, {1000000.0f, "1000000"}, {0.0f, "0"}};
+    const std::pair<float, const char*> cases[] = {{120.0f, "120"}, {90.5f, "90.5"},         {0.25f, "0.25"},
+                                                   {45.1f, "45.1"}, {1000000.0f, "1000000"}, {0.0f, "0"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(LevelBriefing::generalDecimal(value), text) << value;
 }
 

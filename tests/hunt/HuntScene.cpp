@@ -17,7 +17,8 @@ using platform::Engine;
 using platform::GameObject;
 
 namespace {
-GameObject* child(Engine& e, GameObject* parent, const std::string& name, const std::string& tag = "Untagged") {
+GameObject* child(Engine& e, GameObject* parent, const std::string& name,
+                  const std::string& tag = "Untagged") {
     GameObject* o = e.createObject(name, parent);
     o->setTag(tag);
     return o;
@@ -101,9 +102,15 @@ void HuntTest::startHunt(int level) {
     ui().OnObjectiveOk();
 }
 
-GamePlay_UI_Handler& HuntTest::ui() { return *GamePlay_UI_Handler::instance; }
-LevelsContoller& HuntTest::setup() { return *LevelsContoller::instance; }
-Timer& HuntTest::timer() { return *Timer::timemanager; }
+GamePlay_UI_Handler& HuntTest::ui() {
+    return *GamePlay_UI_Handler::instance;
+}
+LevelsContoller& HuntTest::setup() {
+    return *LevelsContoller::instance;
+}
+Timer& HuntTest::timer() {
+    return *Timer::timemanager;
+}
 
 std::vector<DamageManager*> HuntTest::animals() {
     std::vector<DamageManager*> out;
@@ -113,7 +120,9 @@ std::vector<DamageManager*> HuntTest::animals() {
     return out;
 }
 
-GameObject* HuntTest::active(const std::string& name) { return engine().find(name); }
+GameObject* HuntTest::active(const std::string& name) {
+    return engine().find(name);
+}
 
 std::string HuntTest::text(const std::string& objectName) {
     for (GameObject* o : engine().findAllWithTag("Untagged")) {
@@ -124,4 +133,6 @@ std::string HuntTest::text(const std::string& objectName) {
     return "<no label " + objectName + ">";
 }
 
-void HuntTest::seconds(float s) { frames(static_cast<int>(std::lround(s * 60.0f))); }
+void HuntTest::seconds(float s) {
+    frames(static_cast<int>(std::lround(s * 60.0f)));
+}

@@ -19,14 +19,14 @@ class GameObject;
 
 // Counts the interstitial requests of the flow.
 class CountingAds final : public InterstitialAds {
-public:
+  public:
     int requests = 0;
     void showVexilInterstitialAd() override { ++requests; }
 };
 
 // Records what kills report to the scene's score display.
 class RecordingScoreDisplay : public platform::ComponentOf<RecordingScoreDisplay, ScoreDisplay> {
-public:
+  public:
     std::vector<std::pair<int, float>> reports;
     void AddScore(int points, float distance) override { reports.emplace_back(points, distance); }
 };
@@ -49,7 +49,7 @@ struct HuntSceneConfig {
 // and "Game_Play" (index 2) registered, a preference store in a temporary
 // SQLite file and the counting ad component installed.
 class HuntTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -120,9 +120,9 @@ TEST_P(UnlockTest, CompletingALevelUnlocksOnlyTheNewestAndSetsTempAtTen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
-                         ::testing::Values(UnlockCase{9, 9, 10, 10},   // first completion of level 9
-                                           UnlockCase{3, 7, 7, 0},     // replaying an earlier level
-                                           UnlockCase{5, 5, 6, 0}));   // the newest level
+                         ::testing::Values(UnlockCase{9, 9, 10, 10},  // first completion of level 9
+                                           UnlockCase{3, 7, 7, 0},    // replaying an earlier level
+                                           UnlockCase{5, 5, 6, 0}));  // the newest level
 
 // Each kill past the target schedules its own completion; the second one
 // finds the level already unlocked and only shows the panel again.

@@ -19,7 +19,7 @@ using platform::ObjectRef;
 namespace {
 
 class ObjectiveTest : public EngineTest {
-protected:
+  protected:
     // A rig with children Body (with a renderer), Arms and Legs.
     GameObject* rig(const std::string& name) {
         GameObject* o = engine().createObject(name);
@@ -46,7 +46,8 @@ protected:
         handler->toFade = fade->addComponent<platform::ui::Image>(glm::vec4(0, 0, 0, 0));
         fade->setActive(false);
         GameObject* panel = engine().createObject("HintPanel");
-        handler->lastcheckpointtext = engine().createObject("Hint", panel)->addComponent<platform::ui::Text>();
+        handler->lastcheckpointtext =
+            engine().createObject("Hint", panel)->addComponent<platform::ui::Text>();
         panel->setActive(false);
         handler->Player = engine().createObject("Player")->ref();
 
@@ -93,7 +94,11 @@ TEST_F(ObjectiveTest, CreationPicksThePlayerRigFromSelection) {
             GameObject* chosen = (r == 0 ? handler->players : handler->players1).get();
             const bool picked = selection == r;
             EXPECT_EQ(chosen->activeSelf(), picked) << selection;
-            EXPECT_EQ(chosen->transform().child(0).gameObject().getComponent<platform::render::MeshRenderer>()->enabled(),
+            EXPECT_EQ(chosen->transform()
+                          .child(0)
+                          .gameObject()
+                          .getComponent<platform::render::MeshRenderer>()
+                          ->enabled(),
                       !picked);
             EXPECT_TRUE(chosen->transform().child(1).gameObject().activeSelf());
             EXPECT_EQ(chosen->transform().child(2).gameObject().activeSelf(), !picked);
@@ -148,7 +153,7 @@ TEST_F(ObjectiveTest, InitBringsInTheObjectsMovesThePlayerAndCountsKills) {
 TEST_F(ObjectiveTest, ProgressedRetiresThePreviousObjectiveBehindTheFade) {
     ObjectiveHandler* handler = build(3);
     platform::Time::setTimeScale(1.0f);  // the countdown's creation slowed it
-    frames(1);  // start hooks: Started is false until the wiring starts the mission
+    frames(1);                           // start hooks: Started is false until the wiring starts the mission
     handler->InitObjeiveMech();
     Objective& kill = handler->AllObjectives[3].All[0];
     const ObjectRef copy = kill.AsociatedObjects[0].Instanced;

@@ -14,10 +14,11 @@ TEST_F(ScoreSystemTest, GetScoreByBodyPartAndDistanceBand) {
         int bodyPart, distance;
         float points;
     };
-    const Case cases[] = {{0, 10, 50},   {1, 11, 200},  {1, 101, 600}, {5, 50, 250}, {0, -3, 50},
-                          {0, 25, 100},  {0, 26, 125},  {2, 51, 300},  {2, 70, 300}, {0, 71, 175},
-                          {0, 80, 175},  {1, 81, 400},  {1, 90, 400},  {1, 91, 500}, {0, 100, 250}};
-    for (const Case& c : cases) EXPECT_EQ(score->GetScore(c.bodyPart, c.distance), c.points) << c.bodyPart << "," << c.distance;
+    const Case cases[] = {{0, 10, 50},  {1, 11, 200}, {1, 101, 600}, {5, 50, 250}, {0, -3, 50},
+                          {0, 25, 100}, {0, 26, 125}, {2, 51, 300},  {2, 70, 300}, {0, 71, 175},
+                          {0, 80, 175}, {1, 81, 400}, {1, 90, 400},  {1, 91, 500}, {0, 100, 250}};
+    for (const Case& c : cases)
+        EXPECT_EQ(score->GetScore(c.bodyPart, c.distance), c.points) << c.bodyPart << "," << c.distance;
 }
 
 TEST_F(ScoreSystemTest, TotalAccumulatesInTheSavedKey) {
@@ -30,9 +31,12 @@ TEST_F(ScoreSystemTest, TotalAccumulatesInTheSavedKey) {
 }
 
 TEST_F(ScoreSystemTest, OneInstanceSurvivesSceneLoads) {
-    engine().scenes().registerScene({"A", 0, [](platform::Engine& e, const std::shared_ptr<void>&) {
+    engine().scenes().registerScene({"A",
+                                     0,
+                                     [](platform::Engine& e, const std::shared_ptr<void>&) {
                                          e.createObject("Score")->addComponent<ScoreSystem>();
-                                     }, {}});
+                                     },
+                                     {}});
     engine().scenes().loadSceneNow("A");
     frames(1);
     ScoreSystem* first = ScoreSystem::instance;

@@ -49,9 +49,9 @@ std::vector<int> placements(const std::vector<int>& drawn, std::vector<bool> tak
 struct SpawnCase {
     int level;
     int spawnPoints;
-    int animals;          // TargetCount of the level (or the scene's count for 40)
+    int animals;  // TargetCount of the level (or the scene's count for 40)
     std::uint64_t seed;
-    int bound;            // the draw bound the level must use
+    int bound;  // the draw bound the level must use
     const char* templateName;
 };
 
@@ -63,8 +63,8 @@ TEST_P(SpawnTableTest, AnimalsLandWhereTheSeededDrawsAndTheSearchPutThem) {
     config.targetCount.assign(40, c.animals);
     config.lastLevelCount = c.animals;
     if (c.level == 40) config.targetCount.assign(40, 1);  // must not be used
-    const std::vector<int> expected =
-        placements(draws(c.seed, c.animals, c.bound), std::vector<bool>(static_cast<std::size_t>(c.spawnPoints)));
+    const std::vector<int> expected = placements(draws(c.seed, c.animals, c.bound),
+                                                 std::vector<bool>(static_cast<std::size_t>(c.spawnPoints)));
 
     platform::Random::seed(c.seed);
     loadHunt(c.level);
@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, SpawnTableTest,
                              // Levels 13 and 14 copy the templates of levels 0 and 1.
                              SpawnCase{13, 12, 8, 5, 12, "Animal0"}, SpawnCase{14, 12, 5, 9, 12, "Animal1"},
                              // Level 40 spawns the scene's count, not a TargetCount entry.
-                             SpawnCase{40, 12, 7, 11, 12, "Animal40"}, SpawnCase{7, 12, 12, 2, 12, "Animal7"}));
+                             SpawnCase{40, 12, 7, 11, 12, "Animal40"},
+                             SpawnCase{7, 12, 12, 2, 12, "Animal7"}));
 
 struct TakenCase {
     int level;
@@ -156,7 +157,8 @@ TEST_F(HuntTest, FullSpawnTableSkipsTheExtraAnimalsAndLowersTheKillTarget) {
     EXPECT_FALSE(setup().Animals[5]);
     EXPECT_FALSE(setup().Animals[7]);
     for (int n = 5; n < 8; ++n) {
-        EXPECT_EQ(platform::Log::count("No free spawn point for animal " + std::to_string(n) + "; it is not spawned"),
+        EXPECT_EQ(platform::Log::count("No free spawn point for animal " + std::to_string(n) +
+                                       "; it is not spawned"),
                   1u);
     }
     EXPECT_EQ(platform::Log::lines().size(), 4u);  // three errors and the briefing's line

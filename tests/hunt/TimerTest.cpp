@@ -31,9 +31,11 @@ TEST_P(CountdownDisplayTest, ShowsMinutesAndUnpaddedSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, CountdownDisplayTest,
-                         ::testing::Values(DisplayCase{125.0f, "2:5", false}, DisplayCase{65.4f, "1:5", false},
-                                           DisplayCase{9.6f, "0:10", true}, DisplayCase{10.01f, "0:10", true},
-                                           DisplayCase{600.0f, "10:0", false}, DisplayCase{59.6f, "0:60", false}));
+                         ::testing::Values(DisplayCase{125.0f, "2:5", false},
+                                           DisplayCase{65.4f, "1:5", false}, DisplayCase{9.6f, "0:10", true},
+                                           DisplayCase{10.01f, "0:10", true},
+                                           DisplayCase{600.0f, "10:0", false},
+                                           DisplayCase{59.6f, "0:60", false}));
 
 TEST_F(HuntTest, CreationSetsTheDefaultAndSlowsTime) {
     config.timeCount.clear();  // the set-up then leaves the default

@@ -24,7 +24,7 @@ using platform::ui::Image;
 namespace {
 
 class PlayerHealthTest : public HuntTest {
-protected:
+  protected:
     // A character named name with tag, a bar inside a shown container, a
     // sound source and one-second hit and death clips.
     DamageCharacter* character(const std::string& name, const std::string& tag) {
