@@ -41,7 +41,7 @@ constexpr int kMaxFrames = 400;
 float ground(float x, float z) { return 1.5f * std::sin(x * 0.03f) * std::cos(z * 0.025f); }
 
 void buildScene(Engine& engine) {
-    RenderSettings::setFog(std::getenv("NOFOG") == nullptr);
+    RenderSettings::setFog(true);
     RenderSettings::setFogMode(FogMode::ExponentialSquared);
     RenderSettings::setFogDensity(0.008f);
     RenderSettings::setFogColor({198 / 255.0f, 164 / 255.0f, 89 / 255.0f, 1.0f});
@@ -52,8 +52,13 @@ void buildScene(Engine& engine) {
     eye->transform().setPosition({0.0f, 2.0f, 0.0f});
     eye->addComponent<Camera>();
 
-    engine.createObject("Ground")->addComponent<MeshRenderer>(
-        MeshFactory::heightfield({600, 600}, 100, 100, ground), Material::make("Terrain", {0.48f, 0.62f, 0.3f, 1}));
+    const MaterialPtr terrain = Material::make("Terrain", {0.48f, 0.62f, 0.3f, 1});
+    // Terrain in chunks, as the game builds it, so that what is out of view is culled.
+    for (const MeshFactory::Chunk& c : MeshFactory::heightfieldChunks({600, 600}, 100, 100, 10, 10, ground)) {
+        GameObject* g = engine.createObject("Ground");
+        g->transform().setPosition(c.offset);
+        g->addComponent<MeshRenderer>(c.mesh, terrain);
+    }
     std::vector<MeshPtr> meshes = {
         MeshFactory::cone(1.5f, 5.0f, 7), MeshFactory::cone(1.2f, 4.0f, 6), MeshFactory::cylinder(0.3f, 3.0f, 6),
         MeshFactory::sphere(0.8f, 8, 5), MeshFactory::sphere(1.2f, 6, 4), MeshFactory::box({1, 2, 1}),

@@ -69,13 +69,14 @@ void TestRangeScene::build(Engine& engine) {
     eye->transform().setEulerAngles({4.0f, 0.0f, 0.0f});
     eye->addComponent<Camera>()->setFieldOfView(55.0f);
 
-    const MeshPtr ground = MeshFactory::heightfield(
-        {420.0f, 420.0f}, 84, 84, groundHeight, [](const glm::vec3& c, const glm::vec3& n) {
+    const MaterialPtr terrain = Material::make("ForestTerrain");
+    const auto ground = MeshFactory::heightfieldChunks(
+        {420.0f, 420.0f}, 84, 84, 7, 7, groundHeight, [](const glm::vec3& c, const glm::vec3& n) {
             const float shade = 0.92f + 0.08f * std::sin(c.x * 1.7f + c.z * 2.3f);
             const glm::vec4 grass = rgb(122, 158, 74) * shade, rock = rgb(140, 128, 110) * shade;
             return n.y > 0.93f ? grass : glm::mix(grass, rock, std::clamp((0.93f - n.y) * 6.0f, 0.0f, 1.0f));
         });
-    place(engine, "Ground", ground, Material::make("ForestTerrain"), glm::vec3(0.0f));
+    for (const MeshFactory::Chunk& chunk : ground) place(engine, "Ground", chunk.mesh, terrain, chunk.offset);
 
     const MaterialPtr plain = Material::make("RangeShapes");
     const MeshPtr post = MeshFactory::box({0.25f, 1.0f, 0.25f}, rgb(120, 96, 70));

@@ -197,6 +197,37 @@ MeshPtr MeshFactory::heightfield(const glm::vec2& size, int cellsX, int cellsZ, 
     return m;
 }
 
+std::vector<MeshFactory::Chunk> MeshFactory::heightfieldChunks(const glm::vec2& size, int cellsX, int cellsZ,
+                                                             int chunksX, int chunksZ, const HeightFn& height,
+                                                             const ColorFn& color) {
+    chunksX = std::clamp(chunksX, 1, atLeast(cellsX, 1));
+    chunksZ = std::clamp(chunksZ, 1, atLeast(cellsZ, 1));
+    const glm::vec2 cell = size / glm::vec2(float(atLeast(cellsX, 1)), float(atLeast(cellsZ, 1)));
+    std::vector<Chunk> out;
+    for (int cj = 0; cj < chunksZ; ++cj) {
+        // Whole cells per chunk; the first chunks take the remainder.
+        const int z0 = cellsZ * cj / chunksZ, z1 = cellsZ * (cj + 1) / chunksZ;
+        for (int ci = 0; ci < chunksX; ++ci) {
+            const int x0 = cellsX * ci / chunksX, x1 = cellsX * (ci + 1) / chunksX;
+            const glm::vec2 sub(float(x1 - x0) * cell.x, float(z1 - z0) * cell.y);
+            const glm::vec3 offset(-size.x * 0.5f + (float(x0) * cell.x + sub.x * 0.5f), 0.0f,
+                                   -size.y * 0.5f + (float(z0) * cell.y + sub.y * 0.5f));
+            const HeightFn local = [&height, offset](float x, float z) {
+                return height ? height(x + offset.x, z + offset.z) : 0.0f;
+            };
+            ColorFn tint;
+            if (color) tint = [&color, offset](const glm::vec3& c, const glm::vec3& n) { return color(c + offset, n); };
+            MeshPtr m = heightfield(sub, x1 - x0, z1 - z0, local, tint);
+            for (std::size_t i = 0; i < m->positions.size(); ++i) {
+                const glm::vec3 world = m->positions[i] + offset;
+                m->uvs[i] = {world.x / size.x + 0.5f, world.z / size.y + 0.5f};
+            }
+            out.push_back({m, offset});
+        }
+    }
+    return out;
+}
+
 MeshPtr MeshFactory::merge(const std::vector<Part>& parts) {
     auto out = std::make_shared<Mesh>();
     out->name = "Merged";

@@ -39,6 +39,16 @@ public:
     static MeshPtr heightfield(const glm::vec2& size, int cellsX, int cellsZ, const HeightFn& height,
                                const ColorFn& color = {});
 
+    // The same ground as heightfield, cut into chunksX x chunksZ meshes so
+    // that the renderer culls what is out of view (one mesh would be drawn
+    // whole). Each chunk is in its own space, centred on offset; place it there.
+    struct Chunk {
+        MeshPtr mesh;
+        glm::vec3 offset{0.0f};
+    };
+    static std::vector<Chunk> heightfieldChunks(const glm::vec2& size, int cellsX, int cellsZ, int chunksX,
+                                                int chunksZ, const HeightFn& height, const ColorFn& color = {});
+
     struct Part {
         MeshPtr mesh;
         glm::mat4 transform{1.0f};

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +71,30 @@ TEST(MeshFactoryTest, HeightfieldFollowsItsFunctionFacesUpAndTakesFacetColours) 
     }
     EXPECT_NEAR(m->bounds().min.x, -4.0f, 1e-5f);
     EXPECT_NEAR(m->bounds().max.z, 2.0f, 1e-5f);
+}
+
+TEST(MeshFactoryTest, HeightfieldChunksTileTheWholeGround) {
+    auto height = [](float x, float z) { return std::sin(x * 0.3f) + 0.2f * z; };
+    const auto chunks = MeshFactory::heightfieldChunks({30, 20}, 10, 7, 3, 2, height);
+    ASSERT_EQ(chunks.size(), 6u);
+    std::size_t triangles = 0;
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& c : chunks) {
+        ASSERT_TRUE(c.mesh->valid());
+        triangles += c.mesh->triangleCount();
+        for (const glm::vec3& p : c.mesh->positions) {
+            const glm::vec3 w = p + c.offset;
+            ASSERT_NEAR(w.y, height(w.x, w.z), 1e-4f);
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+        EXPECT_NEAR(c.mesh->bounds().center().x, 0.0f, 1e-4f) << "each chunk sits around its offset";
+    }
+    EXPECT_EQ(triangles, 10u * 7u * 2u);
+    EXPECT_NEAR(lo.x, -15.0f, 1e-4f);
+    EXPECT_NEAR(hi.x, 15.0f, 1e-4f);
+    EXPECT_NEAR(lo.z, -10.0f, 1e-4f);
+    EXPECT_NEAR(hi.z, 10.0f, 1e-4f);
 }
 
 TEST(MeshFactoryTest, MergeGroupsPartsBySlotPlacesThemAndKeepsMirroredPartsOutward) {
