@@ -1,0 +1,1 @@
+target_link_libraries(vantage_scenes PUBLIC vantage_physics vantage_nav vantage_hunt)

@@ -1,0 +1,148 @@
+#include "scenes/hunt/HuntPalette.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Texture.h"
+
+namespace scenes {
+
+using platform::render::Material;
+using platform::render::MaterialPtr;
+using platform::render::SkyColors;
+using platform::render::Texture;
+
+namespace {
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+// Cells a palette leaves out repeat its first colour.
+using Palette = std::vector<Rgb>;
+
+// [environment][group], environments in Snow, Forest, Jungle order.
+const Palette kPalettes[kEnvironmentCount][kMeshGroupCount] = {
+    {
+        // Snow
+        {{96, 100, 110}, {124, 128, 138}, {150, 154, 164}, {240, 244, 250}},
+        {{110, 96, 86}, {134, 122, 112}, {160, 150, 142}, {236, 240, 246}},
+        {{70, 92, 78}, {200, 210, 220}, {242, 246, 250}, {230, 236, 244}},
+        {{88, 70, 58}, {46, 74, 62}, {226, 234, 240}, {244, 248, 252}, {140, 132, 124}, {236, 240, 246}},
+        {{128, 128, 134}, {196, 192, 186}, {96, 72, 56}, {150, 150, 158}, {244, 246, 250}},
+        {{90, 72, 60}, {124, 102, 84}, {240, 244, 248}},
+        {{234, 238, 244}, {224, 230, 238}, {244, 246, 250}, {112, 116, 126}, {196, 204, 214}, {206, 214, 226},
+         {150, 154, 162}, {182, 178, 176}},
+        {{104, 108, 118}, {130, 134, 144}, {156, 160, 170}, {240, 244, 250}, {104, 80, 62}, {232, 232, 228}},
+    },
+    {
+        // Forest
+        {{96, 90, 84}, {122, 114, 104}, {146, 138, 126}, {104, 126, 70}},
+        {{98, 74, 50}, {120, 92, 62}, {140, 110, 76}, {104, 132, 62}},
+        {{62, 100, 46}, {86, 124, 54}, {112, 140, 60}, {196, 170, 70}},
+        {{102, 72, 48}, {44, 88, 50}, {56, 104, 56}, {70, 120, 62}, {98, 128, 48}, {128, 150, 58}},
+        {{132, 124, 112}, {188, 174, 146}, {110, 78, 50}, {128, 70, 50}, {146, 84, 58}},
+        {{96, 66, 42}, {132, 96, 62}, {150, 114, 76}},
+        {{104, 140, 62}, {126, 152, 70}, {156, 148, 82}, {124, 116, 102}, {146, 128, 92}, {84, 108, 52},
+         {150, 140, 122}, {138, 108, 74}},
+        {{104, 98, 90}, {130, 122, 112}, {156, 148, 136}, {110, 130, 76}, {120, 86, 54}, {214, 196, 150}},
+    },
+    {
+        // Jungle
+        {{88, 84, 70}, {110, 104, 84}, {136, 128, 104}, {66, 128, 52}},
+        {{94, 66, 42}, {116, 84, 52}, {140, 104, 64}, {60, 130, 48}},
+        {{34, 110, 40}, {56, 140, 48}, {86, 166, 56}, {214, 72, 96}},
+        {{96, 70, 44}, {30, 96, 44}, {40, 118, 48}, {56, 140, 56}, {52, 136, 40}, {86, 168, 52}},
+        {{122, 114, 94}, {176, 160, 122}, {104, 72, 44}, {120, 100, 56}, {150, 126, 70}},
+        {{84, 60, 36}, {120, 88, 54}, {104, 128, 60}},
+        {{58, 132, 50}, {80, 156, 56}, {112, 150, 58}, {104, 98, 78}, {178, 158, 106}, {42, 100, 42},
+         {128, 122, 96}, {122, 90, 56}},
+        {{96, 92, 76}, {118, 112, 92}, {142, 134, 110}, {70, 132, 54}, {110, 78, 46}, {206, 184, 130}},
+    },
+};
+
+// Materials by [environment][group], exactly as the environment names them.
+constexpr std::string_view kNames[kEnvironmentCount][kMeshGroupCount] = {
+    {"SnowCliff", "SnowDirtEdge", "SnowGroudBrush", "SnowTrees", "SnowWallRoof", "SnowPiper", "SnowTerrain",
+     "SnowTexFased"},
+    {"ForestCliff", "ForestDirtEdge", "ForestGroudBrush", "ForestTrees", "ForestWallRoof", "ForestPiper",
+     "ForestTerrain", "ForestTexFased"},
+    {"JungleCliff", "JungleEdge", "JungleGroudBrush", "JungleTrees", "JungleWallRoof", "JunglePiper",
+     "JungleTerrain", "JungleTexFased"},
+};
+
+constexpr std::string_view kSkyNames[kEnvironmentCount] = {"SnowSky", "ForestSky", "JungleSky"};
+
+const SkyColors kSkies[kEnvironmentCount] = {
+    {{0.60f, 0.66f, 0.74f}, {0.84f, 0.86f, 0.88f}, {0.66f, 0.68f, 0.70f}},
+    {{0.36f, 0.56f, 0.84f}, {0.86f, 0.80f, 0.62f}, {0.55f, 0.50f, 0.38f}},
+    {{0.26f, 0.54f, 0.70f}, {0.88f, 0.84f, 0.60f}, {0.44f, 0.52f, 0.34f}},
+};
+
+glm::vec4 rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+
+std::shared_ptr<Texture> paletteTexture(const Palette& palette) {
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(cell::kCount * 4);
+    for (int c = 0; c < cell::kCount; ++c) {
+        const Rgb& p = static_cast<std::size_t>(c) < palette.size() ? palette[static_cast<std::size_t>(c)] : palette[0];
+        pixels.insert(pixels.end(), {p.r, p.g, p.b, 255});
+    }
+    auto t = std::make_shared<Texture>(cell::kCount, 1, std::move(pixels));
+    t->repeat = false;
+    t->smooth = false;
+    return t;
+}
+
+}  // namespace
+
+std::string_view HuntPalette::materialName(Environment env, MeshGroup group) {
+    return kNames[static_cast<std::size_t>(env)][static_cast<std::size_t>(group)];
+}
+
+std::string_view HuntPalette::skyName(Environment env) { return kSkyNames[static_cast<std::size_t>(env)]; }
+
+EnvironmentLook HuntPalette::make(Environment env) {
+    const auto e = static_cast<std::size_t>(env);
+    EnvironmentLook look;
+    for (std::size_t g = 0; g < kMeshGroupCount; ++g) {
+        MaterialPtr m = Material::make(std::string(kNames[e][g]));
+        m->texture = paletteTexture(kPalettes[e][g]);
+        look.materials[g] = std::move(m);
+    }
+    look.sky = Material::makeSky(std::string(kSkyNames[e]), kSkies[e]);
+    if (env == Environment::Snow) {
+        look.fogColor = rgb(152, 152, 152);
+        look.fogDensity = 0.013f;
+    } else {
+        look.fogColor = rgb(198, 164, 89);
+        look.fogDensity = 0.008f;
+    }
+    return look;
+}
+
+MaterialPtr HuntPalette::makeWater() {
+    MaterialPtr m = Material::make("Water", {0.30f, 0.50f, 0.58f, 0.72f});
+    m->blend = platform::render::BlendMode::Transparent;
+    return m;
+}
+
+glm::vec2 HuntPalette::cellUv(int c) { return {(static_cast<float>(c) + 0.5f) / cell::kCount, 0.5f}; }
+
+void HuntPalette::paint(platform::render::Mesh& mesh, const CellFn& cellOf, float shade) {
+    mesh.uvs.resize(mesh.positions.size());
+    mesh.colors.assign(mesh.positions.size(), glm::vec4(shade, shade, shade, 1.0f));
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const glm::vec3& a = mesh.positions[mesh.indices[t]];
+        const glm::vec3& b = mesh.positions[mesh.indices[t + 1]];
+        const glm::vec3& c = mesh.positions[mesh.indices[t + 2]];
+        glm::vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        n = len > 1e-12f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::vec2 uv = cellUv(cellOf((a + b + c) / 3.0f, n));
+        for (int k = 0; k < 3; ++k) mesh.uvs[mesh.indices[t + static_cast<std::size_t>(k)]] = uv;
+    }
+    mesh.markChanged();
+}
+
+}  // namespace scenes

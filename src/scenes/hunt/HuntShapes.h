@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "platform/physics/CollisionMesh.h"
+#include "platform/render/Mesh.h"
+
+namespace scenes {
+
+// The hunt's low-poly scenery shapes, faceted and painted with palette cells
+// (HuntPalette), standing on y = 0 unless said otherwise. Pure: safe off the
+// main thread.
+class HuntShapes {
+public:
+    using MeshPtr = platform::render::MeshPtr;
+
+    // Stacked cones on a trunk, height tall.
+    static MeshPtr conifer(float height);
+    // A round crown of three lumps on a trunk.
+    static MeshPtr broadleaf(float height);
+    // A lumpy stone of about unit radius centred on the origin; variant picks its shape.
+    static MeshPtr rock(std::uint64_t variant);
+    // Low ground cover: 0 a round bush, 1 a grass tuft, 2 a flowering bush.
+    static MeshPtr bush(int kind);
+    // A small timber-framed hut, footprint kHutSize, door facing +Z.
+    static MeshPtr hut();
+    static constexpr glm::vec3 kHutSize{4.4f, 3.7f, 3.8f};
+    // A box of size on the ground (x, z centred), its top facets a cap cell.
+    static MeshPtr block(const glm::vec3& size, int sideCell, int capCell);
+    // A wooden plank from a to b (posts, rails, pipes are boxes and cylinders).
+    static MeshPtr beam(const glm::vec3& a, const glm::vec3& b, float thickness, int cell, int capCell);
+    // A signpost: a post with a board facing +Z.
+    static MeshPtr sign();
+
+    // The triangles of a mesh for a mesh collider.
+    static std::shared_ptr<const platform::physics::CollisionMesh> collisionOf(const platform::render::Mesh& mesh);
+};
+
+}  // namespace scenes

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/nav/NavMeshData.h"
+#include "platform/render/Mesh.h"
+#include "scenes/hunt/HuntScenery.h"
+#include "scenes/hunt/HuntSpawns.h"
+#include "scenes/hunt/HuntTerrain.h"
+
+namespace scenes {
+
+// Everything of the hunt world that can be worked out without the scene
+// graph: made by HuntWorld::prepare (off the main thread during an
+// asynchronous load), read by HuntWorld::build. Immutable once made, so one
+// copy may serve any number of builds.
+struct HuntWorldData {
+    struct Timings {
+        double terrainMs = 0.0;
+        double spawnsMs = 0.0;
+        double sceneryMs = 0.0;
+        double meshesMs = 0.0;
+        double navMeshMs = 0.0;
+        double totalMs = 0.0;
+    };
+
+    std::uint64_t seed = 0;
+    std::shared_ptr<const HuntTerrain> terrain;
+    // The ground's render chunks, in the terrain object's space.
+    std::vector<platform::render::MeshPtr> terrainChunks;
+    platform::render::MeshPtr waterMesh;
+    HuntSpawnLayout layout;
+    HuntScenery scenery;
+    // Never null; not valid() when the build failed (agents then stay idle).
+    std::shared_ptr<const platform::nav::NavMeshData> navMesh;
+    Timings timings;
+};
+
+}  // namespace scenes
