@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "XvfbServer.h"
+#include "support/XvfbServer.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Opens the game in a window; without a display, says so and plays headless.
+# Opens the game in a window at the first level; without a display, says so
+# and lets the built-in driver play that level headless, printing its summary.
 set -euo pipefail
 exe=${1:?path to the vantage executable}
 shift || true
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "make play: no display found; running the game headless instead"
-  exec "$exe" --headless --frames 600 "$@"
+  echo "make play: no display found; the autoplay driver plays level 0 headless instead"
+  exec "$exe" --headless --autoplay --level 0 "$@"
 fi
-exec "$exe" "$@"
+exec "$exe" --level 0 "$@"

@@ -3,19 +3,16 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/AutoplayDriver.h"
+#include "app/GameSystems.h"
+#include "hunt/Game_Controller.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/anim/AnimationSystem.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/input/InputSystem.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/window/Presentation.h"
+#include "progress/GlobalScripts.h"
 #include "scenes/LaunchScene.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/TestRangeScene.h"
@@ -24,10 +21,7 @@ namespace {
 
 void fail(const std::string& text) { std::fprintf(stderr, "vantage: %s\n", text.c_str()); }
 
-// The backends every scene relies on, in the order their frame hooks run:
-// the window pumps input first, the UI hit-tests what input read, and the
-// renderer draws after everything has moved.
-bool installSystems(platform::Engine& engine, const CommandLine& options) {
+platform::window::PresentationOptions presentationFor(const platform::Engine& engine, const CommandLine& options) {
     platform::window::PresentationOptions presentation;
     presentation.headless = engine.headless();
     if (options.screenshot) {
@@ -35,15 +29,7 @@ bool installSystems(platform::Engine& engine, const CommandLine& options) {
         presentation.screenshotFrame = static_cast<std::uint64_t>(options.frames);
         presentation.vsync = false;
     }
-    if (!platform::window::Presentation::install(engine, presentation)) return false;
-    engine.addSystem<platform::input::InputSystem>();
-    engine.addSystem<platform::ui::UiSystem>();
-    engine.addSystem<platform::physics::PhysicsWorld>();
-    engine.addSystem<platform::nav::NavigationSystem>();
-    engine.addSystem<platform::anim::AnimationSystem>();
-    engine.addSystem<platform::tween::TweenSystem>();
-    engine.addSystem<platform::audio::AudioSystem>();
-    return true;
+    return presentation;
 }
 
 }  // namespace
@@ -72,11 +58,7 @@ int GameApp::run(const CommandLine& options) {
     engineOptions.headless = headless;
     platform::Engine engine(engineOptions);
     SceneCatalog::registerAll(engine.scenes());
-    if ((options.level || options.autoplay) && !engine.scenes().hasScene("Game_Play")) {
-        fail("the hunt scene is not part of this build yet (--level, --autoplay)");
-        return 2;
-    }
-    if (!installSystems(engine, options)) {
+    if (!GameSystems::install(engine, presentationFor(engine, options))) {
         fail("the window could not be opened (see the line above)");
         return 1;
     }
@@ -90,13 +72,22 @@ int GameApp::run(const CommandLine& options) {
     }
     platform::Prefs::install(std::move(store));
 
+    // Until the menus choose, the hunt starts with the forest and rifle 0.
     const char* first = LaunchScene::kName;
-    if (options.level) {
+    if (options.level || options.autoplay) {
+        GlobalScripts::CurrLevelIndex = options.level.value_or(0);
+        Game_Controller::Forest = true;
         first = "Game_Play";
     } else if (options.screenshot) {
         first = TestRangeScene::kName;
     }
     engine.scenes().loadSceneNow(first);
+    if (options.autoplay) {
+        platform::GameObject* player = engine.createObject("Autoplay");
+        engine.markSurvivesLoads(player);
+        // One level asked for: stop after its outcome; else play on level after level.
+        player->addComponent<AutoplayDriver>()->quitAfterOutcome = options.level.has_value();
+    }
     engine.run(options.frames);
     platform::Prefs::store().checkpoint();
     platform::Prefs::reset();

@@ -6,7 +6,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "XvfbServer.h"
+#include "support/XvfbServer.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"

@@ -1,0 +1,22 @@
+#include "app/GameSystems.h"
+
+#include "platform/Engine.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/InputSystem.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiSystem.h"
+
+bool GameSystems::install(platform::Engine& engine, const platform::window::PresentationOptions& presentation) {
+    if (!platform::window::Presentation::install(engine, presentation)) return false;
+    engine.addSystem<platform::input::InputSystem>();
+    engine.addSystem<platform::ui::UiSystem>();
+    engine.addSystem<platform::physics::PhysicsWorld>();
+    engine.addSystem<platform::nav::NavigationSystem>();
+    engine.addSystem<platform::anim::AnimationSystem>();
+    engine.addSystem<platform::tween::TweenSystem>();
+    engine.addSystem<platform::audio::AudioSystem>();
+    return true;
+}

@@ -1,0 +1,110 @@
+#include "scenes/GamePlayScene.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "hunt/HuntPanels.h"
+#include "hunt/HuntSpawnPoints.h"
+#include "hunt/LevelsContoller.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "progress/GlobalScripts.h"
+#include "rifle/Gun.h"
+#include "rifle/RifleRig.h"
+#include "scenes/LevelTable.h"
+#include "scenes/animals/AnimalTemplates.h"
+#include "scenes/hunt/HuntWorld.h"
+
+namespace scenes {
+namespace {
+
+// The prepared world, made once per process. Preparation may run on a load's
+// worker thread, so the cache is guarded.
+std::shared_ptr<const HuntWorldData> preparedWorld(const std::function<void(float)>& report) {
+    static std::mutex mutex;
+    static std::shared_ptr<const HuntWorldData> cached;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!cached) cached = HuntWorld::prepare(HuntWorld::kSeed, report);
+    if (report) report(1.0f);
+    return cached;
+}
+
+// Child k of the template holder is the animal of level k; levels 13 and 14
+// reuse the animals of levels 0 and 1. Only the level being played needs its
+// animal built: the other children are empty stand-ins that keep the order.
+void buildTemplates(platform::Engine& engine, platform::GameObject& holder, int level) {
+    const int used = level == 13 ? 0 : (level == 14 ? 1 : level);
+    for (int k = 0; k < LevelTable::kLevelCount; ++k) {
+        if (k == used) {
+            platform::GameObject* animal = AnimalTemplates::build(engine, LevelTable::row(k).kind);
+            animal->transform().setParent(&holder.transform(), false);
+        } else {
+            engine.createObject("Level " + std::to_string(k), &holder);
+        }
+    }
+}
+
+float yawOf(const glm::quat& rotation) {
+    const glm::vec3 f = rotation * glm::vec3(0, 0, 1);
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+}  // namespace
+
+platform::SceneDefinition GamePlayScene::definition() {
+    platform::SceneDefinition def;
+    def.name = kName;
+    def.buildIndex = kBuildIndex;
+    def.prepare = [](const std::function<void(float)>& report) -> std::shared_ptr<void> {
+        return std::const_pointer_cast<HuntWorldData>(preparedWorld(report));
+    };
+    def.build = [](platform::Engine& engine, const std::shared_ptr<void>& prepared) {
+        auto world = prepared ? std::static_pointer_cast<const HuntWorldData>(prepared) : preparedWorld({});
+        build(engine, *world);
+    };
+    return def;
+}
+
+void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) {
+    platform::Engine::HookDeferral deferHooks(engine);
+    const int level = GlobalScripts::CurrLevelIndex;
+
+    HuntWorld::BuildOptions worldOptions;
+    worldOptions.spawnRoots = false;  // the level set-up makes them
+    HuntWorld::build(engine, world, worldOptions);
+
+    // The countdown before the set-up, the set-up before the flow controller:
+    // each creation hook relies on the one before it.
+    platform::GameObject* canvas = HuntPanels::canvas(engine);
+    HuntPanels::buildCountdown(engine, *canvas);
+
+    HuntSpawnPoints::Options setupOptions;
+    setupOptions.spawnPoints = HuntWorld::spawnPoses(world);
+    setupOptions.playerPositions = HuntWorld::playerPoses(world);
+    std::vector<int> kills;
+    for (const LevelRow& row : LevelTable::rows()) {
+        setupOptions.timeCount.push_back(row.timeLimit);
+        kills.push_back(row.kills);
+        if (static_cast<int>(setupOptions.targetCount.size()) < LevelTable::kLastLevel) {
+            setupOptions.targetCount.push_back(row.targetCount);
+        }
+    }
+    setupOptions.lastLevelCount = LevelTable::row(LevelTable::kLastLevel).targetCount;
+    LevelsContoller* setup = HuntSpawnPoints::build(engine, setupOptions);
+    buildTemplates(engine, HuntSpawnPoints::templates(*setup), level);
+
+    RifleRig::Settings rigSettings;
+    if (!setupOptions.playerPositions.empty()) {
+        rigSettings.position = setupOptions.playerPositions.front().position;
+        rigSettings.yaw = yawOf(setupOptions.playerPositions.front().rotation);
+    }
+    const RifleRig rig = buildRifleRig(engine, rigSettings);
+
+    HuntPanels::Options panelOptions;
+    panelOptions.kills = kills;
+    for (Gun* gun : rig.guns) panelOptions.gunsModel.emplace_back(&gun->gameObject());
+    HuntPanels::build(engine, *canvas, panelOptions);
+}
+
+}  // namespace scenes

@@ -1,0 +1,38 @@
+#include <string>
+
+#include "HuntSceneTest.h"
+#include "app/AutoplayDriver.h"
+#include "platform/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "progress/PrefKeys.h"
+#include "support/TempDir.h"
+
+using platform::GameObject;
+
+namespace {
+
+TEST_F(HuntSceneTest, AutoplayWinsLevelZeroAndSavesTheProgress) {
+    TempDir dir;
+    platform::Prefs::install(platform::prefs::PreferenceStore::open(dir.path() / "prefs.sqlite3"));
+    loadLevel(0);
+    GameObject* hands = engine().createObject("Autoplay");
+    engine().markSurvivesLoads(hands);
+    auto* driver = hands->addComponent<AutoplayDriver>();
+    // Ten minutes of frames at most; the driver asks to quit at the outcome.
+    engine().run(36000);
+    ASSERT_TRUE(engine().finished()) << "the level reached an outcome";
+    EXPECT_NE(driver->summary().find("autoplay: level 0 success kills 2 "), std::string::npos) << driver->summary();
+    EXPECT_TRUE(platform::Log::contains("game play ui handeler running, current level: 0"));
+    EXPECT_TRUE(platform::Log::contains("level number in TEMP>>>>>1"));
+
+    // What the level earned is in the file, not only in memory.
+    platform::Prefs::reset();
+    auto reopened = platform::prefs::PreferenceStore::open(dir.path() / "prefs.sqlite3");
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->getInt(progress::keys::Unlocked), 1);
+    const int coins = reopened->getInt(progress::keys::Coins);
+    EXPECT_GT(coins, 0);
+    EXPECT_NE(driver->summary().find(" coins " + std::to_string(coins) + " "), std::string::npos) << driver->summary();
+}
+
+}  // namespace
