@@ -97,7 +97,15 @@ void AutoplayDriver::onFrame() {
         hunt_ = hunt;
         reset();
     }
-    if (!flow) return;
+    if (!flow) {
+        // Outside the hunt (the menu): press PLAY.
+        if (cooldownFrames_ > 0) {
+            --cooldownFrames_;
+        } else if (pressButtonNamed("PlayButton")) {
+            cooldownFrames_ = 30;
+        }
+        return;
+    }
     if (cooldownFrames_ > 0) --cooldownFrames_;
     if (phase_ == Phase::Done) return;
     if (engine().find("SuccessPanel")) return finish("success");
