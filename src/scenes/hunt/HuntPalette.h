@@ -37,7 +37,7 @@ inline constexpr int StoneDark = 0, StoneMid = 1, StoneLight = 2, StoneCap = 3;
 // Ground brush
 inline constexpr int BushDark = 0, BushLight = 1, BushTop = 2, Flower = 3;
 // Walls and roofs
-inline constexpr int WallStone = 0, WallPlaster = 1, Timber = 2, Roof = 3, RoofTop = 4;
+inline constexpr int WallStone = 0, WallPlaster = 1, Timber = 2, Roof = 3, RoofTop = 4, WallCap = 5;
 // Pipes and fences
 inline constexpr int WoodDark = 0, WoodLight = 1, WoodTop = 2;
 // Faced boards

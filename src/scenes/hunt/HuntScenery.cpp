@@ -254,7 +254,7 @@ private:
             const glm::vec3 size(0.6f, rng_.range(0.5f, 2.0f), 1.3f);
             const glm::vec3 at(p.x, footing(p.x, p.y, 0.8f) - 0.25f, p.y);
             if (!keepout_.clear(at, 0.8f, size.y)) continue;
-            box(MeshGroup::Wall, HuntShapes::block(size, cell::WallStone, cell::RoofTop), at, yaw, size, "RuinedWall");
+            box(MeshGroup::Wall, HuntShapes::block(size, cell::WallStone, cell::WallCap), at, yaw, size, "RuinedWall");
         }
     }
 
