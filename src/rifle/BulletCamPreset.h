@@ -17,6 +17,13 @@ class bulletDetector;
 //   TargetHited for each processed hit on a hit zone (never after a hit of
 //   the start ray); OnBulletDestroy when a processed hit ends the bullet.
 // The bullet and receiver arguments are valid for the call only.
+//
+// Base behaviour: the detection hooks mark the bullet camera as having
+// detected a target and remember the animal (the receiver's RootObject);
+// TargetHited marks the hit and its point; OnBulletDestroy of a bullet that
+// hit no target ends the camera's action and eases time back to 1. The flags
+// are written only while both the bullet camera (ActionCam) and the scene's
+// bulletDetector (cam) are there.
 class BulletCamPreset : public platform::ComponentOf<BulletCamPreset> {
 public:
     platform::Ref<BulletCamera> ActionCam;
@@ -32,4 +39,11 @@ public:
     void Initialize();
 
     void onStart() override;
+
+protected:
+    // ActionCam when cam is set too, else null.
+    BulletCamera* flagsCamera() const;
+
+private:
+    void noteDetection(const HitReceiver& receiver);
 };

@@ -231,7 +231,7 @@ void Gun::spawnBullet(bool& viewHandedOver) {
 // ---- per frame ----------------------------------------------------------------
 
 void Gun::onFrame() {
-    if (!bullet && Time::timeScale() != 1.0f && !TimeManager::held()) {
+    if (!bullet && Time::timeScale() != 1.0f && TimeManager::mayRestore()) {
         if (TimeManager* t = time.get()) {
             t->DoSlowotion(1.0f, 1.0f);
         } else {

@@ -1,12 +1,15 @@
 #include "rifle/KillCam.h"
 
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Transform.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "rifle/Gun.h"
+#include "rifle/SmoothFollow.h"
 #include "rifle/TimeManager.h"
 #include "rifle/bulletDetector.h"
 #include "rifle/follow.h"
@@ -14,6 +17,52 @@
 using platform::GameObject;
 
 namespace {
+// A child of the bullet by number; never the follow camera riding on it.
+GameObject* bulletChild(const Gun& gun, GameObject& bullet, std::size_t index) {
+    if (index >= bullet.transform().childCount()) return nullptr;
+    GameObject& child = bullet.transform().child(index).gameObject();
+    const platform::render::Camera* fc = gun.followCam.get();
+    return fc && &fc->gameObject() == &child ? nullptr : &child;
+}
+
+void slowMotion(float timeValue) {
+    if (bulletDetector* detector = bulletDetector::instance.get()) detector->slowMotionNow(timeValue, 400.0f);
+}
+
+void ride(Gun& gun, GameObject& bullet) {
+    if (auto* fc = gun.followCam.get()) {
+        platform::tween::Tween::lookAt(fc->gameObject(), bullet.transform().position(), 0.01f);
+        fc->transform().setParent(&bullet.transform(), true);
+    }
+}
+
+void release(Gun& gun, GameObject&) {
+    Gun::switchOnFlight(gun.bullet);
+    slowMotion(0.004f);
+}
+
+void animateChild(Gun& gun, GameObject& bullet, std::size_t index) {
+    if (GameObject* child = bulletChild(gun, bullet, index)) {
+        if (auto* machine = child->getComponent<platform::anim::AnimatorController>()) machine->setEnabled(true);
+    }
+}
+
+void animateFirst(Gun& gun, GameObject& bullet) { animateChild(gun, bullet, 0); }
+
+void animateSecond(Gun& gun, GameObject& bullet) { animateChild(gun, bullet, 1); }
+
+void chase(Gun& gun, GameObject& bullet) {
+    // Both children first: deactivating child 0 does not renumber them.
+    GameObject* first = bulletChild(gun, bullet, 0);
+    GameObject* second = bulletChild(gun, bullet, 1);
+    if (first) first->setActive(false);
+    if (second) second->setActive(false);
+    if (auto* fc = gun.followCam.get()) {
+        if (auto* chaser = fc->gameObject().getComponent<SmoothFollow>()) chaser->setEnabled(true);
+    }
+    slowMotion(0.1f);
+}
+
 void restoreDisplay(Gun& gun) {
     if (auto* glow = gun.fireGlow.get()) glow->stop();
     if (GameObject* shown = gun.firstGun.get()) shown->setActive(false);
@@ -21,26 +70,29 @@ void restoreDisplay(Gun& gun) {
         if (GameObject* p = part.get()) p->setActive(true);
     }
 }
+
+struct Step {
+    void (*action)(Gun&, GameObject&);
+    double wait;  // game seconds after the action
+};
+
+constexpr double kOpening = 0.0455;
+constexpr Step kSteps[] = {
+    {ride, 0.0001}, {release, 0.002}, {animateFirst, 0.008}, {animateSecond, 0.008}, {chase, 0.004},
+};
 }  // namespace
 
 platform::Routine KillCam::GunParts(platform::Ref<Gun> gun) {
-    co_await platform::wait(0.0455);
-    Gun* g = gun.get();
-    if (!g) co_return;
-    if (GameObject* b = g->bullet.get()) {
-        if (auto* fc = g->followCam.get()) {
-            platform::tween::Tween::lookAt(fc->gameObject(), b->transform().position(), 0.01f);
-            fc->transform().setParent(&b->transform(), true);
-        }
-        co_await platform::wait(0.0001);
+    co_await platform::wait(kOpening);
+    for (const Step& step : kSteps) {
+        Gun* g = gun.get();
+        if (!g) co_return;
+        GameObject* b = g->bullet.get();
+        if (!b) break;
+        step.action(*g, *b);
+        co_await platform::wait(step.wait);
     }
-    if (!(g = gun.get())) co_return;
-    if (g->bullet) {
-        Gun::switchOnFlight(g->bullet);
-        if (bulletDetector* detector = bulletDetector::instance.get()) detector->slowMotionNow(0.004f, 400.0f);
-        co_await platform::wait(0.002);
-    }
-    if ((g = gun.get())) restoreDisplay(*g);
+    if (Gun* g = gun.get()) restoreDisplay(*g);
 }
 
 void KillCam::LateFrame(Gun& gun) {
@@ -49,7 +101,14 @@ void KillCam::LateFrame(Gun& gun) {
         if (fc) fc->transform().setParent(nullptr, true);
         Gun::camDetachChk = false;
     }
-    if (follow::followChk && gun.bullet) return;
+    if (follow::followChk && gun.bullet) {
+        if (!gun.tempChk || !fc) return;
+        if (const platform::Transform* point = gun.bullet->transform().find("point2")) {
+            platform::tween::Tween::moveTo(fc->gameObject(), point->position(), 0.1f);
+            platform::Log::info("Pointtttttttt");
+        }
+        return;
+    }
     platform::render::Camera* main = gun.NormalCamera.get();
     if (main && !main->enabled()) {
         main->setEnabled(true);
@@ -66,6 +125,9 @@ void KillCam::CamReset(Gun& gun) {
         fc->transform().setParent(&main->transform(), false);
         fc->transform().setLocalPosition(glm::vec3(-0.545f, 0.07f, -0.982f));
         fc->transform().setLocalEulerAngles(glm::vec3(0.0f, 27.055f, 0.0f));
+    }
+    if (fc) {
+        if (auto* chaser = fc->gameObject().getComponent<SmoothFollow>()) chaser->setEnabled(false);
     }
     auto* aim = gun.simpleAim.get();
     auto* cross = gun.crossHairOwnUse.get();

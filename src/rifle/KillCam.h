@@ -12,14 +12,20 @@ class KillCam {
 public:
     KillCam() = delete;
 
-    // Glides with the bullet, releases its flight and restores the display
-    // rifle and hidden parts; every wait is in game seconds. A bullet gone
-    // during a wait skips to the restore.
+    // After 0.0455 s: the follow camera rides the bullet (0.0001 s), the
+    // bullet flies at scale 0.004 (0.002 s), its children 0 and 1 animate
+    // (0.008 s each), then they hide, the chase (SmoothFollow) begins at scale
+    // 0.1 (0.004 s), and the display rifle and hidden parts are restored.
+    // Every wait is in game seconds. A bullet gone when a step is due skips
+    // straight to the restore.
     static platform::Routine GunParts(platform::Ref<Gun> gun);
     // Detaches the follow camera when asked to, and gives the view back to the
-    // player once follow::followChk is lowered or the bullet is gone.
+    // player once follow::followChk is lowered or the bullet is gone. While
+    // the kill-cam goes on with tempChk set, the follow camera glides toward
+    // the bullet's "point2" (a new 0.1 s move every frame).
     static void LateFrame(Gun& gun);
-    // Normal time, the follow camera home (a child of the main camera behind
-    // the left shoulder), the aim markers back.
+    // Normal time (TimeManager::restoreNormal), the follow camera home (a
+    // child of the main camera behind the left shoulder) with its chase off,
+    // the aim markers back.
     static void CamReset(Gun& gun);
 };

@@ -1,6 +1,8 @@
 #include "rifle/RifleRig.h"
 
 #include "platform/Engine.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/input/TouchControlRig.h"
 #include "platform/physics/CapsuleMover.h"
 #include "platform/render/Camera.h"
@@ -12,11 +14,14 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "rifle/BulletCamera.h"
+#include "rifle/BulletFollower.h"
 #include "rifle/BulletTemplate.h"
 #include "rifle/FirstPersonLook.h"
 #include "rifle/Gun.h"
 #include "rifle/GunHanddle.h"
 #include "rifle/RigInput.h"
+#include "rifle/SmoothFollow.h"
 #include "rifle/TimeManager.h"
 #include "rifle/bulletDetector.h"
 #include "rifle/camRAy.h"
@@ -38,6 +43,23 @@ T* widget(platform::Engine& engine, GameObject* parent, const char* name, glm::v
     return o->addComponent<T>();
 }
 
+// The aim marker pulses while it rests on a hit zone: a looping clip whose
+// events swell and settle the marker's rectangle.
+void addMarkerPulse(platform::ui::Image& marker) {
+    using platform::anim::AnimationClip;
+    AnimationClip pulse("AimPulse", 0.6f, platform::anim::WrapMode::Loop, [](float, platform::anim::ClipPose&) {});
+    const auto size = [](float side) {
+        return [side](GameObject& o) {
+            if (auto* rect = o.getComponent<UiRect>()) rect->sizeDelta = glm::vec2(side);
+        };
+    };
+    pulse.addEvent(0.25f, size(24.0f));
+    pulse.addEvent(0.75f, size(18.0f));
+    auto* machine = marker.gameObject().addComponent<platform::anim::AnimatorController>();
+    machine->addState("Pulse", std::move(pulse));
+    machine->setEnabled(false);
+}
+
 void buildHud(platform::Engine& engine, RifleRig& rig) {
     GameObject* hud = engine.createObject("HUD");
     hud->addComponent<platform::ui::Canvas>();
@@ -46,6 +68,7 @@ void buildHud(platform::Engine& engine, RifleRig& rig) {
     rig.simpleAim = widget<platform::ui::Image>(engine, hud, "SimpleAim", {0.5f, 0.5f}, {0, 0}, {18, 18});
     rig.simpleAim->color = kRed;
     rig.simpleAim->raycastTarget = false;
+    addMarkerPulse(*rig.simpleAim);
     rig.crossHair = widget<platform::ui::Image>(engine, hud, "ScopeCrosshair", {0.5f, 0.5f}, {0, 0}, {720, 720});
     rig.crossHair->color = glm::vec4(0.0f, 0.0f, 0.0f, 0.35f);
     rig.crossHair->raycastTarget = false;
@@ -113,6 +136,10 @@ RifleRig buildRifleRig(platform::Engine& engine, const RifleRig::Settings& setti
     rig.followCamera->transform().setLocalPosition(glm::vec3(-0.545f, 0.07f, -0.982f));
     rig.followCamera->transform().setLocalEulerAngles(glm::vec3(0.0f, 27.055f, 0.0f));
     rig.followCamera->setEnabled(false);
+    rig.smoothFollow = rig.followCamera->gameObject().addComponent<SmoothFollow>();
+    rig.smoothFollow->distance = 1.5f;
+    rig.smoothFollow->height = 0.3f;
+    rig.smoothFollow->setEnabled(false);
     GameObject* followInitial = engine.createObject("FollowInitialPosition", head);
     followInitial->transform().setLocalEulerAngles(glm::vec3(0.0f, -60.0f, 0.0f));
     GameObject* followEnd = engine.createObject("FollowCamEndPosition", head);
@@ -158,6 +185,17 @@ RifleRig buildRifleRig(platform::Engine& engine, const RifleRig::Settings& setti
     auto* input = player->addComponent<RigInput>();
     input->handler = rig.handler;
     input->look = rig.look;
+    if (settings.bulletCamera) {
+        GameObject* cameraObject = engine.createObject("BulletCamera");
+        Camera* view = cameraObject->addComponent<Camera>();
+        view->setFieldOfView(50.0f);
+        view->setDepth(3.0f);
+        view->setNearClipPlane(0.05f);
+        view->setFarClipPlane(2500.0f);
+        rig.bulletFollower = cameraObject->addComponent<BulletFollower>();
+        rig.bulletCamera = cameraObject->addComponent<BulletCamera>();
+        rig.bulletCamera->presets = {rig.bulletFollower};
+    }
     if (settings.touchRig) platform::input::TouchControlRig::create(engine);
     return rig;
 }

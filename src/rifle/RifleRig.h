@@ -18,7 +18,10 @@ class Image;
 class Slider;
 class Text;
 }
+class BulletCamera;
+class BulletFollower;
 class FirstPersonLook;
+class SmoothFollow;
 class Gun;
 class GunHanddle;
 class TimeManager;
@@ -40,6 +43,11 @@ struct RifleRig {
         float eyeHeight = 1.6f;
         // The bullet template the rifles fire; built when null.
         platform::GameObject* bulletTemplate = nullptr;
+        // A bullet camera handing each bullet a BulletFollower. Off by
+        // default: the follower slows time for any bullet whose line meets a
+        // hit zone, so a normal shot past an animal (or at one behind cover)
+        // would no longer run at time scale 1.
+        bool bulletCamera = false;
     };
 
     platform::GameObject* player = nullptr;  // tagged "Player"
@@ -60,13 +68,17 @@ struct RifleRig {
     platform::GameObject* firstGun = nullptr;
     platform::GameObject* bulletTemplate = nullptr;
     platform::GameObject* shellTemplate = nullptr;
+    SmoothFollow* smoothFollow = nullptr;  // on followCamera, off between shots
+    BulletCamera* bulletCamera = nullptr;  // with Settings::bulletCamera only
+    BulletFollower* bulletFollower = nullptr;
 };
 
 // Builds the rig in the running scene: the player with its look controller
 // and input, the main, gun-view and follow cameras, the weapon handler with
 // one rifle model per entry of rifles (every one wired to the cameras, bullet, shell,
-// aim markers, slider and time manager), the kill-cam's display rifle and
-// end point, the time manager and bulletDetector (holding a `follow`
-// behaviour), the aim ray on the main camera, and a HUD with the aim marker,
-// scope crosshair, zoom slider and the aim ray's texts.
+// aim markers, slider and time manager), the kill-cam's display rifle,
+// end point and chase (SmoothFollow on the follow camera), the time manager and bulletDetector (holding a `follow`
+// behaviour), the aim ray on the main camera, a HUD with the aim marker
+// (pulsing while its state machine runs), scope crosshair, zoom slider and
+// the aim ray's texts, and, when asked for, the bullet camera.
 RifleRig buildRifleRig(platform::Engine& engine, const RifleRig::Settings& settings = {});

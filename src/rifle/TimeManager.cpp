@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Time.h"
+#include "rifle/BulletCamera.h"
 
 using platform::Time;
 
@@ -44,8 +45,10 @@ void TimeManager::onFrame() {
 
 bool TimeManager::held() { return Time::timeScale() < kHoldBelow; }
 
+bool TimeManager::mayRestore() { return !held() && !BulletCamera::ownsTime(); }
+
 void TimeManager::restoreNormal() {
-    if (held()) return;
+    if (!mayRestore()) return;
     Time::setTimeScale(1.0f);
     Time::setFixedDeltaTime(kNormalFixedStep);
 }

@@ -17,6 +17,9 @@
 //     exactly the scale others set (1 between shots).
 //   - A hold met during slow motion suspends it; when the hold is lifted
 //     the slow motion goes on from the scale it had.
+//   - A bullet camera easing the time scale (BulletCamera::ownsTime) rules
+//     it meanwhile: the rifle's restore to normal time waits until the
+//     camera lets go, as it does during a hold.
 class TimeManager : public platform::ComponentOf<TimeManager> {
 public:
     static constexpr float kHoldBelow = 0.000001f;
@@ -38,7 +41,10 @@ public:
 
     // True while the level flow holds game time (briefing, pause, outcome).
     static bool held();
-    // Normal time (scale 1, fixed step 0.02 s) unless a hold is on. A time
+    // Whether the rifle may restore normal time now: no hold, and no bullet
+    // camera easing the time scale.
+    static bool mayRestore();
+    // Normal time (scale 1, fixed step 0.02 s) when mayRestore. A time
     // manager in slow motion sees the write and lets go.
     static void restoreNormal();
 

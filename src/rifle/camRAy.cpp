@@ -1,10 +1,22 @@
 #include "rifle/camRAy.h"
 
+#include <cmath>
+#include <string>
+
 #include "platform/GameObject.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "rifle/HitReceiver.h"
 #include "rifle/follow.h"
+
+namespace {
+const glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+}  // namespace
+
+std::string camRAy::distanceText(float distance) { return std::to_string(std::lround(distance)) + "M"; }
 
 void camRAy::onFrame() {
     platform::physics::RaycastHit hit;
@@ -14,6 +26,26 @@ void camRAy::onFrame() {
     }
     const platform::GameObject* object = hit.object.get();
     const bool zone = object && object->getComponent<HitReceiver>();
-    if (platform::ui::Image* aim = simpleAim.get()) aim->color = zone ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1);
-    if (zone) follow::followChk = true;
+    if (platform::ui::Image* aim = simpleAim.get()) {
+        aim->color = zone ? kGreen : kRed;
+        if (auto* marker = aim->gameObject().getComponent<platform::anim::AnimatorController>()) {
+            marker->setEnabled(zone);
+        }
+    }
+    platform::ui::Text* label = BodyDetectiontext.get();
+    platform::ui::Text* distance = showDistance.get();
+    if (!zone) {
+        if (label) label->setEnabled(false);
+        if (distance) distance->setEnabled(false);
+        return;
+    }
+    follow::followChk = true;
+    if (label) {
+        label->setEnabled(true);
+        label->setText(object->compareTag("Head") ? "HEAD" : "BODY");
+    }
+    if (distance) {
+        distance->setEnabled(true);
+        distance->setText(distanceText(glm::distance(transform().position(), object->transform().position())));
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Ref.h"
 #include "rifle/BulletCamPreset.h"
 
@@ -10,7 +12,11 @@ class Text;
 
 // The aim ray, on the main camera: pure green on the aim marker while the
 // line of sight rests on a hit zone (the next shot becomes a follow shot),
-// pure red on anything else; the sky leaves the marker as it was.
+// pure red on anything else; the sky leaves the marker as it was. On a zone
+// the marker's state machine runs (it pulses), the zone label reads "HEAD"
+// for a zone tagged "Head" and "BODY" for every other, and the distance
+// label gives the metres to the zone's own position (not to the point under
+// the crosshair), rounded, followed by "M"; off a zone both labels hide.
 class camRAy : public platform::ComponentOf<camRAy, BulletCamPreset> {
 public:
     static constexpr int ignoreWalkThru = -738197525;
@@ -21,4 +27,7 @@ public:
 
     void onStart() override {}
     void onFrame() override;
+
+    // "154M" for 153.6: whole metres, halves away from zero.
+    static std::string distanceText(float distance);
 };

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+#include "platform/ObjectRef.h"
+
+// Keeps its object at an offset from a target, after the frame's movement:
+// the offset is in the target's own space (Self) or along the world axes
+// (World); then the object looks at the target, or takes its rotation when
+// lookAt is off. Nothing happens without a target.
+class CameraFollowRotate : public platform::ComponentOf<CameraFollowRotate> {
+public:
+    enum class Space { Self, World };
+
+    platform::ObjectRef target;
+    glm::vec3 offsetPosition{0.0f};
+    Space offsetPositionSpace = Space::Self;
+    bool lookAt = true;
+
+    void onLateFrame() override;
+};

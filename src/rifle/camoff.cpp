@@ -1,0 +1,9 @@
+#include "rifle/camoff.h"
+
+#include "platform/GameObject.h"
+
+void camoff::onStart() {
+    invoke("Off", kDelay, [this] { Off(); });
+}
+
+void camoff::Off() { gameObject().setActive(false); }
