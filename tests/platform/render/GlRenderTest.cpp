@@ -2,11 +2,7 @@
 #include <memory>
 
 #include <gtest/gtest.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
-#include "support/XvfbServer.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
@@ -17,7 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/window/Presentation.h"
-#include "support/EngineTest.h"
+#include "support/WindowTest.h"
 #include "support/TempDir.h"
 
 using namespace platform;
@@ -31,36 +27,11 @@ constexpr int kHeight = 90;
 constexpr int kGunLayer = 8;
 
 // Small pictures read back from a real window under a private X server.
-class GlRenderTest : public EngineTest {
+class GlRenderTest : public WindowTest {
 protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // libX11, libdbus (opened by SDL's video start-up) and the GL driver
-        // keep blocks to the end of the process, and the driver hangs later
-        // blocks of its own under them: the leak checker skips what this
-        // thread allocates while a window test runs. The same scene code runs
-        // leak-checked in the headless tests.
-        __lsan_disable();
-#endif
-        std::string error;
-        xvfb_ = XvfbServer::start(&error, 320, 240);
-        ASSERT_TRUE(xvfb_) << error;
-        EngineTest::SetUp();
-        window::PresentationOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
-        ASSERT_TRUE(window::Presentation::install(engine(), options)) << testing::PrintToString(Log::lines());
-        renderer_ = engine().system<GlRenderer>();
-        ASSERT_NE(renderer_, nullptr);
+        startWindow(kWidth, kHeight);
         renderer_->setCapture(true);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        xvfb_.reset();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
     }
 
     Image frame() {
@@ -89,9 +60,6 @@ protected:
         const glm::vec3 s = cam.worldToScreenPoint(world);
         return img.pixel(int(s.x), int(s.y));
     }
-
-    std::unique_ptr<XvfbServer> xvfb_;
-    GlRenderer* renderer_ = nullptr;
 };
 
 void expectColor(const glm::ivec4& got, const glm::vec3& want, int tolerance = 6) {

@@ -8,18 +8,11 @@
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/Game_Controller.h"
 #include "hunt/LevelsContoller.h"
-#include "platform/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlRenderer.h"
 #include "progress/GlobalScripts.h"
 #include "rifle/Gun.h"
 #include "scenes/SceneCatalog.h"
-#include "support/EngineTest.h"
-#include "support/XvfbServer.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/WindowTest.h"
 
 using platform::GameObject;
 using platform::render::Image;
@@ -29,40 +22,11 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 270;
 
-class HuntPictureTest : public EngineTest {
+class HuntPictureTest : public WindowTest {
 protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // X11, D-Bus and the GL driver keep their blocks to the end of the
-        // process; the same scene runs leak-checked in the headless tests.
-        __lsan_disable();
-#endif
-        std::string error;
-        xvfb_ = XvfbServer::start(&error, kWidth, kHeight);
-        ASSERT_TRUE(xvfb_) << error;
-        EngineTest::SetUp();
-        platform::window::PresentationOptions presentation;
-        presentation.width = kWidth;
-        presentation.height = kHeight;
-        presentation.vsync = false;
-        ASSERT_TRUE(GameSystems::install(engine(), presentation)) << testing::PrintToString(platform::Log::lines());
-        renderer_ = engine().system<platform::render::GlRenderer>();
-        ASSERT_NE(renderer_, nullptr);
+        startWindow(kWidth, kHeight, &GameSystems::install);
         SceneCatalog::registerAll(engine().scenes());
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        xvfb_.reset();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
-
-    Image picture() {
-        renderer_->setCapture(true);
-        frames(1);
-        renderer_->setCapture(false);
-        return renderer_->lastFrame();
     }
 
     // Colours in 4 bits a channel: a flat or near-empty picture has few.
@@ -90,9 +54,6 @@ protected:
         }
         return seen;
     }
-
-    std::unique_ptr<XvfbServer> xvfb_;
-    platform::render::GlRenderer* renderer_ = nullptr;
 };
 
 TEST_F(HuntPictureTest, VantageAndScopeViewsShowTheHunt) {
