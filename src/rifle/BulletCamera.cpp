@@ -36,7 +36,9 @@ bool BulletCamera::ownsTime() {
     return false;
 }
 
-void BulletCamera::onCreate() { wanted_ = transform().position(); }
+void BulletCamera::onCreate() {
+    wanted_ = transform().position();
+}
 
 // Outside an action the camera and its listener are off.
 void BulletCamera::onStart() {
@@ -117,7 +119,9 @@ void BulletCamera::easeTime() {
     Time::setFixedDeltaTime(TimeManager::kNormalFixedStep * Time::timeScale());
 }
 
-void BulletCamera::onLateFrame() { moveCamera(); }
+void BulletCamera::onLateFrame() {
+    moveCamera();
+}
 
 void BulletCamera::moveCamera() {
     platform::Transform& self = transform();

@@ -39,7 +39,8 @@ void BulletFollower::Shoot(platform::GameObject& bullet) {
     camera->setPosition(bullet.transform().position(), false);
 }
 
-void BulletFollower::chase(BulletCamera& camera, platform::GameObject& bullet, const platform::GameObject& looked) {
+void BulletFollower::chase(BulletCamera& camera, platform::GameObject& bullet,
+                           const platform::GameObject& looked) {
     camera.lookAtObject = &looked;
     camera.following = true;
     startAction(camera);
@@ -51,7 +52,8 @@ void BulletFollower::chase(BulletCamera& camera, platform::GameObject& bullet, c
 }
 
 // A camera already in action is not restarted.
-void BulletFollower::FirstDetected(platform::GameObject& bullet, HitReceiver& receiver, const glm::vec3& point) {
+void BulletFollower::FirstDetected(platform::GameObject& bullet, HitReceiver& receiver,
+                                   const glm::vec3& point) {
     BulletCamera* camera = ActionCam.get();
     if (!camera) return;
     if (!camera->inAction) chase(*camera, bullet, bullet);
@@ -59,14 +61,16 @@ void BulletFollower::FirstDetected(platform::GameObject& bullet, HitReceiver& re
 }
 
 // The chase again, now looking at the zone ahead, unless a hit is being shown.
-void BulletFollower::TargetDetected(platform::GameObject& bullet, HitReceiver& receiver, const glm::vec3& point) {
+void BulletFollower::TargetDetected(platform::GameObject& bullet, HitReceiver& receiver,
+                                    const glm::vec3& point) {
     BulletCamera* camera = ActionCam.get();
     if (!camera) return;
     if (!camera->hitTarget) chase(*camera, bullet, receiver.gameObject());
     BulletCamPreset::TargetDetected(bullet, receiver, point);
 }
 
-void BulletFollower::TargetHited(platform::GameObject& bullet, HitReceiver& receiver, const glm::vec3& point) {
+void BulletFollower::TargetHited(platform::GameObject& bullet, HitReceiver& receiver,
+                                 const glm::vec3& point) {
     BulletCamera* camera = ActionCam.get();
     if (!camera) return;
     startAction(*camera);

@@ -43,13 +43,18 @@ void release(Gun& gun, GameObject&) {
 
 void animateChild(Gun& gun, GameObject& bullet, std::size_t index) {
     if (GameObject* child = bulletChild(gun, bullet, index)) {
-        if (auto* machine = child->getComponent<platform::anim::AnimatorController>()) machine->setEnabled(true);
+        if (auto* machine = child->getComponent<platform::anim::AnimatorController>())
+            machine->setEnabled(true);
     }
 }
 
-void animateFirst(Gun& gun, GameObject& bullet) { animateChild(gun, bullet, 0); }
+void animateFirst(Gun& gun, GameObject& bullet) {
+    animateChild(gun, bullet, 0);
+}
 
-void animateSecond(Gun& gun, GameObject& bullet) { animateChild(gun, bullet, 1); }
+void animateSecond(Gun& gun, GameObject& bullet) {
+    animateChild(gun, bullet, 1);
+}
 
 void chase(Gun& gun, GameObject& bullet) {
     // Both children first: deactivating child 0 does not renumber them.

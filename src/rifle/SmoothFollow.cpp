@@ -30,8 +30,8 @@ void SmoothFollow::onLateFrame() {
     platform::Transform& self = transform();
     const float step = platform::Time::deltaTime();
     const float yaw = lerpAngle(self.eulerAngles().y, wantedYaw, rotationDamping * step);
-    const float currentHeight = self.position().y + (wantedHeight - self.position().y) *
-                                                        std::clamp(heightDamping * step, 0.0f, 1.0f);
+    const float currentHeight =
+        self.position().y + (wantedHeight - self.position().y) * std::clamp(heightDamping * step, 0.0f, 1.0f);
 
     const glm::quat turn = glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f));
     glm::vec3 place = at - turn * glm::vec3(0.0f, 0.0f, 1.0f) * distance;

@@ -16,7 +16,9 @@ const glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 }  // namespace
 
-std::string camRAy::distanceText(float distance) { return std::to_string(std::lround(distance)) + "M"; }
+std::string camRAy::distanceText(float distance) {
+    return std::to_string(std::lround(distance)) + "M";
+}
 
 void camRAy::onFrame() {
     platform::physics::RaycastHit hit;
@@ -46,6 +48,7 @@ void camRAy::onFrame() {
     }
     if (distance) {
         distance->setEnabled(true);
-        distance->setText(distanceText(glm::distance(transform().position(), object->transform().position())));
+        distance->setText(
+            distanceText(glm::distance(transform().position(), object->transform().position())));
     }
 }

@@ -8,7 +8,7 @@
 namespace platform::ui {
 class Image;
 class Text;
-}
+}  // namespace platform::ui
 
 // The aim ray, on the main camera: pure green on the aim marker while the
 // line of sight rests on a hit zone (the next shot becomes a follow shot),

@@ -44,7 +44,8 @@ protected:
     }
     // Fires once the aim ray has turned the marker green.
     void followShot() {
-        ASSERT_TRUE(stepUntil([&] { return rig_.simpleAim->color == glm::vec4(0, 1, 0, 1) && frameCount() > 15; }, 60));
+        ASSERT_TRUE(stepUntil(
+            [&] { return rig_.simpleAim->color == glm::vec4(0, 1, 0, 1) && frameCount() > 15; }, 60));
         gun().Shoot();
         ASSERT_TRUE(follow::followChk);
         ASSERT_FALSE(rig_.mainCamera->enabled());
@@ -60,7 +61,8 @@ TEST_F(KillCamTest, AFollowShotThatKillsGivesTheViewBackAtNormalTimeOnTheNextLat
     platform::ObjectRef bullet = gun().bullet;
     // The kill-cam slows time at once and releases the bullet in slow motion.
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f);
-    ASSERT_TRUE(stepUntil([&] { return bullet.get() && bullet->getComponent<BulletFlight>()->enabled(); }, 600));
+    ASSERT_TRUE(
+        stepUntil([&] { return bullet.get() && bullet->getComponent<BulletFlight>()->enabled(); }, 600));
     EXPECT_TRUE(rig_.followCamera->transform().isChildOf(bullet->transform()));
 
     // The chase from behind starts while the bullet still flies.
@@ -76,10 +78,12 @@ TEST_F(KillCamTest, AFollowShotThatKillsGivesTheViewBackAtNormalTimeOnTheNextLat
     EXPECT_FALSE(follow::followChk);
     // Home behind the left shoulder, the chase off, ready for the next kill-cam.
     EXPECT_TRUE(rig_.followCamera->transform().parent() == &rig_.mainCamera->transform());
-    EXPECT_NEAR(glm::distance(rig_.followCamera->transform().localPosition(), glm::vec3(-0.545f, 0.07f, -0.982f)),
-                0.0f, 1e-6f);
-    EXPECT_NEAR(glm::distance(rig_.followCamera->transform().localEulerAngles(), glm::vec3(0.0f, 27.055f, 0.0f)),
-                0.0f, 1e-3f);
+    EXPECT_NEAR(
+        glm::distance(rig_.followCamera->transform().localPosition(), glm::vec3(-0.545f, 0.07f, -0.982f)),
+        0.0f, 1e-6f);
+    EXPECT_NEAR(
+        glm::distance(rig_.followCamera->transform().localEulerAngles(), glm::vec3(0.0f, 27.055f, 0.0f)),
+        0.0f, 1e-3f);
     EXPECT_FALSE(rig_.smoothFollow->enabled());
     EXPECT_FALSE(probe_->mainOn) << "the hit frame still showed the kill-cam";
 
@@ -211,29 +215,29 @@ TEST_F(KillCamStepsTest, TheStepsRunAfterTheirWaitsInGameTime) {
     const glm::vec3 behind = gun().bullet->transform().find("Behind")->position();
     const glm::vec3 at = rig_.followCamera->transform().position();
     EXPECT_NEAR(glm::length(glm::vec2(behind.x - at.x, behind.z - at.z)), rig_.smoothFollow->distance, 1e-3f);
-    EXPECT_NEAR(glm::distance(rig_.followCamera->transform().forward(), glm::normalize(behind - at)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(rig_.followCamera->transform().forward(), glm::normalize(behind - at)), 0.0f,
+                1e-4f);
 }
 
 // A bullet gone while the routine waits sends it straight to its last step
 // when the next one is due: the display rifle and the hidden parts come back,
-// and nothing of the later steps runs. The parameter is the last step run.
+// and nothing of the later steps runs. The bullet strikes a wall that steps
+// into its way right after the step named by the parameter.
 class KillCamGoneTest : public KillCamStepsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(KillCamGoneTest, ABulletGoneDuringAWaitJumpsToTheLastStep) {
     const int goneAfter = GetParam();
     watchedShot();
-    if (goneAfter > 0) {
-        ASSERT_TRUE(stepUntil([&] { return steps->seen[goneAfter].done; }, 20000));
-    }
+    ASSERT_TRUE(stepUntil([&] { return steps->seen[goneAfter].done; }, 20000));
     rig_.timeManager->slowDownFactor = 0.0f;
-    engine().destroy(gun().bullet.get());
-    frames(1);
-    ASSERT_FALSE(gun().bullet);
+    buildWall(gun().bullet->transform().position().z + 0.3f, "scene");
+    ASSERT_TRUE(stepUntil([&] { return !gun().bullet; }, 10));
     EXPECT_TRUE(rig_.firstGun->activeSelf()) << "restored before the step was due";
 
     ASSERT_TRUE(stepUntil([&] { return !rig_.firstGun->activeSelf(); }, 10));
     EXPECT_TRUE(gun().transform().find("Model")->gameObject().activeSelf());
-    // No later step: no release, no slow motion of the kill-cam, no chase.
+    EXPECT_TRUE(rig_.followCamera->transform().parent() == &rig_.mainCamera->transform());
+    // No later step: no slow motion of the kill-cam, no chase.
     EXPECT_EQ(rig_.timeManager->slowDownFactor, 0.0f);
     EXPECT_FALSE(rig_.smoothFollow->enabled());
     EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -243,7 +247,7 @@ TEST_P(KillCamGoneTest, ABulletGoneDuringAWaitJumpsToTheLastStep) {
     EXPECT_FALSE(rig_.smoothFollow->enabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, KillCamGoneTest, ::testing::Values(0, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Steps, KillCamGoneTest, ::testing::Values(2, 3, 4));
 
 // With tempChk set the follow camera glides toward the bullet's "point2"
 // every late frame of the kill-cam; the bullet's end clears the flag.
