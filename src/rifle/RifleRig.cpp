@@ -21,6 +21,7 @@
 #include "rifle/Gun.h"
 #include "rifle/GunHanddle.h"
 #include "rifle/RigInput.h"
+#include "rifle/ScopeOverlay.h"
 #include "rifle/SmoothFollow.h"
 #include "rifle/TimeManager.h"
 #include "rifle/bulletDetector.h"
@@ -61,18 +62,16 @@ void addMarkerPulse(platform::ui::Image& marker) {
 }
 
 void buildHud(platform::Engine& engine, RifleRig& rig) {
+    // Below the level's panels, which cover it when they are up.
     GameObject* hud = engine.createObject("HUD");
-    hud->addComponent<platform::ui::Canvas>();
+    hud->addComponent<platform::ui::Canvas>()->sortOrder = -1;
     hud->addComponent<UiRect>()->stretch();
 
     rig.simpleAim = widget<platform::ui::Image>(engine, hud, "SimpleAim", {0.5f, 0.5f}, {0, 0}, {18, 18});
     rig.simpleAim->color = kRed;
     rig.simpleAim->raycastTarget = false;
     addMarkerPulse(*rig.simpleAim);
-    rig.crossHair = widget<platform::ui::Image>(engine, hud, "ScopeCrosshair", {0.5f, 0.5f}, {0, 0}, {720, 720});
-    rig.crossHair->color = glm::vec4(0.0f, 0.0f, 0.0f, 0.35f);
-    rig.crossHair->raycastTarget = false;
-    rig.crossHair->setEnabled(false);
+    rig.crossHair = ScopeOverlay::build(engine, *hud);
 
     rig.zoomSlider = widget<platform::ui::Slider>(engine, hud, "ZoomSlider", {0.8f, 0.9f}, {0, 0}, {260, 28});
     rig.zoomSlider->gameObject().addComponent<platform::ui::Image>(glm::vec4(1.0f, 1.0f, 1.0f, 0.3f));

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "hunt/EscapePause.h"
+#include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/HuntPanels.h"
 #include "hunt/HuntSpawnPoints.h"
 #include "hunt/LevelsContoller.h"
@@ -104,7 +106,8 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     HuntPanels::Options panelOptions;
     panelOptions.kills = kills;
     for (Gun* gun : rig.guns) panelOptions.gunsModel.emplace_back(&gun->gameObject());
-    HuntPanels::build(engine, *canvas, panelOptions);
+    GamePlay_UI_Handler* flow = HuntPanels::build(engine, *canvas, panelOptions);
+    flow->gameObject().addComponent<EscapePause>();
 }
 
 }  // namespace scenes

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace platform {
+class Engine;
+class GameObject;
+}  // namespace platform
+namespace platform::ui {
+class Image;
+class Sprite;
+}  // namespace platform::ui
+
+// What the player sees through the scope: a round lens with a duplex
+// reticle, black around it. The lens is the rifle's crosshair image, which
+// the rifle switches on and off as it zooms; the black bars that fill the
+// screen beside the lens follow that switch every late frame.
+class ScopeOverlay : public platform::ComponentOf<ScopeOverlay> {
+public:
+    platform::Ref<platform::ui::Image> lens;
+    platform::Ref<platform::ui::Image> leftBar, rightBar;
+
+    void onLateFrame() override;
+
+    // Builds the lens ("ScopeCrosshair", off) and its bars under hud, which
+    // fills the screen; returns the lens image for the rifles' crosshair.
+    static platform::ui::Image* build(platform::Engine& engine, platform::GameObject& hud);
+    // The lens picture: clear inside the circle, black outside, the reticle.
+    static std::shared_ptr<platform::ui::Sprite> lensSprite(int size);
+};
