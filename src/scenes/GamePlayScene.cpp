@@ -15,6 +15,7 @@
 #include "rifle/Gun.h"
 #include "rifle/RifleRig.h"
 #include "scenes/LevelTable.h"
+#include "scenes/TouchRigHud.h"
 #include "scenes/animals/AnimalTemplates.h"
 #include "scenes/hunt/HuntWorld.h"
 
@@ -108,6 +109,8 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     for (Gun* gun : rig.guns) panelOptions.gunsModel.emplace_back(&gun->gameObject());
     GamePlay_UI_Handler* flow = HuntPanels::build(engine, *canvas, panelOptions);
     flow->gameObject().addComponent<EscapePause>();
+    // With the rifle's HUD, beneath the level's panels.
+    if (platform::GameObject* hud = engine.find("HUD")) TouchRigHud::build(engine, *hud);
 }
 
 }  // namespace scenes
