@@ -207,6 +207,36 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](AnimTest& t, bool f) { static_cast<FreezeTest&>(t).modelOf()->setActive(!f); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct CullCase {
+    const char* name;
+    platform::anim::CullingType type;
+    bool poseWhileCulled;
+};
+
+class CullTest : public AnimTest, public ::testing::WithParamInterface<CullCase> {};
+
+// Out of view, time always runs on; only BasedOnRenderers skips the pose.
+TEST_P(CullTest, AnObjectNotDrawnKeepsItsClipTime) {
+    const CullCase& c = GetParam();
+    player->setCullingType(c.type);
+    player->addClip(ramp("R", 1.0f, WrapMode::Loop));
+    player->play("R");
+    frames(2);
+    player->setCulled(true);
+    frames(3);
+    EXPECT_NEAR(player->normalisedTime("R"), 0.5, 1e-5);
+    EXPECT_NEAR(partPosition().x, c.poseWhileCulled ? 0.5f : 0.2f, 1e-4f);
+    player->setCulled(false);
+    frames(1);
+    EXPECT_NEAR(partPosition().x, 0.6f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CullTest,
+    ::testing::Values(CullCase{"AlwaysAnimate", platform::anim::CullingType::AlwaysAnimate, true},
+                      CullCase{"BasedOnRenderers", platform::anim::CullingType::BasedOnRenderers, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AnimTest, CopiesAnimateTheirOwnChildren) {
     player->addClip(ramp("R", 1.0f, WrapMode::Loop));
     player->play("R");

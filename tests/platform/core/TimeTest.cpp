@@ -143,6 +143,36 @@ TEST_F(EngineTest, RoutinesWaitFramesAndGameSeconds) {
     EXPECT_EQ(s->log.back(), "after-real-1s");
 }
 
+platform::Routine waitsGameSecond(std::vector<std::string>& log) {
+    co_await platform::wait(0.5);
+    log.push_back("after-0.5s");
+}
+
+platform::Routine ticks(std::vector<std::string>& log) {
+    for (;;) {
+        co_await platform::nextFrame();
+        log.push_back("tick");
+    }
+}
+
+// Time scale 0 (pause, outcome panels) holds game-time waits; a frame wait
+// still resumes every frame.
+TEST_F(EngineTest, TimeScaleZeroHoldsGameTimeWaitsButNotFrameWaits) {
+    auto* waiting = engine().createObject("Waiting")->addComponent<Scheduler>();
+    auto* ticking = engine().createObject("Ticking")->addComponent<Scheduler>();
+    Time::setTimeScale(0.0f);
+    waiting->startRoutine(waitsGameSecond(waiting->log));
+    ticking->startRoutine(ticks(ticking->log));
+    frames(600);
+    EXPECT_TRUE(waiting->log.empty());
+    EXPECT_EQ(ticking->log.size(), 600u);
+    Time::setTimeScale(1.0f);
+    frames(29);
+    EXPECT_TRUE(waiting->log.empty());
+    frames(2);
+    EXPECT_EQ(waiting->log, std::vector<std::string>{"after-0.5s"});
+}
+
 TEST_F(EngineTest, RoutinesEndWhenTheirObjectIsDeactivatedOrRemoved) {
     GameObject* a = engine().createObject("A");
     auto* sa = a->addComponent<Scheduler>();

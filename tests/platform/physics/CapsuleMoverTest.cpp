@@ -71,6 +71,49 @@ TEST_F(CapsuleMoverTest, WallsStopAndSlideStepsAndSlopes) {
     EXPECT_LT(m->transform().position().y, 0.2f);
 }
 
+struct SlopeCase {
+    const char* name;
+    float degrees;     // the ramp's rise
+    float slopeLimit;  // 45 is the default
+    bool climbs;
+};
+
+class SlopeTest : public CapsuleMoverTest, public ::testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(SlopeTest, RampsUpToTheSlopeLimitAreClimbedAndSteeperOnesStopIt) {
+    const SlopeCase& c = GetParam();
+    box("floor", {0, -1, 0}, {100, 2, 100});
+    // A slab rising towards +X, its lower half under the floor; its top face
+    // meets the floor near x = 0.
+    const float rise = glm::radians(c.degrees);
+    GameObject* ramp = box("ramp", {0.25f / std::sin(rise), 0, 0}, {30, 0.5f, 8});
+    ramp->transform().setEulerAngles({0, 0, c.degrees});
+    CapsuleMover* m = mover({-3, 0.1f, 0});
+    ASSERT_TRUE(settle(m));
+    EXPECT_EQ(m->slopeLimit(), 45.0f);
+    m->setSlopeLimit(c.slopeLimit);
+    for (int i = 0; i < 80; ++i) m->move({0.1f, -0.3f, 0});
+    const glm::vec3 p = m->transform().position();
+    SCOPED_TRACE(testing::Message() << "feet at " << p.x << ", " << p.y);
+    if (c.climbs) {
+        EXPECT_GT(p.x, 3.0f);
+        EXPECT_GT(p.y, 3.0f * std::tan(rise) - 0.1f);
+        EXPECT_TRUE(m->isGrounded());
+    } else {
+        EXPECT_LT(p.x, 0.5f);
+        EXPECT_LT(p.y, m->stepOffset() + 0.3f) << "no higher than a step up the wall";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SlopeTest,
+                         ::testing::Values(SlopeCase{"Gentle20", 20, 45, true},
+                                           SlopeCase{"Steep40", 40, 45, true},
+                                           SlopeCase{"TooSteep55", 55, 45, false},
+                                           SlopeCase{"Steep55UnderALimitOf60", 55, 60, true},
+                                           SlopeCase{"Gentle20OverALimitOf10", 20, 10, false},
+                                           SlopeCase{"Wall75", 75, 45, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CapsuleMoverTest, DoesNotCollideWithItsOwnParts) {
     box("floor", {0, -1, 0}, {20, 2, 20});
     CapsuleMover* m = mover({0, 0.1f, 0});

@@ -90,6 +90,15 @@ TEST_F(ColliderTest, MeshColliderHitsFrontFacesWithSharedTree) {
     EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
     EXPECT_GT(hit.normal.y, 0.99f);
     EXPECT_FALSE(Physics::raycast({20.5f, -5, 0.5f}, {0, 1, 0}, 10));
+    // Through the edge and a corner the quad's two triangles share, where a
+    // ray strikes both: the mesh is still one hit.
+    for (const glm::vec3 at : {glm::vec3(20, 5, 0), glm::vec3(20.3f, 5, 0.3f), glm::vec3(19, 5, -1)}) {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.z);
+        const auto all = Physics::raycastAll(at, {0, -1, 0}, 10);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].object->name(), "rock2");
+        EXPECT_NEAR(all[0].distance, 5.0f, 1e-4f);
+    }
 }
 
 }  // namespace
