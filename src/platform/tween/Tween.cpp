@@ -8,8 +8,8 @@
 namespace platform::tween {
 namespace {
 
-TweenSystem::Spec spec(TweenSystem::Kind kind, float seconds, Easing easing, bool local) {
-    TweenSystem::Spec s;
+TweenSystem::Request request(TweenSystem::Kind kind, float seconds, Easing easing, bool local) {
+    TweenSystem::Request s;
     s.kind = kind;
     s.seconds = seconds;
     s.easing = easing;
@@ -17,7 +17,7 @@ TweenSystem::Spec spec(TweenSystem::Kind kind, float seconds, Easing easing, boo
     return s;
 }
 
-TweenHandle start(GameObject& object, TweenSystem::Spec s) {
+TweenHandle start(GameObject& object, TweenSystem::Request s) {
     s.object = object.ref();
     return object.engine().systemOrAdd<TweenSystem>().start(s);
 }
@@ -25,13 +25,13 @@ TweenHandle start(GameObject& object, TweenSystem::Spec s) {
 }  // namespace
 
 TweenHandle Tween::moveTo(GameObject& object, const glm::vec3& target, float seconds, Easing easing, bool local) {
-    TweenSystem::Spec s = spec(TweenSystem::Kind::Move, seconds, easing, local);
+    TweenSystem::Request s = request(TweenSystem::Kind::Move, seconds, easing, local);
     s.position = target;
     return start(object, s);
 }
 
 TweenHandle Tween::moveBy(GameObject& object, const glm::vec3& delta, float seconds, Easing easing, bool local) {
-    TweenSystem::Spec s = spec(TweenSystem::Kind::Move, seconds, easing, local);
+    TweenSystem::Request s = request(TweenSystem::Kind::Move, seconds, easing, local);
     s.position = delta;
     s.relative = true;
     return start(object, s);
@@ -39,7 +39,7 @@ TweenHandle Tween::moveBy(GameObject& object, const glm::vec3& delta, float seco
 
 TweenHandle Tween::rotateTo(GameObject& object, const glm::quat& target, float seconds, Easing easing,
                             bool local) {
-    TweenSystem::Spec s = spec(TweenSystem::Kind::Rotate, seconds, easing, local);
+    TweenSystem::Request s = request(TweenSystem::Kind::Rotate, seconds, easing, local);
     s.rotation = glm::normalize(target);
     return start(object, s);
 }
@@ -51,7 +51,7 @@ TweenHandle Tween::rotateTo(GameObject& object, const glm::vec3& eulerDegrees, f
 
 TweenHandle Tween::lookAt(GameObject& object, const glm::vec3& point, float seconds, Easing easing,
                           const glm::vec3& worldUp) {
-    TweenSystem::Spec s = spec(TweenSystem::Kind::LookAt, seconds, easing, false);
+    TweenSystem::Request s = request(TweenSystem::Kind::LookAt, seconds, easing, false);
     s.position = point;
     s.worldUp = worldUp;
     return start(object, s);

@@ -31,19 +31,19 @@ TweenSystem* TweenSystem::current() {
     return e ? e->system<TweenSystem>() : nullptr;
 }
 
-TweenHandle TweenSystem::start(const Spec& spec) {
-    GameObject* object = spec.object.get();
+TweenHandle TweenSystem::start(const Request& request) {
+    GameObject* object = request.object.get();
     if (!object) return {};
     for (Running& t : tweens_) {
-        if (t.live && t.spec.object == spec.object && turns(t.spec.kind) == turns(spec.kind)) t.live = false;
+        if (t.live && t.request.object == request.object && turns(t.request.kind) == turns(request.kind)) t.live = false;
     }
     Running r;
     r.id = nextId_++;
-    r.spec = spec;
+    r.request = request;
     Transform& tf = object->transform();
-    r.startPosition = spec.local ? tf.localPosition() : tf.position();
-    r.endPosition = spec.relative ? r.startPosition + spec.position : spec.position;
-    r.startRotation = spec.local ? tf.localRotation() : tf.rotation();
+    r.startPosition = request.local ? tf.localPosition() : tf.position();
+    r.endPosition = request.relative ? r.startPosition + request.position : request.position;
+    r.startRotation = request.local ? tf.localRotation() : tf.rotation();
     tweens_.push_back(std::move(r));
     return TweenHandle(tweens_.back().id);
 }
@@ -69,7 +69,7 @@ bool TweenSystem::cancel(TweenId id) {
 int TweenSystem::cancel(ObjectHandle object) {
     int n = 0;
     for (Running& t : tweens_) {
-        if (t.live && t.spec.object.handle() == object) {
+        if (t.live && t.request.object.handle() == object) {
             t.live = false;
             ++n;
         }
@@ -81,7 +81,7 @@ bool TweenSystem::running(TweenId id) const { return find(id) != nullptr; }
 
 bool TweenSystem::tweening(ObjectHandle object) const {
     return std::any_of(tweens_.begin(), tweens_.end(),
-                       [&](const Running& t) { return t.live && t.spec.object.handle() == object; });
+                       [&](const Running& t) { return t.live && t.request.object.handle() == object; });
 }
 
 void TweenSystem::setOnComplete(TweenId id, std::function<void()> fn) {
@@ -93,20 +93,20 @@ std::size_t TweenSystem::count() const {
 }
 
 bool TweenSystem::step(Running& t, float dt) {
-    GameObject* object = t.spec.object.get();
+    GameObject* object = t.request.object.get();
     if (!object || object->removalPending()) {
         t.live = false;
         return false;
     }
     t.elapsed += dt;
-    const double duration = t.spec.seconds;
+    const double duration = t.request.seconds;
     const bool done = duration <= 0.0 || t.elapsed + kEndSlack >= duration;
-    const float k = done ? 1.0f : ease(t.spec.easing, static_cast<float>(t.elapsed / duration));
+    const float k = done ? 1.0f : ease(t.request.easing, static_cast<float>(t.elapsed / duration));
     Transform& tf = object->transform();
-    switch (t.spec.kind) {
+    switch (t.request.kind) {
         case Kind::Move: {
             const glm::vec3 p = done ? t.endPosition : t.startPosition + (t.endPosition - t.startPosition) * k;
-            if (t.spec.local) {
+            if (t.request.local) {
                 tf.setLocalPosition(p);
             } else {
                 tf.setPosition(p);
@@ -114,8 +114,8 @@ bool TweenSystem::step(Running& t, float dt) {
             break;
         }
         case Kind::Rotate: {
-            const glm::quat q = done ? t.spec.rotation : glm::slerp(t.startRotation, t.spec.rotation, k);
-            if (t.spec.local) {
+            const glm::quat q = done ? t.request.rotation : glm::slerp(t.startRotation, t.request.rotation, k);
+            if (t.request.local) {
                 tf.setLocalRotation(q);
             } else {
                 tf.setRotation(q);
@@ -123,7 +123,7 @@ bool TweenSystem::step(Running& t, float dt) {
             break;
         }
         case Kind::LookAt: {
-            const glm::quat goal = facing(t.spec.position - tf.position(), t.spec.worldUp, t.startRotation);
+            const glm::quat goal = facing(t.request.position - tf.position(), t.request.worldUp, t.startRotation);
             tf.setRotation(done ? goal : glm::slerp(t.startRotation, goal, k));
             break;
         }
@@ -144,7 +144,7 @@ void TweenSystem::animate(Engine&, float gameStep) {
         }
     } else {
         for (Running& t : tweens_) {
-            if (t.live && !t.spec.object.alive()) t.live = false;
+            if (t.live && !t.request.object.alive()) t.live = false;
         }
     }
     std::erase_if(tweens_, [](const Running& t) { return !t.live; });

@@ -22,7 +22,7 @@ class TweenSystem : public EngineSystem {
 public:
     enum class Kind { Move, Rotate, LookAt };
 
-    struct Spec {
+    struct Request {
         ObjectRef object;
         Kind kind = Kind::Move;
         glm::vec3 position{0.0f};  // move target, or look-at point
@@ -37,7 +37,7 @@ public:
     // The system of the current engine, or nullptr when none was added.
     static TweenSystem* current();
 
-    TweenHandle start(const Spec& spec);
+    TweenHandle start(const Request& request);
     bool cancel(TweenId id);
     int cancel(ObjectHandle object);
     bool running(TweenId id) const;
@@ -50,7 +50,7 @@ public:
 private:
     struct Running {
         TweenId id = 0;
-        Spec spec;
+        Request request;
         bool begun = false;  // start pose taken
         glm::vec3 startPosition{0.0f};
         glm::vec3 endPosition{0.0f};
