@@ -5,10 +5,12 @@
 #include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
 #include "rifle/BulletCamera.h"
 #include "rifle/BulletFlight.h"
 #include "rifle/BulletTemplate.h"
+#include "rifle/Hit_Normal.h"
 #include "rifle/RecordingPreset.h"
 #include "rifle/RifleWorld.h"
 
@@ -235,4 +237,28 @@ TEST_F(BulletFlightTest, TheLookAheadReportsTheFirstZoneOnceDuringFlight) {
     EXPECT_EQ(preset_->count("TargetDetected Head"), 1u);
     EXPECT_EQ(preset_->count("TargetDetected Body"), 0u);
     EXPECT_EQ(deer.health->hp, 60);
+}
+
+// A bullet that falls looks ahead along its curve at start, not along the
+// straight line: a zone lying on the curve 400 units on, well below the line
+// of fire, is reported only when the bullet's body uses gravity.
+TEST_F(BulletFlightTest, AFallingBulletLooksAheadAlongItsCurve) {
+    const float z = 400.0f;
+    const float t = z / BulletFlight{}.MuzzleVelocity;
+    const glm::vec3 onCurve(0.0f, 1.6f + 0.5f * platform::physics::Physics::gravity().y * t * t, z);
+    ASSERT_LT(onCurve.y, 1.6f - 1.0f) << "the straight line passes well above the zone";
+    ASSERT_GT(onCurve.y, 0.3f) << "the curve reaches the zone before the ground";
+    GameObject* zone = engine().createObject("Drop");
+    zone->transform().setPosition(onCurve);
+    zone->addComponent<platform::physics::BoxCollider>(glm::vec3(0.6f));
+    zone->addComponent<Hit_Normal>();
+
+    for (bool gravity : {false, true}) {
+        SCOPED_TRACE(gravity ? "with gravity" : "without gravity");
+        const std::size_t before = preset_->count("FirstDetected Drop");
+        BulletFlight& flight = fire();
+        flight.getComponent<platform::physics::PhysicsBody>()->setUseGravity(gravity);
+        frames(1);
+        EXPECT_EQ(preset_->count("FirstDetected Drop") - before, gravity ? 1u : 0u);
+    }
 }
