@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/CapsuleMover.h"
+#include "platform/physics/HeightfieldSweep.h"
 #include "platform/physics/WorldImpl.h"
 
 namespace platform::physics {
@@ -18,11 +20,13 @@ constexpr float kTiny = 1e-5f;
 constexpr float kProbe = 4.0f;
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
-bool proxyWanted(const CapsuleSweep& sweep, const btBroadphaseProxy* proxy) {
+// Sweeps leave the heightfields to HeightfieldSweep (withFields false).
+bool proxyWanted(const CapsuleSweep& sweep, const btBroadphaseProxy* proxy, bool withFields) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object == sweep.self().object.get()) return false;
     if (object->getUserIndex() == kColliderObject) {
-        return sweep.wanted(static_cast<const ColliderRecord*>(object->getUserPointer()));
+        const auto* r = static_cast<const ColliderRecord*>(object->getUserPointer());
+        return (withFields || !r->field) && sweep.wanted(r);
     }
     if (object->getUserIndex() == kBodyObject) {
         for (const ColliderRecord* r : static_cast<const BodyRecord*>(object->getUserPointer())->children) {
@@ -34,7 +38,7 @@ bool proxyWanted(const CapsuleSweep& sweep, const btBroadphaseProxy* proxy) {
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     explicit SweepCallback(const CapsuleSweep& s) : sweep(s) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyWanted(sweep, proxy); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyWanted(sweep, proxy, false); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
         if (!sweep.wanted(recordOf(r.m_hitCollisionObject, child)) ||
@@ -53,9 +57,19 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     bool hit = false;
 };
 
+// Heightfields take part only when HeightfieldSweep finds one of their
+// triangles near (nearFields); the rest cannot report a penetration.
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
-    explicit PenetrationCallback(const CapsuleSweep& s) : sweep(s) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyWanted(sweep, proxy); }
+    PenetrationCallback(const CapsuleSweep& s, const std::vector<const ColliderRecord*>& near)
+        : sweep(s), nearFields(near) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() == kColliderObject) {
+            const auto* r = static_cast<const ColliderRecord*>(object->getUserPointer());
+            if (r->field && std::find(nearFields.begin(), nearFields.end(), r) == nearFields.end()) return false;
+        }
+        return proxyWanted(sweep, proxy, true);
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         const bool selfFirst = w0->getCollisionObject() == sweep.self().object.get();
@@ -69,6 +83,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
         return 0;
     }
     const CapsuleSweep& sweep;
+    const std::vector<const ColliderRecord*>& nearFields;
     float deepest = 0.0f;
     glm::vec3 push{0.0f};
 };
@@ -93,8 +108,24 @@ CapsuleSweep::Hit CapsuleSweep::cast(const glm::vec3& from, const glm::vec3& dir
     if (!(length > kTiny)) return h;
     SweepCallback cb(*this);
     const btQuaternion level(0, 0, 0, 1);
-    world_.world.convexSweepTest(shape_, btTransform(level, toBt(from)),
-                                 btTransform(level, toBt(from + dir * length)), cb, 0.0f);
+    const btTransform start(level, toBt(from));
+    const btTransform end(level, toBt(from + dir * length));
+    // The heightfields first: the ground usually gives the closest hit, which
+    // then spares the rest of the fields' triangles.
+    btVector3 boxMin, boxMax;
+    shape_->getAabb(btTransform::getIdentity(), boxMin, boxMax);
+    btVector3 lo = start.getOrigin(), hi = start.getOrigin();
+    lo.setMin(end.getOrigin());
+    hi.setMax(end.getOrigin());
+    lo += boxMin;
+    hi += boxMax;
+    for (const ColliderRecord* f : world_.fields) {
+        const btBroadphaseProxy* proxy = f->object ? f->object->getBroadphaseHandle() : nullptr;
+        if (!proxy || !wanted(f) || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        if (cb.m_closestHitFraction == 0.0f) break;
+        HeightfieldSweep::cast(*shape_, start, end, *f->object, cb, 0.0f);
+    }
+    world_.world.convexSweepTest(shape_, start, end, cb, 0.0f);
     if (!cb.hit) return h;
     h.hit = true;
     h.distance = cb.m_closestHitFraction * length;
@@ -122,7 +153,12 @@ glm::vec3 CapsuleSweep::advance(const glm::vec3& from, const glm::vec3& dir, flo
 glm::vec3 CapsuleSweep::recover(glm::vec3 p) {
     for (int i = 0; i < kRecoverRounds; ++i) {
         placeObject(p);
-        PenetrationCallback cb(*this);
+        std::vector<const ColliderRecord*> near;
+        const btTransform pose = self_.object->getWorldTransform();
+        for (const ColliderRecord* f : world_.fields) {
+            if (f->object && wanted(f) && HeightfieldSweep::reaches(*shape_, pose, *f->object)) near.push_back(f);
+        }
+        PenetrationCallback cb(*this, near);
         world_.world.contactTest(self_.object.get(), cb);
         if (cb.deepest > -1e-4f) break;
         p += cb.push * (skin_ - cb.deepest);

@@ -1,5 +1,6 @@
 #include "platform/physics/WorldImpl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -40,9 +41,18 @@ struct WakeCallback : btBroadphaseAabbCallback {
 
 }  // namespace
 
+bool WorldImpl::anySleeping() const {
+    for (const auto& b : bodies) {
+        if (b->body->getActivationState() == ISLAND_SLEEPING) return true;
+    }
+    return false;
+}
+
 void WorldImpl::wakeAround(const btCollisionObject& o) {
     const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
-    if (!proxy) return;
+    // Statics move every frame when they ride animated bones; the broadphase
+    // query is only worth it when there is a body to wake.
+    if (!proxy || !anySleeping()) return;
     const btVector3 margin(0.05f, 0.05f, 0.05f);
     WakeCallback cb;
     broadphase.aabbTest(proxy->m_aabbMin - margin, proxy->m_aabbMax + margin, cb);
@@ -74,7 +84,14 @@ BodyRecord* WorldImpl::owningBody(const Collider& c) const {
     const Collider::Kind k = c.kind();
     if (k != Collider::Kind::Box && k != Collider::Kind::Sphere && k != Collider::Kind::Capsule)
         return nullptr;
+    // Most worlds have few bodies or none: look for their objects among the
+    // ancestors before asking each ancestor for its components.
+    if (bodies.empty()) return nullptr;
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        const bool holds = std::any_of(bodies.begin(), bodies.end(), [&](const auto& b) {
+            return &b->component->transform() == t;
+        });
+        if (!holds) continue;
         for (PhysicsBody* b : t->gameObject().getComponents<PhysicsBody>()) {
             BodyRecord* r = b->link_.record;
             if (r && !r->leaving) return r;

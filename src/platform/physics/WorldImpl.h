@@ -130,6 +130,7 @@ struct WorldImpl {
     void rebuildShape(ColliderRecord& r, const glm::vec3& scale);
     void syncCollider(ColliderRecord& r, unsigned long long version);
     void teleport(BodyRecord& b);
+    bool anySleeping() const;
     void wakeAround(const btCollisionObject& o);
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAlignment.h"
+#include "platform/ui/TextLayout.h"
 
 namespace platform::ui {
 
@@ -30,7 +31,20 @@ public:
     void draw(DrawList& list) const override;
 
 private:
+    // The last layout and what it was made from: a label that did not change
+    // since the last frame is not laid out again.
+    struct Laid {
+        std::string text;
+        bool richText = false;
+        Rect rect;
+        glm::vec4 tint{0.0f};
+        TextLayout::Style style;
+        TextLayout::Result result;
+        bool valid = false;
+    };
+
     std::string text_;
+    mutable Laid laid_;
 };
 
 }  // namespace platform::ui

@@ -1,0 +1,37 @@
+#pragma once
+
+// Convex sweeps against one heightfield, private to this folder. Bullet's
+// own sweep runs its continuous convex cast on every triangle under the
+// sweep's box; for an upright capsule this one first rules out, exactly, the
+// triangles the capsule cannot reach before the closest hit found so far,
+// and hands only the rest to Bullet's per-triangle cast. Hits, fractions and
+// normals are the ones btCollisionWorld::convexSweepTest reports.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/glm.hpp>
+
+namespace platform::physics {
+
+class HeightfieldSweep {
+  public:
+    // Sweeps shape from -> to (world poses) against the heightfield object,
+    // reporting into result as btCollisionWorld::objectQuerySingle does.
+    static void cast(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                     const btCollisionObject& field, btCollisionWorld::ConvexResultCallback& result,
+                     float allowedPenetration);
+
+    // Whether the capsule at pose may touch or overlap one of the field's
+    // triangles: false only when an upright capsule stays clear of them all
+    // by a margin, so that a contact test may leave the field out.
+    static bool reaches(const btConvexShape& shape, const btTransform& pose, const btCollisionObject& field);
+
+    // Earliest t in [0, 1] at which an upright capsule (centre start + t x
+    // move, segment half length halfHeight along +Y, radius) comes within
+    // its radius of triangle a, b, c, or a value above 1 when it never does;
+    // 0 when it starts there. Never later than the exact contact.
+    static float firstContact(const glm::vec3& start, const glm::vec3& move, float halfHeight, float radius,
+                              const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
+};
+
+}  // namespace platform::physics
