@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "hunt/ObjectiveHandler.h"
 #include "hunt/Timer.h"
@@ -216,5 +218,59 @@ TEST_F(ObjectiveTest, LevelScenarioHintsShowAfterATenthAndHideAfterThreeSeconds)
     frames(180);
     EXPECT_FALSE(panel->activeSelf());
 }
+
+struct ScenarioCase {
+    const char* name;
+    int level;
+    int progress;  // Progress once Progressed has run
+    const char* hint;
+    std::vector<int> switchedOff;  // associated objects of objective 0
+    bool progressesAgain;          // a second Progressed 3 s later
+};
+
+class LevelScenarioTest : public ObjectiveTest, public ::testing::WithParamInterface<ScenarioCase> {};
+
+TEST_P(LevelScenarioTest, ProgressedRunsTheLevelsRowOfTheScenario) {
+    const ScenarioCase c = GetParam();
+    ObjectiveHandler* handler = build(c.level);
+    platform::Time::setTimeScale(1.0f);
+    std::vector<Objective>& all = handler->AllObjectives[static_cast<std::size_t>(c.level)].All;
+    all.resize(8);
+    Objective& first = all[0];
+    AssociatedObject fourth;
+    fourth.AObject = engine().createObject("Enemy3")->ref();
+    first.AsociatedObjects.push_back(fourth);
+    handler->InitObjeiveMech();
+    for (std::size_t i = 1; i < first.AsociatedObjects.size(); ++i) {
+        ASSERT_TRUE(first.AsociatedObjects[i].AObject->activeSelf()) << i;
+    }
+
+    handler->Progress = c.progress - 1;
+    handler->Progressed();
+    EXPECT_EQ(handler->Progress, c.progress);
+    EXPECT_EQ(handler->lastcheckpointtext->text(), c.hint);
+    for (std::size_t i = 1; i < first.AsociatedObjects.size(); ++i) {
+        const bool off =
+            std::find(c.switchedOff.begin(), c.switchedOff.end(), static_cast<int>(i)) != c.switchedOff.end();
+        EXPECT_EQ(first.AsociatedObjects[i].AObject->activeSelf(), !off) << "associated object " << i;
+    }
+    frames(170);  // 2.8 s
+    EXPECT_EQ(handler->Progress, c.progress);
+    frames(20);
+    EXPECT_EQ(handler->Progress, c.progressesAgain ? c.progress + 1 : c.progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LevelScenarioTest,
+    ::testing::Values(
+        ScenarioCase{"Level1Tank", 1, 3, " Now Shoot Barral to Destroy Tank ", {}, false},
+        ScenarioCase{"Level1CheckPoint", 1, 4, " Go to the Final Check Point. ", {}, false},
+        ScenarioCase{"Level2Prisoners", 2, 3, "Congratulations All prisoners are free Now", {}, true},
+        ScenarioCase{"Level11", 11, 2, "", {1}, true}, ScenarioCase{"Level12", 12, 2, "", {1}, true},
+        ScenarioCase{"Level13", 13, 2, "", {2, 3}, false}, ScenarioCase{"Level14", 14, 2, "", {1}, false},
+        // Every other combination does nothing.
+        ScenarioCase{"Level1Step2", 1, 2, "", {}, false}, ScenarioCase{"Level11Step3", 11, 3, "", {}, false},
+        ScenarioCase{"Level5Step2", 5, 2, "", {}, false}),
+    [](const ::testing::TestParamInfo<ScenarioCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
