@@ -206,6 +206,22 @@ int main() {
         step = std::min(step, medianSeconds(5, stepAll));
         rawStep = std::min(rawStep, medianSeconds(5, rawAll));
     }
+    // The aim ray: one 2,000-unit ray a frame from the eye, swept across the valley.
+    rig.aimRay->setEnabled(true);
+    platform::Transform& eye = rig.aimRay->transform();
+    std::vector<glm::quat> looks;
+    for (int i = 0; i < 400; ++i) {
+        looks.push_back(platform::Transform::euler({2.0f + 10.0f * (i % 7) / 6.0f, -60.0f + 120.0f * i / 400.0f, 0.0f}));
+    }
+    auto aimAll = [&] {
+        for (const glm::quat& q : looks) {
+            eye.setRotation(q);
+            rig.aimRay->onFrame();
+        }
+    };
+    double aim = 1e30;
+    for (int round = 0; round < 7; ++round) aim = std::min(aim, medianSeconds(5, aimAll));
+
     const double perStep = step / static_cast<double>(paths.size());
     const double perRaw = rawStep / static_cast<double>(paths.size());
     std::printf("paths: %zu, bullet hits during the step runs: %d\n", paths.size(), flight->hitcount);
@@ -213,5 +229,6 @@ int main() {
     std::printf("figure: bullet_step_us %.3f us\n", perStep * 1e6);
     std::printf("figure: bullet_step_raw_us %.3f us\n", perRaw * 1e6);
     std::printf("figure: bullet_step_ratio %.3f\n", perStep / perRaw);
+    std::printf("figure: aim_ray_us %.3f us\n", aim / static_cast<double>(looks.size()) * 1e6);
     return 0;
 }
