@@ -122,6 +122,8 @@ GamePlay_UI_Handler* HuntPanels::build(Engine& engine, GameObject& canvas, const
                          ->getComponent<Text>();
     ui->ObjectiveText = label(engine, *briefing, "ObjectiveText", "", {0.5f, 0.55f}, {0, 0}, {900, 70}, 32)
                             ->getComponent<Text>();
+    ui->Animalname->alignment = platform::ui::TextAlignment::MiddleCenter;
+    ui->ObjectiveText->alignment = platform::ui::TextAlignment::MiddleCenter;
     button(engine, *briefing, "OkButton", "OK", {0.5f, 0.75f}, handler, &GamePlay_UI_Handler::OnObjectiveOk);
     ui->ObjectivePanel = briefing->ref();
 

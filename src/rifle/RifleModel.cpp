@@ -71,17 +71,38 @@ void addClips(platform::anim::ClipPlayer& player, const RifleTraits& traits) {
 }  // namespace
 
 std::vector<RifleTraits> defaultRifles() {
-    std::vector<RifleTraits> rifles(6);
-    const char* names[] = {"Hunter", "Ranger", "Tracker", "Marksman", "Predator", "Vantage"};
-    for (std::size_t i = 0; i < rifles.size(); ++i) {
-        RifleTraits& r = rifles[i];
-        r.name = names[i];
-        const float reach = 1.0f - 0.12f * static_cast<float>(i);
-        r.zoomFOVs = {60.0f, 30.0f * reach, 15.0f * reach, 7.0f * reach};
-        r.kickPower = 10.0f - static_cast<float>(i);
-        r.cooldownTime = 0.8f - 0.05f * static_cast<float>(i);
-        r.boltSeconds = 0.9f - 0.05f * static_cast<float>(i);
-        r.color = glm::vec4(0.22f + 0.05f * static_cast<float>(i), 0.2f, 0.18f + 0.03f * static_cast<float>(i), 1.0f);
+    // From the starter rifle to the armoury's best: longer reach, harder
+    // hitting; two semi-automatics trade stopping power for follow-up shots.
+    struct Row {
+        const char* name;
+        std::vector<float> zoom;
+        bool semiAuto;
+        float fireRate, cooldown, kick;
+        int clip, damage;
+        glm::vec4 color;
+    };
+    const Row rows[] = {
+        {"Hunter", {60, 30, 15, 7}, false, 0.2f, 0.8f, 10, 30, 10, {0.30f, 0.22f, 0.15f, 1}},
+        {"Ranger", {60, 28, 14, 6}, false, 0.2f, 0.75f, 9, 30, 14, {0.24f, 0.26f, 0.2f, 1}},
+        {"Tracker", {60, 32, 16}, true, 0.35f, 0.5f, 6, 10, 9, {0.18f, 0.18f, 0.2f, 1}},
+        {"Marksman", {60, 25, 12, 5}, false, 0.2f, 0.85f, 12, 30, 20, {0.36f, 0.3f, 0.22f, 1}},
+        {"Predator", {60, 26, 13, 6}, true, 0.3f, 0.5f, 7, 15, 14, {0.15f, 0.2f, 0.16f, 1}},
+        {"Vantage", {60, 20, 10, 4, 2.5f}, false, 0.2f, 1.0f, 14, 30, 30, {0.12f, 0.12f, 0.13f, 1}},
+    };
+    std::vector<RifleTraits> rifles;
+    for (const Row& row : rows) {
+        RifleTraits r;
+        r.name = row.name;
+        r.zoomFOVs = row.zoom;
+        r.semiAuto = row.semiAuto;
+        r.fireRate = row.fireRate;
+        r.cooldownTime = row.cooldown;
+        r.kickPower = row.kick;
+        r.clipSize = row.clip;
+        r.damage = row.damage;
+        r.boltSeconds = row.semiAuto ? 0.3f : 0.9f - row.damage * 0.004f;
+        r.color = row.color;
+        rifles.push_back(r);
     }
     return rifles;
 }

@@ -24,6 +24,8 @@ struct RifleTraits {
     int bulletNum = 1;
     int spread = 0;
     float mouseSensitive = 1.0f;
+    // Damage of one bullet before the hit zone's multiplier.
+    int damage = 10;
     // Lengths of the bolt and reload clips, in seconds.
     float boltSeconds = 0.9f;
     float reloadSeconds = 1.6f;

@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "rifle/BulletCamera.h"
+#include "rifle/BulletFlight.h"
 #include "rifle/BulletFollower.h"
 #include "rifle/BulletTemplate.h"
 #include "rifle/FirstPersonLook.h"
@@ -159,7 +160,14 @@ RifleRig buildRifleRig(platform::Engine& engine, const RifleRig::Settings& setti
     GameObject* handlerObject = engine.createObject("GunHanddle", head);
     for (const RifleTraits& traits : settings.rifles) {
         Gun* gun = buildRifleModel(engine, handlerObject, traits);
-        gun->Bullets = rig.bulletTemplate;
+        // Each rifle fires bullets of its own damage.
+        platform::GameObject* bullets = rig.bulletTemplate;
+        if (auto* flight = bullets->getComponent<BulletFlight>(); flight && flight->Damage != traits.damage) {
+            bullets = settings.bulletTemplate ? engine.instantiate(*settings.bulletTemplate, engine.createTemplate("Bullets"))
+                                              : buildBulletTemplate(engine);
+            bullets->getComponent<BulletFlight>()->Damage = traits.damage;
+        }
+        gun->Bullets = bullets;
         gun->Shell = rig.shellTemplate;
         gun->NormalCamera = rig.mainCamera;
         gun->followCam = rig.followCamera;

@@ -11,11 +11,16 @@
 #include "hunt/LevelsContoller.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
 #include "progress/GlobalScripts.h"
 #include "rifle/Gun.h"
 #include "rifle/RifleRig.h"
 #include "scenes/LevelTable.h"
 #include "scenes/TouchRigHud.h"
+#include "wildlife/DamageCharacter.h"
 #include "scenes/animals/AnimalTemplates.h"
 #include "scenes/hunt/HuntWorld.h"
 
@@ -46,6 +51,29 @@ void buildTemplates(platform::Engine& engine, platform::GameObject& holder, int 
             engine.createObject("Level " + std::to_string(k), &holder);
         }
     }
+}
+
+// The player's health: DamageCharacter on the player, its bar at the top
+// left under the pause button (shown while hurt), and the hit and death sounds.
+void addPlayerHealth(platform::Engine& engine, platform::GameObject& player, platform::GameObject& canvas) {
+    platform::GameObject* frame = engine.createObject("HealthBarFrame", &canvas);
+    frame->addComponent<platform::ui::UiRect>()->place({0.0f, 0.0f}, {24, 90}, {260, 22});
+    frame->addComponent<platform::ui::Image>(glm::vec4(0.0f, 0.0f, 0.0f, 0.5f))->raycastTarget = false;
+    platform::GameObject* fill = engine.createObject("HealthBar", frame);
+    fill->addComponent<platform::ui::UiRect>()->stretch();
+    auto* bar = fill->addComponent<platform::ui::Image>(glm::vec4(0.85f, 0.15f, 0.12f, 1.0f));
+    bar->raycastTarget = false;
+    bar->type = platform::ui::Image::Type::Filled;
+    bar->fillMethod = platform::ui::Image::FillMethod::Horizontal;
+    frame->setActive(false);
+
+    const auto& bank = platform::audio::SoundBank::shared();
+    auto* health = player.addComponent<DamageCharacter>();
+    health->TotalHealth = 100.0f;
+    health->HealthBar = bar;
+    health->hitsound = bank.clip("player_hit");
+    health->deadSound = bank.clip("death");
+    health->audioSource = player.addComponent<platform::audio::AudioSource>();
 }
 
 float yawOf(const glm::quat& rotation) {
@@ -108,6 +136,7 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     panelOptions.kills = kills;
     for (Gun* gun : rig.guns) panelOptions.gunsModel.emplace_back(&gun->gameObject());
     GamePlay_UI_Handler* flow = HuntPanels::build(engine, *canvas, panelOptions);
+    if (rig.player) addPlayerHealth(engine, *rig.player, *canvas);
     flow->gameObject().addComponent<EscapePause>();
     // With the rifle's HUD, beneath the level's panels.
     if (platform::GameObject* hud = engine.find("HUD")) TouchRigHud::build(engine, *hud);

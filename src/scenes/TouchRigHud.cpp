@@ -1,7 +1,6 @@
 #include "scenes/TouchRigHud.h"
 
 #include "platform/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/input/TouchControlRig.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -59,8 +58,11 @@ TouchRigHud* TouchRigHud::build(platform::Engine& engine, GameObject& canvas) {
 }
 
 void TouchRigHud::onLateFrame() {
-    if (platform::input::Input::touchCount() > 0) touched_ = true;
     const platform::input::TouchControlRig* r = rig.get();
+    // Shown from the first finger the rig itself takes: taps on buttons and
+    // panels do not count, so a player who never touches the controls (or
+    // plays with a mouse) never sees them.
+    if (r && (r->firePressed() || r->zoomPressed() || r->stickActive() || r->lookActive())) touched_ = true;
     const bool show = touched_ && r && r->isActiveAndEnabled();
     const auto set = [show](Image* image, bool held) {
         if (!image) return;

@@ -14,8 +14,8 @@ namespace scenes {
 
 // Draws the on-screen touch controls ("Rivo-Rig"): the fire and zoom buttons
 // and the move stick with its knob, where the rig reads its fingers. They
-// show once the player has touched the screen (a desktop player never sees
-// them), brighten while held, and hide with the rig during the kill-cam. The
+// show once the rig has taken a finger (a desktop player never sees them),
+// brighten while held, and hide with the rig during the kill-cam. The
 // drawings take no touches themselves, so the rig still gets every finger.
 class TouchRigHud : public platform::ComponentOf<TouchRigHud> {
 public:

@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 
 #include "HuntSceneTest.h"
@@ -7,7 +8,11 @@
 #include "hunt/LevelsContoller.h"
 #include "platform/StaticState.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "rifle/BulletFlight.h"
+#include "rifle/Gun.h"
+#include "wildlife/DamageCharacter.h"
 #include "scenes/LevelTable.h"
 #include "wildlife/Enemy.h"
 
@@ -76,6 +81,49 @@ TEST_F(HuntSceneTest, AnimalsWanderWithinTheMapAndStayOnTheGround) {
         }
     }
     EXPECT_GT(travelled, 5.0f) << "the animal moved";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HuntSceneTest, ThePlayerHasHealthWithABarAndDyingFailsTheLevel) {
+    loadLevel(0);
+    GamePlay_UI_Handler::instance->OnObjectiveOk();
+    GameObject* player = engine().findWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    auto* health = player->getComponent<DamageCharacter>();
+    ASSERT_NE(health, nullptr);
+    ASSERT_TRUE(health->HealthBar);
+    health->ApplyDamage(10.0f);
+    frames(1);
+    EXPECT_FLOAT_EQ(health->HealthBar->fillAmount(), 0.9f);
+    EXPECT_FALSE(engine().find("FailedPanel"));
+    health->ApplyDamage(95.0f);
+    frames(2);
+    EXPECT_TRUE(engine().find("FailedPanel")) << "the player's death fails the level";
+}
+
+TEST_F(HuntSceneTest, TheSixRiflesCarryTheirOwnValues) {
+    loadLevel(0);
+    GameObject* handler = engine().find("GunHanddle");
+    ASSERT_NE(handler, nullptr);
+    const std::vector<Gun*> all = handler->getComponentsInChildren<Gun>(true);
+    ASSERT_EQ(all.size(), 6u);
+    std::set<int> damages;
+    std::set<float> rates;
+    int semiAuto = 0;
+    for (Gun* gun : all) {
+        ASSERT_TRUE(gun->Bullets);
+        damages.insert(gun->Bullets->getComponent<BulletFlight>()->Damage);
+        rates.insert(gun->FireRate);
+        semiAuto += gun->SemiAuto ? 1 : 0;
+        EXPECT_GE(gun->ZoomFOVLists.size(), 3u);
+    }
+    EXPECT_GE(damages.size(), 4u);
+    EXPECT_GE(rates.size(), 2u);
+    EXPECT_GE(semiAuto, 1);
+    EXPECT_LT(semiAuto, 6);
 }
 
 }  // namespace
