@@ -15,8 +15,9 @@ InputSystem* InputSystem::current() {
 }
 
 void InputSystem::mapSource(const InputSource& s, VirtualInput& out) const {
-    if (s.mouseButton(DesktopInput::kLeftButton)) out.hold("Fire1");
-    if (s.mouseButton(DesktopInput::kRightButton)) out.hold("Fire2");
+    const auto free = [&](int b) { return s.mouseButton(b) && !mouseOnUi_.test(static_cast<std::size_t>(b)); };
+    if (free(DesktopInput::kLeftButton)) out.hold("Fire1");
+    if (free(DesktopInput::kRightButton)) out.hold("Fire2");
     if (s.key(Key::Space)) out.hold("Jump");
     for (const auto& [name, held] : s.buttons()) {
         if (held) out.hold(name);
@@ -66,6 +67,16 @@ void InputSystem::roll() {
     touches_ = d.touches();
     touches_.insert(touches_.end(), s.touches().begin(), s.touches().end());
 
+    // A mouse button pressed on a widget belongs to the UI until released: the
+    // click on a panel's button must not also fire or zoom the rifle.
+    for (int b = 0; b < InputSource::kMouseButtons; ++b) {
+        const auto i = static_cast<std::size_t>(b);
+        if (!mouse_.test(i)) {
+            mouseOnUi_.reset(i);
+        } else if (!previousMouse_.test(i) && uiHitTest_ && uiHitTest_(mousePosition_)) {
+            mouseOnUi_.set(i);
+        }
+    }
     mapSource(d, now_);
     mapSource(s, now_);
     // Rigs may be removed from the list by their own hooks; walk a copy.

@@ -102,6 +102,7 @@ private:
     std::bitset<kKeyCount> previousKeys_;
     std::bitset<InputSource::kMouseButtons> mouse_;
     std::bitset<InputSource::kMouseButtons> previousMouse_;
+    std::bitset<InputSource::kMouseButtons> mouseOnUi_;  // pressed on a widget, not yet released
     glm::vec2 mousePosition_{0.0f};
     std::vector<Touch> touches_;
     std::vector<Touch> pointers_;

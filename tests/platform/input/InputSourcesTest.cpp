@@ -266,6 +266,25 @@ TEST_F(InputTest, MouseIsAPointerWhileItsLeftButtonIsInvolved) {
     EXPECT_TRUE(Input::pointers().empty());
 }
 
+TEST_F(InputTest, AMouseButtonPressedOnTheUiNeitherFiresNorZoomsUntilReleased) {
+    input->setUiHitTest([](glm::vec2 p) { return p.x < 100.0f; });  // a panel on the left
+    input->desktop().mouseButton(DesktopInput::kLeftButton, true, 50, 60);
+    engine().runFrame();
+    EXPECT_TRUE(Input::getMouseButton(DesktopInput::kLeftButton));
+    EXPECT_FALSE(Input::getButton("Fire1"));
+    input->desktop().mouseMotion(300, 0, 350, 60);  // dragged off the widget: still the UI's
+    engine().runFrame();
+    EXPECT_FALSE(Input::getButton("Fire1"));
+    input->desktop().mouseButton(DesktopInput::kLeftButton, false, 350, 60);
+    engine().runFrame();
+    input->desktop().mouseButton(DesktopInput::kLeftButton, true, 350, 60);  // pressed over the world
+    engine().runFrame();
+    EXPECT_TRUE(Input::getButtonDown("Fire1"));
+    input->desktop().mouseButton(DesktopInput::kRightButton, true, 20, 20);
+    engine().runFrame();
+    EXPECT_FALSE(Input::getButton("Fire2"));
+}
+
 TEST_F(InputTest, RepeatsAreIgnoredAndLosingFocusReleasesEverything) {
     input->desktop().keyEvent(Key::W, true);
     input->desktop().keyEvent(Key::W, true);  // key repeat
