@@ -183,14 +183,11 @@ MeshPtr MeshFactory::heightfield(const glm::vec2& size, int cellsX, int cellsZ, 
             const glm::vec3& p10 = grid[j * row + i + 1];
             const glm::vec3& p01 = grid[(j + 1) * row + i];
             const glm::vec3& p11 = grid[(j + 1) * row + i + 1];
-            // Alternate the diagonal so slopes do not all lean one way.
-            if ((i + j) % 2 == 0) {
-                put(p00, p01, p10);
-                put(p10, p01, p11);
-            } else {
-                put(p00, p01, p11);
-                put(p00, p11, p10);
-            }
+            // Every cell splits along the diagonal from (i+1, j) to (i, j+1),
+            // as the physics heightfield and the navmesh do, so the ground
+            // drawn is the ground that rays and movers touch.
+            put(p00, p01, p10);
+            put(p10, p01, p11);
         }
     }
     m->markChanged();

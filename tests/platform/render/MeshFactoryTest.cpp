@@ -73,6 +73,27 @@ TEST(MeshFactoryTest, HeightfieldFollowsItsFunctionFacesUpAndTakesFacetColours) 
     EXPECT_NEAR(m->bounds().max.z, 2.0f, 1e-5f);
 }
 
+TEST(MeshFactoryTest, HeightfieldSplitsEveryCellLikeThePhysicsTerrain) {
+    // One unit cells from x = -2 and z = -1: every cell's two triangles share
+    // the edge from (x+1, z) to (x, z+1), the split the physics heightfield
+    // and the navmesh use, so the surface drawn is the one rays hit.
+    const MeshPtr m = MeshFactory::heightfield({4, 2}, 4, 2, [](float x, float z) { return x * z; });
+    ASSERT_EQ(m->triangleCount(), 16u);
+    for (std::size_t t = 0; t < m->indices.size(); t += 6) {
+        glm::vec2 lo(1e9f);
+        for (std::size_t k = 0; k < 6; ++k) lo = glm::min(lo, glm::vec2(m->positions[t + k].x, m->positions[t + k].z));
+        const auto has = [&](std::size_t first, glm::vec2 corner) {
+            for (std::size_t k = first; k < first + 3; ++k) {
+                if (glm::distance(glm::vec2(m->positions[t + k].x, m->positions[t + k].z), corner) < 1e-4f) return true;
+            }
+            return false;
+        };
+        for (std::size_t tri : {std::size_t{0}, std::size_t{3}}) {
+            EXPECT_TRUE(has(tri, lo + glm::vec2(1, 0)) && has(tri, lo + glm::vec2(0, 1))) << "cell at " << lo.x << "," << lo.y;
+        }
+    }
+}
+
 TEST(MeshFactoryTest, HeightfieldChunksTileTheWholeGround) {
     auto height = [](float x, float z) { return std::sin(x * 0.3f) + 0.2f * z; };
     const auto chunks = MeshFactory::heightfieldChunks({30, 20}, 10, 7, 3, 2, height);
