@@ -71,9 +71,15 @@ glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); 
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(euler(degrees)); }
 
 glm::mat4 Transform::localToWorldMatrix() const {
+    // Kept until this pose or an ancestor's changes: any change takes a stamp
+    // newer than every one before, so the version then differs.
+    const unsigned long long v = version();
+    if (v == worldVersion_) return world_;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->transform().localToWorldMatrix() * local : local;
+    world_ = parent_ ? parent_->transform().localToWorldMatrix() * local : local;
+    worldVersion_ = v;
+    return world_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

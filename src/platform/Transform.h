@@ -89,6 +89,9 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     unsigned long long localVersion_ = 0;
+    // The last world matrix worked out, for the version it was made at.
+    mutable glm::mat4 world_{1.0f};
+    mutable unsigned long long worldVersion_ = ~0ULL;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,6 +12,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -26,6 +28,7 @@ struct Placed {
     Bounds bounds;
     std::uint32_t layerBit;
     bool castShadows;
+    const std::vector<MeshLod>* lods;
 };
 
 struct Item {
@@ -35,6 +38,7 @@ struct Item {
     float distance;
     const Placed* placed;
     const MaterialPtr* materialPtr;
+    const MeshPtr* meshPtr;  // the placed mesh or the stand-in drawn for it
 };
 
 struct Frustum {
@@ -72,7 +76,7 @@ void gather(const RenderWorld& world, std::vector<Placed>& out) {
         if (!mesh || mesh->indices.empty()) continue;
         const glm::mat4 m = r->transform().localToWorldMatrix();
         out.push_back({&mesh, &r->materials(), SIZE_MAX, m, mesh->bounds().transformed(m),
-                       1u << (r->gameObject().layer() & 31), r->castShadows()});
+                       1u << (r->gameObject().layer() & 31), r->castShadows(), &r->lods()});
     }
     for (const SkinnedMeshRenderer* s : world.skinnedRenderers()) {
         const std::uint32_t bit = 1u << (s->gameObject().layer() & 31);
@@ -81,7 +85,7 @@ void gather(const RenderWorld& world, std::vector<Placed>& out) {
             const GameObject* bone = part.bone.get();
             const glm::mat4 m = bone ? bone->transform().localToWorldMatrix() : s->transform().localToWorldMatrix();
             out.push_back({&part.mesh, &s->materials(), part.materialSlot, m, part.mesh->bounds().transformed(m), bit,
-                           s->castShadows()});
+                           s->castShadows(), nullptr});
         }
     }
 }
@@ -101,7 +105,7 @@ void emitGrouped(std::vector<Item>& items, FramePlan& plan, std::vector<DrawBatc
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i;
         DrawBatch b;
-        b.mesh = *items[i].placed->mesh;
+        b.mesh = *items[i].meshPtr;
         b.submesh = items[i].submesh;
         if (items[i].materialPtr) b.material = *items[i].materialPtr;
         b.firstInstance = static_cast<std::uint32_t>(plan.instances.size());
@@ -155,7 +159,7 @@ void planShadows(const std::vector<Placed>& placed, const CameraPass& first, Fra
             const MaterialPtr* mat = materialAt(*p.materials, slot);
             if (!mat || (*mat)->blend != BlendMode::Opaque || (*mat)->kind == MaterialKind::Sky) continue;
             if (mesh.submesh(s).indexCount == 0) continue;
-            items.push_back({mesh.id(), static_cast<std::uint32_t>(s), 0, 0.0f, &p, nullptr});
+            items.push_back({mesh.id(), static_cast<std::uint32_t>(s), 0, 0.0f, &p, nullptr, p.mesh});
         }
     }
     emitGrouped(items, plan, plan.shadowCasters);
@@ -164,10 +168,27 @@ void planShadows(const std::vector<Placed>& placed, const CameraPass& first, Fra
 
 }  // namespace
 
+float FramePlan::fullFogDistance() {
+    constexpr float kLn1024 = 6.9314718f;
+    if (!RenderSettings::fog()) return std::numeric_limits<float>::infinity();
+    const float density = RenderSettings::fogDensity();
+    switch (RenderSettings::fogMode()) {
+        case FogMode::Linear:
+            return RenderSettings::fogEndDistance() > RenderSettings::fogStartDistance()
+                       ? RenderSettings::fogEndDistance()
+                       : std::numeric_limits<float>::infinity();
+        case FogMode::Exponential:
+            return density > 0.0f ? kLn1024 / density : std::numeric_limits<float>::infinity();
+        case FogMode::ExponentialSquared:
+            return density > 0.0f ? std::sqrt(kLn1024) / density : std::numeric_limits<float>::infinity();
+    }
+    return std::numeric_limits<float>::infinity();
+}
+
 std::size_t FramePlan::drawCalls() const {
     std::size_t n = shadows ? shadowCasters.size() : 0;
     for (const CameraPass& p : passes) {
-        n += p.opaque.size() + p.blended.size() + (p.clear == CameraClear::Sky ? 1 : 0) + (p.tinted ? 1 : 0) +
+        n += p.opaque.size() + p.fogged.size() + p.blended.size() + (p.clear == CameraClear::Sky ? 1 : 0) + (p.tinted ? 1 : 0) +
              (p.lines.empty() ? 0 : 1);
         std::set<const Material*> groups;
         for (const ParticleEffect* e : p.particles) groups.insert(e->material.get());
@@ -192,7 +213,9 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
     static thread_local std::vector<Placed> placed;
     gather(world, placed);
     std::vector<Item> opaque;
+    std::vector<Item> fogged;
     std::vector<Item> blended;
+    const float fullFog = fullFogDistance();
     for (const Camera* cam : world.camerasInOrder()) {
         const glm::vec4 r = cam->rect();
         const int x = static_cast<int>(std::lround(r.x * float(targetWidth)));
@@ -216,11 +239,24 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
         }
         const Frustum frustum(pass.projection * pass.view);
         const std::uint32_t mask = cam->cullingMask();
+        // Stand-ins are picked by how large things look: a narrower view
+        // (a scope) brings them as near as a 60 degree one would at distance x this.
+        const float lodScale = std::tan(glm::radians(cam->fieldOfView()) * 0.5f) / std::tan(glm::radians(30.0f));
         opaque.clear();
+        fogged.clear();
         blended.clear();
         for (const Placed& p : placed) {
             if (!(mask & p.layerBit) || !frustum.intersects(p.bounds)) continue;
-            const Mesh& mesh = **p.mesh;
+            const float distance = glm::length(glm::clamp(pass.position, p.bounds.min, p.bounds.max) - pass.position);
+            const MeshPtr* chosen = p.mesh;
+            if (p.lods) {
+                for (const MeshLod& lod : *p.lods) {
+                    if (distance * lodScale >= lod.distance) chosen = &lod.mesh;
+                }
+                if (!*chosen || (*chosen)->indices.empty()) continue;
+            }
+            const Mesh& mesh = **chosen;
+            const bool lost = distance >= fullFog;
             bool drawn = false;
             for (std::size_t s = 0; s < mesh.submeshCount(); ++s) {
                 const std::size_t slot = p.materialSlot == SIZE_MAX ? s : p.materialSlot;
@@ -229,10 +265,11 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
                 if (!mat || sub.indexCount == 0) continue;
                 drawn = true;
                 out.triangles += sub.indexCount / 3;
-                Item item{mesh.id(), static_cast<std::uint32_t>(s), (*mat)->id(), 0.0f, &p, mat};
+                Item item{mesh.id(), static_cast<std::uint32_t>(s), (*mat)->id(), 0.0f, &p, mat, chosen};
                 if ((*mat)->blend == BlendMode::Opaque) {
                     item.distance = depthKey(p.bounds, pass.position);
-                    opaque.push_back(item);
+                    const bool fogs = lost && (*mat)->kind != MaterialKind::Emissive && (*mat)->kind != MaterialKind::Sky;
+                    (fogs ? fogged : opaque).push_back(item);
                 } else {
                     item.distance = glm::length(p.bounds.center() - pass.position);
                     blended.push_back(item);
@@ -241,10 +278,11 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
             if (drawn) ++out.visibleRenderers;
         }
         emitGrouped(opaque, out, pass.opaque);
+        emitGrouped(fogged, out, pass.fogged);
         std::stable_sort(blended.begin(), blended.end(),
                          [](const Item& a, const Item& b) { return a.distance > b.distance; });
         for (const Item& item : blended) {
-            DrawBatch b{*item.placed->mesh, item.submesh, *item.materialPtr,
+            DrawBatch b{*item.meshPtr, item.submesh, *item.materialPtr,
                         static_cast<std::uint32_t>(out.instances.size()), 1};
             out.instances.push_back(item.placed->model);
             pass.blended.push_back(std::move(b));

@@ -41,6 +41,9 @@ struct CameraPass {
     float tintStrength = 0.0f;
     TintMode tintMode = TintMode::Multiply;
     std::vector<DrawBatch> opaque;
+    // Opaque batches lying wholly where the fog leaves nothing of their own
+    // colour (see FramePlan::fullFogDistance): drawn in the fog colour alone.
+    std::vector<DrawBatch> fogged;
     // Blended submeshes, far to near, one instance each.
     std::vector<DrawBatch> blended;
     // Valid for the frame the plan was made in.
@@ -69,6 +72,10 @@ struct FramePlan {
     // Draw calls the GL renderer issues for the 3D part of this plan: one
     // per batch, sky, tint, particle material group and line.
     std::size_t drawCalls() const;
+
+    // Distance from the camera beyond which RenderSettings' fog keeps less
+    // than 1/1024 of a surface's colour; infinite without fog.
+    static float fullFogDistance();
 
     static void build(const RenderWorld& world, int targetWidth, int targetHeight, bool shadows,
                       FramePlan& out);

@@ -132,9 +132,14 @@ struct GlRenderer::Impl {
         const GlMesh& g = resources->mesh(b.mesh);
         glBindVertexArray(g.vao);
         resources->bindInstances(b.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(std::size_t(sub.firstIndex) * sizeof(std::uint32_t)),
-                                GLsizei(b.instanceCount));
+        if (g.sequential) {
+            glDrawArraysInstanced(GL_TRIANGLES, GLint(sub.firstIndex), GLsizei(sub.indexCount),
+                                  GLsizei(b.instanceCount));
+        } else {
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(std::size_t(sub.firstIndex) * sizeof(std::uint32_t)),
+                                    GLsizei(b.instanceCount));
+        }
         ++drawCalls;
     }
 
@@ -159,6 +164,23 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, plan.shadows ? targets.shadowTexture() : 0);
         glActiveTexture(GL_TEXTURE0);
+    }
+
+    // What the surface program would give these, the fog colour, without
+    // their lighting.
+    void drawFogged(const CameraPass& pass) {
+        if (pass.fogged.empty()) return;
+        glUseProgram(shaders.fogged.id);
+        currentProgram = 0;
+        const glm::mat4 vp = pass.projection * pass.view;
+        glUniformMatrix4fv(shaders.fogged.viewProjection, 1, GL_FALSE, &vp[0][0]);
+        const glm::vec4 fog(glm::vec3(RenderSettings::fogColor()), 1.0f);
+        glUniform4fv(shaders.fogged.color, 1, &fog[0]);
+        for (const DrawBatch& b : pass.fogged) {
+            if (b.material->doubleSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            drawBatch(b);
+        }
     }
 
     void drawSky(const CameraPass& pass) {
@@ -305,6 +327,7 @@ struct GlRenderer::Impl {
             useMaterial(*b.material, true);
             drawBatch(b);
         }
+        drawFogged(pass);
         if (pass.clear == CameraClear::Sky) drawSky(pass);
 
         glEnable(GL_BLEND);

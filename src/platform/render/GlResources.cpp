@@ -19,6 +19,44 @@ void vertexLayout() {
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, uv)));
 }
 
+void packedLayout() {
+    const GLsizei stride = sizeof(GlPackedVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GlPackedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(GlPackedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(GlPackedVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlPackedVertex, uv)));
+}
+
+// A unit normal (any length: the shader normalises) as three signed 10-bit parts.
+std::uint32_t packNormal(const glm::vec3& n) {
+    const float len = glm::length(n);
+    const glm::vec3 u = len > 0.0f && std::isfinite(len) ? n / len : glm::vec3(0.0f);
+    const auto part = [](float v) {
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f)) & 0x3FF);
+    };
+    return part(u.x) | (part(u.y) << 10) | (part(u.z) << 20);
+}
+
+bool unitColours(const Mesh& mesh) {
+    return std::all_of(mesh.colors.begin(), mesh.colors.end(), [](const glm::vec4& c) {
+        return glm::all(glm::greaterThanEqual(c, glm::vec4(0.0f))) && glm::all(glm::lessThanEqual(c, glm::vec4(1.0f)));
+    });
+}
+
+bool sequentialIndices(const std::vector<std::uint32_t>& indices) {
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (indices[i] != i) return false;
+    }
+    return true;
+}
+
 GLuint makeTexture(int w, int h, const std::uint8_t* pixels, bool repeat, bool smooth) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -87,8 +125,6 @@ const GlMesh& GlResources::mesh(const MeshPtr& mesh) {
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ebo);
         glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        vertexLayout();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
         glBindBuffer(GL_ARRAY_BUFFER, instances_);
         for (int c = 0; c < 4; ++c) {
@@ -96,20 +132,41 @@ const GlMesh& GlResources::mesh(const MeshPtr& mesh) {
             glVertexAttribDivisor(4 + c, 1);
         }
     }
-    std::vector<GlVertex> v(mesh->positions.size());
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        v[i].position = mesh->positions[i];
-        v[i].normal = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
-        v[i].color = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f);
-        v[i].uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
-    }
-    // Indices past the vertices would read out of bounds; such a mesh draws nothing.
-    std::vector<std::uint32_t> idx = mesh->indices;
-    if (!mesh->valid()) std::fill(idx.begin(), idx.end(), 0u);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(GlVertex)), v.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+    const std::size_t count = mesh->positions.size();
+    if (unitColours(*mesh)) {
+        packedLayout();
+        std::vector<GlPackedVertex> v(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            v[i].position = mesh->positions[i];
+            v[i].normal = packNormal(i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0.0f, 1.0f, 0.0f));
+            const glm::vec4 c = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f);
+            for (int k = 0; k < 4; ++k) v[i].color[k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
+            v[i].uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
+        }
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(GlPackedVertex)), v.data(), GL_STATIC_DRAW);
+    } else {
+        vertexLayout();
+        std::vector<GlVertex> v(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            v[i].position = mesh->positions[i];
+            v[i].normal = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
+            v[i].color = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f);
+            v[i].uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
+        }
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(GlVertex)), v.data(), GL_STATIC_DRAW);
+    }
+    // Indices past the vertices would read out of bounds; such a mesh draws nothing.
+    g.sequential = mesh->valid() && sequentialIndices(mesh->indices);
+    if (g.sequential) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
+    } else {
+        std::vector<std::uint32_t> idx = mesh->indices;
+        if (!mesh->valid()) std::fill(idx.begin(), idx.end(), 0u);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
+    }
     glBindVertexArray(0);
     g.version = mesh->version();
     g.owner = mesh;

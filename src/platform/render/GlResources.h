@@ -22,11 +22,22 @@ struct GlVertex {
     glm::vec2 uv;
 };
 
+// A mesh's vertex as uploaded: normal as signed 10-bit parts, colour as
+// 8-bit parts (meshes whose colours stay within 0..1; others keep GlVertex).
+struct GlPackedVertex {
+    glm::vec3 position;
+    std::uint32_t normal;
+    std::uint8_t color[4];
+    glm::vec2 uv;
+};
+
 struct GlMesh {
     GLuint vao = 0;
     GLuint vbo = 0;
     GLuint ebo = 0;
     std::uint64_t version = 0;
+    // Indices 0, 1, 2... (faceted meshes): drawn as arrays, no index buffer.
+    bool sequential = false;
     std::weak_ptr<const Mesh> owner;
 };
 

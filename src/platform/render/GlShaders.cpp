@@ -279,8 +279,9 @@ bool GlShaders::build() {
     texturedSky.id =
         link(kFullscreenVs, (std::string("#version 330 core\n#define HAS_TEXTURE 1\n") + kSkyFs).c_str(), "sky");
     tint.id = link(kFullscreenVs, kTintFs, "tint");
+    fogged.id = link(kDepthVs, kTintFs, "fogged");
     overlay.id = link(kOverlayVs, kOverlayFs, "overlay");
-    if (!depth.id || !sky.id || !texturedSky.id || !tint.id || !overlay.id || !surface(3, false, false).id) return false;
+    if (!depth.id || !sky.id || !texturedSky.id || !tint.id || !fogged.id || !overlay.id || !surface(3, false, false).id) return false;
 
     depth.viewProjection = glGetUniformLocation(depth.id, "uViewProjection");
 
@@ -296,6 +297,8 @@ bool GlShaders::build() {
     }
 
     tint.color = glGetUniformLocation(tint.id, "uColor");
+    fogged.viewProjection = glGetUniformLocation(fogged.id, "uViewProjection");
+    fogged.color = glGetUniformLocation(fogged.id, "uColor");
 
     overlay.screen = glGetUniformLocation(overlay.id, "uScreen");
     overlay.texture = glGetUniformLocation(overlay.id, "uTexture");
@@ -306,7 +309,7 @@ bool GlShaders::build() {
 }
 
 void GlShaders::release() {
-    for (GLuint* p : {&depth.id, &sky.id, &texturedSky.id, &tint.id, &overlay.id}) {
+    for (GLuint* p : {&depth.id, &sky.id, &texturedSky.id, &tint.id, &fogged.id, &overlay.id}) {
         if (*p) glDeleteProgram(*p);
         *p = 0;
     }

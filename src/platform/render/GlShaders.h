@@ -26,6 +26,12 @@ struct SkyProgram {
     GLint inverseViewProjection, top, horizon, bottom, texture, color;
 };
 
+// Surfaces wholly lost in the fog: their position, in one colour.
+struct FogProgram {
+    GLuint id = 0;
+    GLint viewProjection, color;
+};
+
 struct TintProgram {
     GLuint id = 0;
     GLint color;
@@ -49,6 +55,7 @@ public:
     SkyProgram sky;
     SkyProgram texturedSky;
     TintProgram tint;
+    FogProgram fogged;
     OverlayProgram overlay;
 
 private:

@@ -10,6 +10,15 @@
 
 namespace platform::render {
 
+// A coarser stand-in for a renderer's mesh, drawn by cameras at least
+// distance away from the renderer's world bounds (for a 60 degree view; a
+// narrower one takes the stand-in farther away, as things look larger in
+// it); a null mesh draws nothing.
+struct MeshLod {
+    MeshPtr mesh;
+    float distance = 0.0f;
+};
+
 // Draws a mesh at its object's transform, submesh i with material i (the last
 // material for submeshes beyond the list; nothing without materials). It is
 // drawn while enabled on an active object, by cameras whose culling mask has
@@ -34,6 +43,11 @@ public:
     // Material used for submesh i (see above), or null.
     const Material* materialFor(std::size_t submesh) const;
 
+    // Stand-ins by increasing distance; the farthest that applies is drawn
+    // (shadows always take mesh()). Each keeps mesh()'s submesh layout.
+    const std::vector<MeshLod>& lods() const { return lods_; }
+    void setLods(std::vector<MeshLod> lods) { lods_ = std::move(lods); }
+
     bool castShadows() const { return castShadows_; }
     void setCastShadows(bool cast) { castShadows_ = cast; }
 
@@ -47,6 +61,7 @@ private:
     friend class RenderWorld;
     MeshPtr mesh_;
     std::vector<MaterialPtr> materials_;
+    std::vector<MeshLod> lods_;
     bool castShadows_ = true;
     RegistrySlot slot_;
 };

@@ -77,33 +77,66 @@ private:
     const HuntSpawnLayout& layout_;
 };
 
-// Collects placed parts per group and chunk of the map, then merges each.
+// Collects placed parts per group and chunk of the map, then merges each,
+// and the parts' stand-ins into the piece's stand-ins.
 class Collector {
 public:
-    void add(MeshGroup group, const MeshPtr& mesh, const glm::mat4& transform, float shade = 1.0f) {
+    using Lods = std::array<MeshPtr, 2>;
+
+    // lods: the part's stand-ins (null: nothing), or none to use mesh itself.
+    void add(MeshGroup group, const MeshPtr& mesh, const glm::mat4& transform, float shade = 1.0f,
+             const Lods* lods = nullptr) {
         // Parts given in world space sort by where their mesh lies.
         const glm::vec3 p(transform * glm::vec4(mesh->bounds().center(), 1.0f));
         const auto chunk = [](float v) {
             return std::clamp(static_cast<int>((v + 0.5f * HuntTerrain::kSize) / HuntSceneryBuilder::kChunk), 0,
                               static_cast<int>(HuntTerrain::kSize / HuntSceneryBuilder::kChunk) - 1);
         };
-        parts_[{static_cast<int>(group), chunk(p.z) * 16 + chunk(p.x)}].push_back(
-            {mesh, transform, glm::vec4(shade, shade, shade, 1.0f)});
+        Placed& placed = parts_[{static_cast<int>(group), chunk(p.z) * 16 + chunk(p.x)}];
+        const glm::vec4 tint(shade, shade, shade, 1.0f);
+        placed.full.push_back({mesh, transform, tint});
+        for (std::size_t i = 0; i < placed.lods.size(); ++i) {
+            const MeshPtr& lod = lods ? (*lods)[i] : mesh;
+            if (lod) placed.lods[i].push_back({lod, transform, tint});
+        }
+        placed.ownLods = placed.ownLods || lods != nullptr;
     }
 
     std::vector<HuntSceneryPiece> merge() const {
         static constexpr const char* kNames[kMeshGroupCount] = {"Cliffs",     "DirtEdges", "GroundBrush", "Trees",
                                                                  "WallsRoofs", "Pipes",     "Terrain",     "TexFased"};
         std::vector<HuntSceneryPiece> out;
-        for (const auto& [key, parts] : parts_) {
-            out.push_back({static_cast<MeshGroup>(key.first), kNames[key.first], MeshFactory::merge(parts)});
+        for (const auto& [key, placed] : parts_) {
+            HuntSceneryPiece piece{static_cast<MeshGroup>(key.first), kNames[key.first],
+                                   MeshFactory::merge(placed.full), {}};
+            for (std::size_t i = 0; i < piece.lods.size(); ++i) {
+                if (!placed.ownLods) piece.lods[i] = piece.mesh;
+                else if (!placed.lods[i].empty()) piece.lods[i] = MeshFactory::merge(placed.lods[i]);
+            }
+            out.push_back(std::move(piece));
         }
         return out;
     }
 
 private:
-    std::map<std::pair<int, int>, std::vector<MeshFactory::Part>> parts_;
+    struct Placed {
+        std::vector<MeshFactory::Part> full;
+        std::array<std::vector<MeshFactory::Part>, 2> lods;
+        bool ownLods = false;
+    };
+    std::map<std::pair<int, int>, Placed> parts_;
 };
+
+// A scenery shape and its stand-ins, made by make(detail).
+struct Shape {
+    MeshPtr mesh;
+    Collector::Lods lods;
+};
+
+template <class Make>
+Shape shape(Make make) {
+    return {make(HuntShapes::kDetailFull), {make(HuntShapes::kDetailMid), make(HuntShapes::kDetailFar)}};
+}
 
 glm::mat4 pose(const glm::vec3& p, float yawDegrees, const glm::vec3& scale = glm::vec3(1.0f)) {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
@@ -352,11 +385,16 @@ private:
     }
 
     void trees() {
-        const std::array<MeshPtr, 3> conifers = {HuntShapes::conifer(7.0f), HuntShapes::conifer(9.5f),
-                                                 HuntShapes::conifer(12.0f)};
-        const std::array<MeshPtr, 2> broadleaves = {HuntShapes::broadleaf(6.5f), HuntShapes::broadleaf(8.5f)};
         constexpr float kConiferHeights[3] = {7.0f, 9.5f, 12.0f};
         constexpr float kBroadleafHeights[2] = {6.5f, 8.5f};
+        std::array<Shape, 3> conifers;
+        for (std::size_t i = 0; i < conifers.size(); ++i) {
+            conifers[i] = shape([&](int detail) { return HuntShapes::conifer(kConiferHeights[i], detail); });
+        }
+        std::array<Shape, 2> broadleaves;
+        for (std::size_t i = 0; i < broadleaves.size(); ++i) {
+            broadleaves[i] = shape([&](int detail) { return HuntShapes::broadleaf(kBroadleafHeights[i], detail); });
+        }
         constexpr float kStep = 9.0f;
         for (float gz = -250.0f; gz < 250.0f; gz += kStep) {
             for (float gx = -250.0f; gx < 250.0f; gx += kStep) {
@@ -375,9 +413,8 @@ private:
                 const glm::vec3 at(x, footing(x, z, trunk * 2.0f) - 0.1f, z);
                 if (!keepout_.clear(at, crown, h)) continue;
                 const float yaw = rng_.range(0.0f, 360.0f);
-                parts_.add(MeshGroup::Tree, conifer ? conifers[static_cast<std::size_t>(v)]
-                                                    : broadleaves[static_cast<std::size_t>(v)],
-                           pose(at, yaw, glm::vec3(s)), rng_.range(0.85f, 1.0f));
+                const Shape& tree = conifer ? conifers[static_cast<std::size_t>(v)] : broadleaves[static_cast<std::size_t>(v)];
+                parts_.add(MeshGroup::Tree, tree.mesh, pose(at, yaw, glm::vec3(s)), rng_.range(0.85f, 1.0f), &tree.lods);
                 HuntCollider c;
                 c.shape = HuntCollider::Shape::Capsule;
                 c.name = "TreeTrunk";
@@ -394,7 +431,10 @@ private:
     }
 
     void bushes() {
-        const std::array<MeshPtr, 3> kinds = {HuntShapes::bush(0), HuntShapes::bush(1), HuntShapes::bush(2)};
+        std::array<Shape, 3> kinds;
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            kinds[i] = shape([&](int detail) { return HuntShapes::bush(static_cast<int>(i), detail); });
+        }
         constexpr float kStep = 6.5f;
         for (float gz = -248.0f; gz < 248.0f; gz += kStep) {
             for (float gx = -248.0f; gx < 248.0f; gx += kStep) {
@@ -407,8 +447,9 @@ private:
                 const glm::vec3 at(x, terrain_.height(x, z) - 0.05f, z);
                 if (!keepout_.clear(at, 0.7f * s, 1.1f * s)) continue;
                 const float kind = rng_.value();
-                parts_.add(MeshGroup::GroundBrush, kinds[kind < 0.5f ? 0 : (kind < 0.85f ? 1 : 2)],
-                           pose(at, rng_.range(0.0f, 360.0f), glm::vec3(s)), rng_.range(0.85f, 1.0f));
+                const std::size_t k = kind < 0.5f ? 0 : (kind < 0.85f ? 1 : 2);
+                parts_.add(MeshGroup::GroundBrush, kinds[k].mesh, pose(at, rng_.range(0.0f, 360.0f), glm::vec3(s)),
+                           rng_.range(0.85f, 1.0f), &kinds[k].lods);
                 ++out_.bushes;
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -19,11 +20,14 @@ namespace scenes {
 class HuntTerrain;
 struct HuntSpawnLayout;
 
-// One merged scenery mesh of one group, in world space.
+// One merged scenery mesh of one group, in world space, and its stand-ins
+// for the far views (HuntWorld::kLodDistances): the same mesh where its parts
+// have none, null where nothing of it shows that far.
 struct HuntSceneryPiece {
     MeshGroup group = MeshGroup::Cliff;
     std::string name;
     platform::render::MeshPtr mesh;
+    std::array<platform::render::MeshPtr, 2> lods;
 };
 
 // A static collider tagged "scene" (bullets end on it), on its own object.

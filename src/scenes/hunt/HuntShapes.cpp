@@ -85,26 +85,37 @@ MeshPtr gable(float w, float h, float d) {
 
 }  // namespace
 
-MeshPtr HuntShapes::conifer(float height) {
+MeshPtr HuntShapes::conifer(float height, int detail) {
     const float h = height;
     const float trunkR = std::max(0.18f, 0.045f * h);
-    return MeshFactory::merge({
-        {painted(MeshFactory::cylinder(trunkR, 0.35f * h, 6), cell::Trunk), at({0.0f, 0.175f * h, 0.0f})},
-        {painted(MeshFactory::cone(0.32f * h, 0.45f * h, 7), cell::ConiferLow), at({0.0f, 0.2f * h, 0.0f})},
-        {painted(MeshFactory::cone(0.25f * h, 0.4f * h, 7), cell::ConiferMid), at({0.0f, 0.4f * h, 0.0f})},
-        {painted(MeshFactory::cone(0.17f * h, 0.38f * h, 7), cell::ConiferTop), at({0.0f, 0.6f * h, 0.0f})},
-    });
+    const int sides = detail == kDetailFull ? 7 : (detail == kDetailMid ? 5 : 4);
+    std::vector<MeshFactory::Part> parts;
+    if (detail != kDetailFar) {
+        parts.push_back({painted(MeshFactory::cylinder(trunkR, 0.35f * h, detail == kDetailFull ? 6 : 4), cell::Trunk),
+                         at({0.0f, 0.175f * h, 0.0f})});
+    }
+    parts.push_back({painted(MeshFactory::cone(0.32f * h, 0.45f * h, sides), cell::ConiferLow), at({0.0f, 0.2f * h, 0.0f})});
+    parts.push_back({painted(MeshFactory::cone(0.25f * h, 0.4f * h, sides), cell::ConiferMid), at({0.0f, 0.4f * h, 0.0f})});
+    parts.push_back({painted(MeshFactory::cone(0.17f * h, 0.38f * h, sides), cell::ConiferTop), at({0.0f, 0.6f * h, 0.0f})});
+    return MeshFactory::merge(parts);
 }
 
-MeshPtr HuntShapes::broadleaf(float height) {
+MeshPtr HuntShapes::broadleaf(float height, int detail) {
     const float h = height;
     const float trunkR = std::max(0.2f, 0.06f * h);
-    return MeshFactory::merge({
-        {painted(MeshFactory::cylinder(trunkR, 0.55f * h, 6), cell::Trunk), at({0.0f, 0.275f * h, 0.0f})},
-        {painted(MeshFactory::sphere(0.3f * h, 7, 5), cell::LeafLow), at({0.0f, 0.62f * h, 0.0f})},
-        {painted(MeshFactory::sphere(0.2f * h, 6, 4), cell::LeafTop), at({0.14f * h, 0.8f * h, 0.08f * h})},
-        {painted(MeshFactory::sphere(0.19f * h, 6, 4), cell::LeafTop), at({-0.12f * h, 0.78f * h, -0.1f * h})},
-    });
+    const bool full = detail == kDetailFull;
+    std::vector<MeshFactory::Part> parts;
+    if (detail != kDetailFar) {
+        parts.push_back({painted(MeshFactory::cylinder(trunkR, 0.55f * h, full ? 6 : 4), cell::Trunk),
+                         at({0.0f, 0.275f * h, 0.0f})});
+    }
+    parts.push_back({painted(MeshFactory::sphere(0.3f * h, full ? 7 : 5, full ? 5 : 4), cell::LeafLow),
+                     at({0.0f, 0.62f * h, 0.0f})});
+    parts.push_back({painted(MeshFactory::sphere(0.2f * h, full ? 6 : 4, full ? 4 : 3), cell::LeafTop),
+                     at({0.14f * h, 0.8f * h, 0.08f * h})});
+    parts.push_back({painted(MeshFactory::sphere(0.19f * h, full ? 6 : 4, full ? 4 : 3), cell::LeafTop),
+                     at({-0.12f * h, 0.78f * h, -0.1f * h})});
+    return MeshFactory::merge(parts);
 }
 
 MeshPtr HuntShapes::rock(std::uint64_t variant) {
@@ -116,7 +127,9 @@ MeshPtr HuntShapes::rock(std::uint64_t variant) {
     return m;
 }
 
-MeshPtr HuntShapes::bush(int kind) {
+MeshPtr HuntShapes::bush(int kind, int detail) {
+    if (detail == kDetailFar) return nullptr;
+    const bool full = detail == kDetailFull;
     MeshPtr m;
     if (kind == 1) {
         std::vector<MeshFactory::Part> blades;
@@ -124,7 +137,7 @@ MeshPtr HuntShapes::bush(int kind) {
             const float a = static_cast<float>(i) * 1.7f;
             const glm::mat4 t = glm::rotate(at({0.18f * std::cos(a), 0.0f, 0.18f * std::sin(a)}),
                                             0.25f * std::sin(a * 3.0f), glm::vec3(std::sin(a), 0.0f, std::cos(a)));
-            blades.push_back({MeshFactory::cone(0.16f, 0.8f + 0.15f * static_cast<float>(i % 2), 4), t});
+            blades.push_back({MeshFactory::cone(0.16f, 0.8f + 0.15f * static_cast<float>(i % 2), full ? 4 : 3), t});
         }
         m = MeshFactory::merge(blades);
         HuntPalette::paint(*m, [](const glm::vec3& c, const glm::vec3&) {
@@ -133,8 +146,8 @@ MeshPtr HuntShapes::bush(int kind) {
         return m;
     }
     m = MeshFactory::merge({
-        {MeshFactory::sphere(0.6f, 6, 4), glm::scale(at({0.0f, 0.32f, 0.0f}), {1.0f, 0.7f, 1.0f})},
-        {MeshFactory::sphere(0.4f, 6, 4), glm::scale(at({0.4f, 0.25f, 0.2f}), {1.0f, 0.75f, 1.0f})},
+        {MeshFactory::sphere(0.6f, full ? 6 : 4, full ? 4 : 3), glm::scale(at({0.0f, 0.32f, 0.0f}), {1.0f, 0.7f, 1.0f})},
+        {MeshFactory::sphere(0.4f, full ? 6 : 4, full ? 4 : 3), glm::scale(at({0.4f, 0.25f, 0.2f}), {1.0f, 0.75f, 1.0f})},
     });
     const bool flowers = kind == 2;
     HuntPalette::paint(*m, [flowers](const glm::vec3& c, const glm::vec3& n) {

@@ -17,14 +17,21 @@ class HuntShapes {
 public:
     using MeshPtr = platform::render::MeshPtr;
 
+    // Stand-ins for the far views: kDetailMid keeps each part with fewer
+    // facets, kDetailFar only what can show against the sky (no trunks, no
+    // ground cover: null), where the fog leaves nothing but outlines.
+    static constexpr int kDetailFull = 0;
+    static constexpr int kDetailMid = 1;
+    static constexpr int kDetailFar = 2;
+
     // Stacked cones on a trunk, height tall.
-    static MeshPtr conifer(float height);
+    static MeshPtr conifer(float height, int detail = kDetailFull);
     // A round crown of three lumps on a trunk.
-    static MeshPtr broadleaf(float height);
+    static MeshPtr broadleaf(float height, int detail = kDetailFull);
     // A lumpy stone of about unit radius centred on the origin; variant picks its shape.
     static MeshPtr rock(std::uint64_t variant);
     // Low ground cover: 0 a round bush, 1 a grass tuft, 2 a flowering bush.
-    static MeshPtr bush(int kind);
+    static MeshPtr bush(int kind, int detail = kDetailFull);
     // A small timber-framed hut, footprint kHutSize, door facing +Z.
     static MeshPtr hut();
     static constexpr glm::vec3 kHutSize{4.4f, 3.7f, 3.8f};

@@ -167,7 +167,7 @@ int HuntTerrain::facetCell(const glm::vec3& centre, const glm::vec3& n) const {
     return noise_.fbm(x * 0.03f, z * 0.03f, 2, 61.0f) > 0.1f ? cell::Meadow : cell::Grass;
 }
 
-std::vector<MeshPtr> HuntTerrain::buildChunks() const {
+std::vector<MeshPtr> HuntTerrain::buildChunks(int step) const {
     constexpr int kCells = kSamples - 1;
     constexpr int kPerChunk = kCells / kChunks;
     const glm::vec3 o = origin();
@@ -177,7 +177,7 @@ std::vector<MeshPtr> HuntTerrain::buildChunks() const {
         for (int cx = 0; cx < kChunks; ++cx) {
             auto m = std::make_shared<Mesh>();
             m->name = "TerrainChunk";
-            const std::size_t verts = static_cast<std::size_t>(kPerChunk) * kPerChunk * 6;
+            const std::size_t verts = static_cast<std::size_t>(kPerChunk / step) * (kPerChunk / step) * 6;
             m->positions.reserve(verts);
             m->normals.reserve(verts);
             m->colors.reserve(verts);
@@ -199,9 +199,10 @@ std::vector<MeshPtr> HuntTerrain::buildChunks() const {
             auto at = [&](int c, int r) {
                 return glm::vec3(static_cast<float>(c) * kSpacing, sample(c, r), static_cast<float>(r) * kSpacing);
             };
-            for (int r = cz * kPerChunk; r < (cz + 1) * kPerChunk; ++r) {
-                for (int c = cx * kPerChunk; c < (cx + 1) * kPerChunk; ++c) {
-                    const glm::vec3 p00 = at(c, r), p10 = at(c + 1, r), p01 = at(c, r + 1), p11 = at(c + 1, r + 1);
+            for (int r = cz * kPerChunk; r < (cz + 1) * kPerChunk; r += step) {
+                for (int c = cx * kPerChunk; c < (cx + 1) * kPerChunk; c += step) {
+                    const glm::vec3 p00 = at(c, r), p10 = at(c + step, r), p01 = at(c, r + step),
+                                    p11 = at(c + step, r + step);
                     put(p00, p01, p10, facetShade(c, r, 0));
                     put(p10, p01, p11, facetShade(c, r, 1));
                 }

@@ -30,7 +30,7 @@ public:
     static constexpr float kSpacing = 2.0f;
     static constexpr int kSamples = 257;
     // Render chunks per side (kChunks x kChunks meshes, culled one by one).
-    static constexpr int kChunks = 4;
+    static constexpr int kChunks = 8;
     static constexpr float kPlateauRadius = 9.0f;
     static constexpr float kRiseHeight = 24.0f;
 
@@ -66,7 +66,9 @@ public:
     // The drawn ground, in the terrain object's space (sample (0, 0) at its
     // origin), as kChunks x kChunks faceted meshes; each facet's uv picks its
     // palette cell (HuntPalette::Terrain) and its colour a light shade.
-    std::vector<platform::render::MeshPtr> buildChunks() const;
+    // step > 1 (a divisor of the chunk's cells) gives the coarser stand-ins
+    // drawn from afar: facets of step x step cells through every step-th sample.
+    std::vector<platform::render::MeshPtr> buildChunks(int step = 1) const;
     // Ground the animals may walk, in world space: every facet inside the map
     // less border, with none under or at the water's edge.
     platform::nav::NavGeometry navGeometry(float border) const;

@@ -1,6 +1,9 @@
 #include "scenes/hunt/HuntWorld.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "hunt/Game_Controller.h"
@@ -19,6 +22,7 @@
 
 using platform::Engine;
 using platform::GameObject;
+using platform::render::MeshPtr;
 using platform::render::MeshRenderer;
 using platform::render::RenderSettings;
 
@@ -150,6 +154,7 @@ std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, cons
 
     t = Clock::now();
     data->terrainChunks = data->terrain->buildChunks();
+    data->terrainLods = {data->terrain->buildChunks(2), data->terrain->buildChunks(4)};
     const float waterSize = 2.0f * HuntTerrain::kWaterHalfSize;
     data->waterMesh = platform::render::MeshFactory::plane({waterSize, waterSize}, 1, 1);
     data->timings.meshesMs = millisecondsSince(t);
@@ -190,18 +195,26 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     w.terrain->setTag(kSceneTag);
     w.terrain->transform().setPosition(HuntTerrain::origin());
     w.terrain->addComponent<platform::physics::HeightfieldCollider>()->setData(terrain.data());
+    const std::array<float, 2> distances = lodDistances(w.looks);
+    const auto withLods = [&](MeshRenderer* r, const MeshPtr& mid, const MeshPtr& far) {
+        if (mid != r->mesh() || far != r->mesh()) r->setLods({{mid, distances[0]}, {far, distances[1]}});
+        return r;
+    };
     auto& terrainGroup = w.groups[static_cast<std::size_t>(MeshGroup::Terrain)];
-    for (const auto& chunk : data.terrainChunks) {
+    for (std::size_t i = 0; i < data.terrainChunks.size(); ++i) {
         GameObject* o = engine.createObject("TerrainChunk", w.terrain);
-        terrainGroup.push_back(o->addComponent<MeshRenderer>(
-            chunk, built.materials[static_cast<std::size_t>(MeshGroup::Terrain)]));
+        auto* r = o->addComponent<MeshRenderer>(data.terrainChunks[i],
+                                                built.materials[static_cast<std::size_t>(MeshGroup::Terrain)]);
+        if (data.terrainLods.size() == 2) withLods(r, data.terrainLods[0][i], data.terrainLods[1][i]);
+        terrainGroup.push_back(r);
     }
 
     GameObject* scenery = engine.createObject("Scenery");
     for (const HuntSceneryPiece& piece : data.scenery.pieces) {
         const auto g = static_cast<std::size_t>(piece.group);
         GameObject* o = engine.createObject(piece.name, scenery);
-        w.groups[g].push_back(o->addComponent<MeshRenderer>(piece.mesh, built.materials[g]));
+        w.groups[g].push_back(
+            withLods(o->addComponent<MeshRenderer>(piece.mesh, built.materials[g]), piece.lods[0], piece.lods[1]));
     }
     GameObject* colliders = engine.createObject("SceneColliders");
     for (const HuntCollider& c : data.scenery.colliders) addCollider(engine, *colliders, c);
@@ -225,6 +238,15 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     if (options.environment) w.environment = addEnvironment(engine, w);
     if (options.navMesh) platform::nav::NavigationSystem::of(engine).install(data.navMesh);
     return w;
+}
+
+std::array<float, 2> HuntWorld::lodDistances(const std::array<EnvironmentLook, kEnvironmentCount>& looks) {
+    // The far stand-ins only where the thinnest of the fogs keeps less than
+    // 1/1024 of a surface's colour (exp(-(density d)^2)): outlines alone.
+    float thinnest = looks.front().fogDensity;
+    for (const EnvironmentLook& look : looks) thinnest = std::min(thinnest, look.fogDensity);
+    const float far = thinnest > 0.0f ? std::sqrt(std::log(1024.0f)) / thinnest : std::numeric_limits<float>::max();
+    return {kMidLodDistance, far};
 }
 
 std::vector<HuntSpawnPoints::Pose> HuntWorld::spawnPoses(const HuntWorldData& data) {

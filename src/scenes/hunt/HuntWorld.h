@@ -87,6 +87,12 @@ public:
     }
 
     // The spawn points and player positions in the level set-up's form.
+    // Terrain chunks and scenery pieces are drawn with fewer facets from
+    // kMidLodDistance on, and as bare outlines where every environment's fog
+    // hides all but them.
+    static constexpr float kMidLodDistance = 160.0f;
+    static std::array<float, 2> lodDistances(const std::array<EnvironmentLook, kEnvironmentCount>& looks);
+
     static std::vector<HuntSpawnPoints::Pose> spawnPoses(const HuntWorldData& data);
     static std::vector<HuntSpawnPoints::Pose> playerPoses(const HuntWorldData& data);
 

@@ -30,6 +30,8 @@ struct HuntWorldData {
     std::shared_ptr<const HuntTerrain> terrain;
     // The ground's render chunks, in the terrain object's space.
     std::vector<platform::render::MeshPtr> terrainChunks;
+    // Their stand-ins by HuntWorld::kLodDistances, each list in chunk order.
+    std::vector<std::vector<platform::render::MeshPtr>> terrainLods;
     platform::render::MeshPtr waterMesh;
     HuntSpawnLayout layout;
     HuntScenery scenery;

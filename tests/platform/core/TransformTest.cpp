@@ -56,6 +56,29 @@ TEST_F(EngineTest, WorldPoseFollowsParentsAndReparentingKeepsIt) {
     EXPECT_EQ(parent->transform().parent(), nullptr);
 }
 
+// World matrices are kept between reads: each change below must show at once.
+TEST_F(EngineTest, WorldMatrixFollowsEveryAncestorChangeAfterARead) {
+    GameObject* root = engine().createObject("Root");
+    GameObject* mid = engine().createObject("Mid", root);
+    GameObject* leaf = engine().createObject("Leaf", mid);
+    GameObject* other = engine().createObject("Other");
+    other->transform().setPosition({0, 5, 0});
+    leaf->transform().setLocalPosition({1, 0, 0});
+    const auto point = [&] { return glm::vec3(leaf->transform().localToWorldMatrix() * glm::vec4(0, 0, 0, 1)); };
+    EXPECT_TRUE(near(point(), {1, 0, 0}));
+    root->transform().setPosition({0, 0, 3});
+    EXPECT_TRUE(near(point(), {1, 0, 3}));
+    mid->transform().setLocalEulerAngles({0, 90, 0});
+    EXPECT_TRUE(near(point(), {0, 0, 2}));
+    mid->transform().setLocalScale({2, 2, 2});
+    EXPECT_TRUE(near(point(), {0, 0, 1}));
+    mid->transform().setParent(&other->transform(), false);
+    EXPECT_TRUE(near(point(), {0, 5, -2}));
+    GameObject* copy = engine().instantiate(*mid, nullptr);
+    EXPECT_TRUE(near(glm::vec3(copy->transform().child(0).localToWorldMatrix() * glm::vec4(0, 0, 0, 1)), {0, 0, -2}));
+    EXPECT_TRUE(near(point(), {0, 5, -2}));
+}
+
 TEST_F(EngineTest, LookAtPointsForwardAtTheTarget) {
     GameObject* o = engine().createObject("Cam");
     o->transform().setPosition({1, 1, 1});

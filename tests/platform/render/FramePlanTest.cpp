@@ -1,3 +1,4 @@
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/window/Presentation.h"
@@ -176,6 +178,59 @@ TEST_F(FramePlanTest, HighQualityPlansShadowCasters) {
     const FramePlan& p = plan();
     EXPECT_TRUE(p.shadows);
     EXPECT_EQ(instancesOf(p.shadowCasters), 1u);
+}
+
+
+
+// Stand-ins by distance (measured as a 60 degree view would see it), nothing
+// for a null one, and surfaces wholly in the fog drawn apart in its colour.
+TEST_F(FramePlanTest, StandInsByDistanceAndFullyFoggedSurfacesApart) {
+    Camera* cam = camera("Main");
+    cam->setFarClipPlane(2000.0f);
+    const MeshPtr full = MeshFactory::box({2, 2, 2});
+    const MeshPtr mid = MeshFactory::box({2, 2, 2});
+    const MaterialPtr lit = Material::make("Lit");
+    GameObject* o = object(full, lit, {0, 0, 0});
+    o->getComponent<MeshRenderer>()->setLods({{mid, 100.0f}, {nullptr, 500.0f}});
+    struct Case {
+        float distance;
+        float fov;
+        const Mesh* drawn;  // null: not drawn
+    };
+    const Case cases[] = {
+        {50.0f, 60.0f, full.get()},   {150.0f, 60.0f, mid.get()},  {600.0f, 60.0f, nullptr},
+        {150.0f, 20.0f, full.get()},  {600.0f, 20.0f, mid.get()},  {150.0f, 90.0f, mid.get()},
+    };
+    for (const Case& c : cases) {
+        cam->setFieldOfView(c.fov);
+        cam->transform().setPosition({0, 0, -c.distance - 1.0f});
+        const FramePlan& p = plan();
+        ASSERT_EQ(p.passes.size(), 1u);
+        const std::vector<DrawBatch>& drawn = p.passes[0].opaque;
+        if (!c.drawn) {
+            EXPECT_TRUE(drawn.empty()) << c.distance << " " << c.fov;
+        } else {
+            ASSERT_EQ(drawn.size(), 1u) << c.distance << " " << c.fov;
+            EXPECT_EQ(drawn[0].mesh.get(), c.drawn) << c.distance << " " << c.fov;
+        }
+    }
+
+    // Exponential squared fog of density 0.01 keeps 1/1024 of a colour at about 263.
+    RenderSettings::setFog(true);
+    RenderSettings::setFogMode(FogMode::ExponentialSquared);
+    RenderSettings::setFogDensity(0.01f);
+    EXPECT_NEAR(FramePlan::fullFogDistance(), 263.3f, 0.5f);
+    o->getComponent<MeshRenderer>()->setLods({});
+    cam->setFieldOfView(60.0f);
+    for (const float distance : {200.0f, 300.0f}) {
+        cam->transform().setPosition({0, 0, -distance - 1.0f});
+        const FramePlan& p = plan();
+        const bool lost = distance > 263.3f;
+        EXPECT_EQ(p.passes[0].opaque.size(), lost ? 0u : 1u) << distance;
+        EXPECT_EQ(p.passes[0].fogged.size(), lost ? 1u : 0u) << distance;
+    }
+    RenderSettings::setFog(false);
+    EXPECT_EQ(FramePlan::fullFogDistance(), std::numeric_limits<float>::infinity());
 }
 
 }  // namespace
