@@ -103,13 +103,8 @@ bool uprightCapsule(const btConvexShape& shape, float& halfHeight, float& reach,
 // is made of its faces pushed out by radius, cylinders round its edges and
 // balls on its corners. The first entry into any of these, or into the
 // prism itself, is the contact.
-float HeightfieldSweep::firstContact(const glm::vec3& start, const glm::vec3& move, float halfHeight,
-                                     float radius, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
-    const glm::vec3 rawNormal = glm::cross(b - a, c - a);
-    const float area2 = glm::dot(rawNormal, rawNormal);
-    const glm::vec3 up(0.0f, 1.0f, 0.0f);
-    const glm::vec3 h = up * halfHeight;
-
+float HeightfieldSweep::nearBound(const glm::vec3& start, const glm::vec3& move, float halfHeight, float radius,
+                                  const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
     // Boxes apart: no contact.
     const glm::vec3 reach(radius, halfHeight + radius, radius);
     const glm::vec3 lo = glm::min(start, start + move) - reach;
@@ -117,17 +112,35 @@ float HeightfieldSweep::firstContact(const glm::vec3& start, const glm::vec3& mo
     const glm::vec3 tlo = glm::min(a, glm::min(b, c));
     const glm::vec3 thi = glm::max(a, glm::max(b, c));
     if (glm::any(glm::lessThan(hi, tlo)) || glm::any(glm::greaterThan(lo, thi))) return kNone;
+    const glm::vec3 rawNormal = glm::cross(b - a, c - a);
+    const float area2 = glm::dot(rawNormal, rawNormal);
+    if (!(area2 > 1e-20f)) return 0.0f;
+    // The segment's nearest point comes within radius of the plane.
+    const glm::vec3 n = rawNormal / std::sqrt(area2);
+    const float s0 = glm::dot(n, start - a);
+    const float sm = glm::dot(n, move);
+    const float sh = std::abs(n.y) * halfHeight;
+    float t = 0.0f;
+    if (s0 - sh > radius) {
+        if (sm >= 0.0f) return kNone;
+        t = (s0 - sh - radius) / -sm;
+    } else if (s0 + sh < -radius) {
+        if (sm <= 0.0f) return kNone;
+        t = (-radius - s0 - sh) / sm;
+    }
+    return t > 1.0f ? kNone : t;
+}
 
+float HeightfieldSweep::firstContact(const glm::vec3& start, const glm::vec3& move, float halfHeight,
+                                     float radius, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    if (nearBound(start, move, halfHeight, radius, a, b, c) > 1.0f) return kNone;
+    const glm::vec3 rawNormal = glm::cross(b - a, c - a);
+    const float area2 = glm::dot(rawNormal, rawNormal);
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    const glm::vec3 h = up * halfHeight;
     glm::vec3 n(0.0f);
     if (area2 > 1e-20f) {
         n = rawNormal / std::sqrt(area2);
-        // The whole sweep more than radius to one side of the plane: no contact.
-        const float s0 = glm::dot(n, start - a);
-        const float sm = glm::dot(n, move);
-        const float sh = std::abs(n.y) * halfHeight;
-        const float near = std::min(s0, s0 + sm) - sh;
-        const float far = std::max(s0, s0 + sm) + sh;
-        if (near > radius || far < -radius) return kNone;
         // The segment through the triangle at the start.
         if (std::abs(rawNormal.y) > 1e-6f * std::sqrt(area2)) {
             const float y = a.y - (rawNormal.x * (start.x - a.x) + rawNormal.z * (start.z - a.z)) / rawNormal.y;
@@ -204,37 +217,52 @@ class FilteredCast : public btTriangleConvexcastCallback {
             btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
             return;
         }
-        const float t = HeightfieldSweep::firstContact(
-            start_, move_, halfHeight_, reach_, toGlm(m_triangleToWorld * triangle[0]),
-            toGlm(m_triangleToWorld * triangle[1]), toGlm(m_triangleToWorld * triangle[2]));
-        if (t > 1.0f || t >= result_.m_closestHitFraction) return;
-        candidates_.push_back(
-            {t, candidates_.size(), partId, triangleIndex, {triangle[0], triangle[1], triangle[2]}});
+        Candidate c{0.0f, false, candidates_.size(), partId, triangleIndex, {triangle[0], triangle[1], triangle[2]}, {}};
+        for (int i = 0; i < 3; ++i) c.world[i] = toGlm(m_triangleToWorld * triangle[i]);
+        c.bound = HeightfieldSweep::nearBound(start_, move_, halfHeight_, reach_, c.world[0], c.world[1], c.world[2]);
+        if (c.bound > 1.0f || c.bound >= result_.m_closestHitFraction) return;
+        candidates_.push_back(c);
     }
 
     // Casts the candidates, nearest bound first, while one may still match
-    // the best; the best is the first in the field's own order among those
-    // of the smallest fraction, the hit Bullet's sweep would keep.
+    // the best: a candidate known by its cheap bound is first given its exact
+    // one, and cast by Bullet when that one comes first. The best is the
+    // first in the field's own order among those of the smallest fraction,
+    // the hit Bullet's sweep would keep.
     void finish() {
-        std::stable_sort(candidates_.begin(), candidates_.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.bound < b.bound; });
+        const auto later = [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; };
+        std::make_heap(candidates_.begin(), candidates_.end(), later);
         const btScalar closest = result_.m_closestHitFraction;
-        const Candidate* best = nullptr;
+        bool found = false;
+        Candidate best{};
         Pending bestHit;
-        for (const Candidate& c : candidates_) {
-            if (best ? c.bound > bestHit.fraction : c.bound >= closest) break;
+        while (!candidates_.empty()) {
+            std::pop_heap(candidates_.begin(), candidates_.end(), later);
+            Candidate c = candidates_.back();
+            candidates_.pop_back();
+            if (found ? c.bound > bestHit.fraction : c.bound >= closest) break;
+            if (!c.exact) {
+                c.bound = HeightfieldSweep::firstContact(start_, move_, halfHeight_, reach_, c.world[0], c.world[1],
+                                                         c.world[2]);
+                c.exact = true;
+                if (c.bound <= 1.0f) {
+                    candidates_.push_back(c);
+                    std::push_heap(candidates_.begin(), candidates_.end(), later);
+                }
+                continue;
+            }
             pending_.valid = false;
             m_hitFraction = closest;
-            btVector3 triangle[3] = {c.triangle[0], c.triangle[1], c.triangle[2]};
-            btTriangleConvexcastCallback::processTriangle(triangle, c.partId, c.triangleIndex);
+            btTriangleConvexcastCallback::processTriangle(c.triangle, c.partId, c.triangleIndex);
             if (!pending_.valid || pending_.fraction >= closest) continue;
-            if (!best || pending_.fraction < bestHit.fraction ||
-                (pending_.fraction == bestHit.fraction && c.order < best->order)) {
-                best = &c;
+            if (!found || pending_.fraction < bestHit.fraction ||
+                (pending_.fraction == bestHit.fraction && c.order < best.order)) {
+                found = true;
+                best = c;
                 bestHit = pending_;
             }
         }
-        if (best) report(bestHit, best->partId, best->triangleIndex);
+        if (found) report(bestHit, best.partId, best.triangleIndex);
     }
 
     btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
@@ -249,11 +277,13 @@ class FilteredCast : public btTriangleConvexcastCallback {
 
   private:
     struct Candidate {
-        float bound;
+        float bound;  // no contact before it: nearBound, or firstContact once exact
+        bool exact;
         std::size_t order;
         int partId;
         int triangleIndex;
         btVector3 triangle[3];
+        glm::vec3 world[3];
     };
     struct Pending {
         btVector3 normal{0, 0, 0};

@@ -26,6 +26,12 @@ class HeightfieldSweep {
     // by a margin, so that a contact test may leave the field out.
     static bool reaches(const btConvexShape& shape, const btTransform& pose, const btCollisionObject& field);
 
+    // A cheap lower bound of firstContact: when the capsule's swept box
+    // meets the triangle's and its segment comes within radius of the
+    // triangle's plane.
+    static float nearBound(const glm::vec3& start, const glm::vec3& move, float halfHeight, float radius,
+                           const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
+
     // Earliest t in [0, 1] at which an upright capsule (centre start + t x
     // move, segment half length halfHeight along +Y, radius) comes within
     // its radius of triangle a, b, c, or a value above 1 when it never does;

@@ -51,7 +51,8 @@ float segmentDistance(const glm::vec3& centre, float halfHeight, const glm::vec3
 }  // namespace
 
 // Against a fine march along the sweep: the bound is never after the first
-// contact, and the capsule is touching (within a small tolerance) at it.
+// contact, and the capsule is touching (within a small tolerance) at it; the
+// cheap bound never after the exact one.
 TEST(HeightfieldSweepTest, FirstContactMatchesAMarchAlongTheSweep) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
@@ -68,6 +69,8 @@ TEST(HeightfieldSweepTest, FirstContactMatchesAMarchAlongTheSweep) {
         const glm::vec3 move(unit(rng) * 6, unit(rng) * 6 - 3.0f, unit(rng) * 6);
 
         const float bound = HeightfieldSweep::firstContact(start, move, halfHeight, radius, a, b, c);
+        // The cheap bound never comes after the exact one.
+        EXPECT_LE(HeightfieldSweep::nearBound(start, move, halfHeight, radius, a, b, c), std::min(bound, 2.0f));
         constexpr int kSteps = 1000;
         float marched = 2.0f;
         for (int i = 0; i <= kSteps; ++i) {
