@@ -67,10 +67,15 @@ int main() {
     platform::Log::setEcho(false);
 
     // The world is prepared once (off the main thread in the game's
-    // asynchronous load) and kept; each level load builds the scene graph.
-    const auto prepareStart = std::chrono::steady_clock::now();
-    const auto world = scenes::HuntWorld::prepare();
-    const double prepareMs = msSince(prepareStart);
+    // asynchronous load) and kept by the scene; each level load builds the
+    // scene graph. The copy timed here is let go before the scene makes its
+    // own, so that the memory figures count the one world the game holds.
+    double prepareMs = 0.0;
+    {
+        const auto prepareStart = std::chrono::steady_clock::now();
+        const auto world = scenes::HuntWorld::prepare();
+        prepareMs = msSince(prepareStart);
+    }
     double buildMs = 0.0;
     {
         auto engine = huntEngine(true, 0);
@@ -109,6 +114,5 @@ int main() {
     std::printf("figure: hunt_window_fps %.1f fps\n", fps);
     std::printf("figure: hunt_rss_mb %.1f MB\n", rssWindow > 0 ? rssWindow : rssHeadless);
     std::printf("figure: hunt_rss_headless_mb %.1f MB\n", rssHeadless);
-    (void)world;
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/render/GlShaders.h"
 #include "platform/render/GlTargets.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay2D.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/QualitySettings.h"
@@ -141,6 +142,23 @@ struct GlRenderer::Impl {
                                     GLsizei(b.instanceCount));
         }
         ++drawCalls;
+    }
+
+    // Meshes whose arrays may live on the GPU alone go up as soon as a
+    // renderer shows them (checked when the set of renderers changes), not
+    // when first in view: their CPU copies are spared at once, and turning
+    // round costs no uploads.
+    std::size_t preloadedRenderers = SIZE_MAX;
+    void preload(const RenderWorld& world) {
+        if (world.meshRenderers().size() == preloadedRenderers) return;
+        preloadedRenderers = world.meshRenderers().size();
+        const auto up = [&](const MeshPtr& mesh) {
+            if (mesh && mesh->releaseAfterUpload && !mesh->positions.empty()) resources->mesh(mesh);
+        };
+        for (const MeshRenderer* r : world.meshRenderers()) {
+            up(r->mesh());
+            for (const MeshLod& lod : r->lods()) up(lod.mesh);
+        }
     }
 
     void shadowPass() {
@@ -462,7 +480,9 @@ void GlRenderer::render(Engine& engine) {
     const QualitySettings::Level& q = QualitySettings::current();
     const int w = std::max(1, static_cast<int>(std::lround(float(im.drawWidth) * q.resolutionScale)));
     const int h = std::max(1, static_cast<int>(std::lround(float(im.drawHeight) * q.resolutionScale)));
-    FramePlan::build(engine.systemOrAdd<RenderWorld>(), w, h, q.shadows, im.plan);
+    const RenderWorld& world = engine.systemOrAdd<RenderWorld>();
+    im.preload(world);
+    FramePlan::build(world, w, h, q.shadows, im.plan);
     im.resources->uploadInstances(im.plan.instances);
     if (im.plan.shadows) im.shadowPass();
 

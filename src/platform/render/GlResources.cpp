@@ -31,7 +31,8 @@ void packedLayout() {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(GlPackedVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlPackedVertex, uv)));
+    glVertexAttribPointer(3, 2, GL_UNSIGNED_SHORT, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(GlPackedVertex, uv)));
 }
 
 // A unit normal (any length: the shader normalises) as three signed 10-bit parts.
@@ -44,9 +45,10 @@ std::uint32_t packNormal(const glm::vec3& n) {
     return part(u.x) | (part(u.y) << 10) | (part(u.z) << 20);
 }
 
-bool unitColours(const Mesh& mesh) {
-    return std::all_of(mesh.colors.begin(), mesh.colors.end(), [](const glm::vec4& c) {
-        return glm::all(glm::greaterThanEqual(c, glm::vec4(0.0f))) && glm::all(glm::lessThanEqual(c, glm::vec4(1.0f)));
+template <class V>
+bool unitRange(const std::vector<V>& values) {
+    return std::all_of(values.begin(), values.end(), [](const V& v) {
+        return glm::all(glm::greaterThanEqual(v, V(0.0f))) && glm::all(glm::lessThanEqual(v, V(1.0f)));
     });
 }
 
@@ -135,7 +137,7 @@ const GlMesh& GlResources::mesh(const MeshPtr& mesh) {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     const std::size_t count = mesh->positions.size();
-    if (unitColours(*mesh)) {
+    if (unitRange(mesh->colors) && unitRange(mesh->uvs)) {
         packedLayout();
         std::vector<GlPackedVertex> v(count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -143,7 +145,8 @@ const GlMesh& GlResources::mesh(const MeshPtr& mesh) {
             v[i].normal = packNormal(i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0.0f, 1.0f, 0.0f));
             const glm::vec4 c = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f);
             for (int k = 0; k < 4; ++k) v[i].color[k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
-            v[i].uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
+            const glm::vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
+            for (int k = 0; k < 2; ++k) v[i].uv[k] = static_cast<std::uint16_t>(std::lround(uv[k] * 65535.0f));
         }
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(GlPackedVertex)), v.data(), GL_STATIC_DRAW);
     } else {
@@ -170,6 +173,12 @@ const GlMesh& GlResources::mesh(const MeshPtr& mesh) {
     glBindVertexArray(0);
     g.version = mesh->version();
     g.owner = mesh;
+    if (mesh->releaseAfterUpload) {
+        std::vector<glm::vec3>().swap(mesh->positions);
+        std::vector<glm::vec3>().swap(mesh->normals);
+        std::vector<glm::vec4>().swap(mesh->colors);
+        std::vector<glm::vec2>().swap(mesh->uvs);
+    }
     return g;
 }
 

@@ -23,12 +23,13 @@ struct GlVertex {
 };
 
 // A mesh's vertex as uploaded: normal as signed 10-bit parts, colour as
-// 8-bit parts (meshes whose colours stay within 0..1; others keep GlVertex).
+// 8-bit and uv as 16-bit parts (meshes whose colours and uvs stay within
+// 0..1; others keep GlVertex).
 struct GlPackedVertex {
     glm::vec3 position;
     std::uint32_t normal;
     std::uint8_t color[4];
-    glm::vec2 uv;
+    std::uint16_t uv[2];
 };
 
 struct GlMesh {

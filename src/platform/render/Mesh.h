@@ -47,6 +47,13 @@ public:
     std::vector<glm::vec2> uvs;
     std::vector<std::uint32_t> indices;
     std::vector<Submesh> submeshes;
+    // Set by an owner that never reads the vertex arrays back (static world
+    // meshes): once a GPU renderer has uploaded the mesh it empties
+    // positions, normals, colours and uvs to spare their memory; indices,
+    // submeshes, bounds and the version stay, so the mesh keeps drawing and
+    // culling. An edit must refill every array before markChanged(). Not
+    // copied with the mesh.
+    bool releaseAfterUpload = false;
 
     void markChanged();
     // Area-weighted normals from the triangles.

@@ -228,6 +228,19 @@ std::vector<MeshFactory::Chunk> MeshFactory::heightfieldChunks(const glm::vec2& 
 MeshPtr MeshFactory::merge(const std::vector<Part>& parts) {
     auto out = std::make_shared<Mesh>();
     out->name = "Merged";
+    // Sized once: merged scenery is most of a world's meshes, and grown
+    // arrays would keep up to twice their size.
+    std::size_t vertices = 0, indices = 0;
+    for (const Part& part : parts) {
+        if (!part.mesh) continue;
+        vertices += part.mesh->positions.size();
+        indices += part.mesh->indices.size();
+    }
+    out->positions.reserve(vertices);
+    out->normals.reserve(vertices);
+    out->colors.reserve(vertices);
+    out->uvs.reserve(vertices);
+    out->indices.reserve(indices);
     std::map<int, std::vector<std::uint32_t>> bySlot;
     for (const Part& part : parts) {
         if (!part.mesh) continue;

@@ -155,6 +155,17 @@ std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, cons
     t = Clock::now();
     data->terrainChunks = data->terrain->buildChunks();
     data->terrainLods = {data->terrain->buildChunks(2), data->terrain->buildChunks(4)};
+    // The ground and scenery are only ever drawn: their vertex arrays may
+    // live on the GPU alone once uploaded.
+    const auto gpuOnly = [](const MeshPtr& mesh) {
+        if (mesh) mesh->releaseAfterUpload = true;
+    };
+    for (const MeshPtr& chunk : data->terrainChunks) gpuOnly(chunk);
+    for (const auto& lods : data->terrainLods) std::for_each(lods.begin(), lods.end(), gpuOnly);
+    for (const HuntSceneryPiece& piece : data->scenery.pieces) {
+        gpuOnly(piece.mesh);
+        std::for_each(piece.lods.begin(), piece.lods.end(), gpuOnly);
+    }
     const float waterSize = 2.0f * HuntTerrain::kWaterHalfSize;
     data->waterMesh = platform::render::MeshFactory::plane({waterSize, waterSize}, 1, 1);
     data->timings.meshesMs = millisecondsSince(t);

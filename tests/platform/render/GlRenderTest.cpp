@@ -85,6 +85,27 @@ TEST_F(GlRenderTest, FogTurnsDistantPixelsToFogColourAndKeepsNearOnes) {
     expectColor(pixelAt(foggy, *cam, nearAt - glm::vec3(0, 0, 0.5f)), {1, 0, 0}, 8);
 }
 
+// A mesh that may live on the GPU alone goes up with its renderer, in view
+// or not, and draws on without its arrays.
+TEST_F(GlRenderTest, GpuOnlyMeshesDropTheirArraysAndKeepDrawing) {
+    Camera* cam = addCamera("Main", CameraClear::SolidColor);
+    const glm::vec3 at(0.0f, 0.0f, 5.0f);
+    GameObject* shown = addBox(at, glm::vec3(1.0f), {1.0f, 0.0f, 0.0f, 1.0f});
+    GameObject* behind = addBox({0.0f, 0.0f, -5.0f}, glm::vec3(1.0f), {0.0f, 1.0f, 0.0f, 1.0f});
+    const MeshPtr mesh = shown->getComponent<MeshRenderer>()->mesh();
+    const MeshPtr unseen = behind->getComponent<MeshRenderer>()->mesh();
+    mesh->releaseAfterUpload = true;
+    unseen->releaseAfterUpload = true;
+    const std::size_t triangles = mesh->triangleCount();
+    expectColor(pixelAt(frame(), *cam, at), {1, 0, 0});
+    EXPECT_TRUE(mesh->positions.empty() && mesh->normals.empty() && mesh->colors.empty() && mesh->uvs.empty());
+    EXPECT_TRUE(unseen->positions.empty());
+    EXPECT_EQ(mesh->triangleCount(), triangles);
+    expectColor(pixelAt(frame(), *cam, at), {1, 0, 0});
+    cam->transform().setEulerAngles({0.0f, 180.0f, 0.0f});
+    expectColor(pixelAt(frame(), *cam, {0.0f, 0.0f, -5.0f}), {0, 1, 0});
+}
+
 TEST_F(GlRenderTest, TintChangesThePictureAndOffRestoresIt) {
     Camera* cam = addCamera("FPSCamera", CameraClear::Sky);
     engine().createObject("Sun")->addComponent<Light>();
