@@ -73,7 +73,7 @@ void gather(const RenderWorld& world, std::vector<Placed>& out) {
     out.clear();
     for (const MeshRenderer* r : world.meshRenderers()) {
         const MeshPtr& mesh = r->mesh();
-        if (!mesh || mesh->indices.empty()) continue;
+        if (!mesh || mesh->indexCount() == 0) continue;
         const glm::mat4 m = r->transform().localToWorldMatrix();
         out.push_back({&mesh, &r->materials(), SIZE_MAX, m, mesh->bounds().transformed(m),
                        1u << (r->gameObject().layer() & 31), r->castShadows(), &r->lods()});
@@ -81,7 +81,7 @@ void gather(const RenderWorld& world, std::vector<Placed>& out) {
     for (const SkinnedMeshRenderer* s : world.skinnedRenderers()) {
         const std::uint32_t bit = 1u << (s->gameObject().layer() & 31);
         for (const SkinnedMeshRenderer::Part& part : s->parts()) {
-            if (!part.mesh || part.mesh->indices.empty()) continue;
+            if (!part.mesh || part.mesh->indexCount() == 0) continue;
             const GameObject* bone = part.bone.get();
             const glm::mat4 m = bone ? bone->transform().localToWorldMatrix() : s->transform().localToWorldMatrix();
             out.push_back({&part.mesh, &s->materials(), part.materialSlot, m, part.mesh->bounds().transformed(m), bit,
@@ -253,7 +253,7 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
                 for (const MeshLod& lod : *p.lods) {
                     if (distance * lodScale >= lod.distance) chosen = &lod.mesh;
                 }
-                if (!*chosen || (*chosen)->indices.empty()) continue;
+                if (!*chosen || (*chosen)->indexCount() == 0) continue;
             }
             const Mesh& mesh = **chosen;
             const bool lost = distance >= fullFog;

@@ -153,7 +153,7 @@ struct GlRenderer::Impl {
         if (world.meshRenderers().size() == preloadedRenderers) return;
         preloadedRenderers = world.meshRenderers().size();
         const auto up = [&](const MeshPtr& mesh) {
-            if (mesh && mesh->releaseAfterUpload && !mesh->positions.empty()) resources->mesh(mesh);
+            if (mesh && mesh->releaseAfterUpload && !mesh->indices.empty()) resources->mesh(mesh);
         };
         for (const MeshRenderer* r : world.meshRenderers()) {
             up(r->mesh());

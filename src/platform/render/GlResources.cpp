@@ -173,12 +173,7 @@ const GlMesh& GlResources::mesh(const MeshPtr& mesh) {
     glBindVertexArray(0);
     g.version = mesh->version();
     g.owner = mesh;
-    if (mesh->releaseAfterUpload) {
-        std::vector<glm::vec3>().swap(mesh->positions);
-        std::vector<glm::vec3>().swap(mesh->normals);
-        std::vector<glm::vec4>().swap(mesh->colors);
-        std::vector<glm::vec2>().swap(mesh->uvs);
-    }
+    if (mesh->releaseAfterUpload) mesh->releaseArrays();
     return g;
 }
 

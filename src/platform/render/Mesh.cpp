@@ -48,6 +48,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
 
 void Mesh::markChanged() {
     ++version_;
+    released_ = false;
     if (positions.empty()) {
         bounds_ = {};
         return;
@@ -78,8 +79,18 @@ void Mesh::recalculateNormals() {
     markChanged();
 }
 
+void Mesh::releaseArrays() {
+    releasedIndices_ = indexCount();
+    released_ = true;
+    std::vector<glm::vec3>().swap(positions);
+    std::vector<glm::vec3>().swap(normals);
+    std::vector<glm::vec4>().swap(colors);
+    std::vector<glm::vec2>().swap(uvs);
+    std::vector<std::uint32_t>().swap(indices);
+}
+
 Submesh Mesh::submesh(std::size_t i) const {
-    if (submeshes.empty()) return {0, static_cast<std::uint32_t>(indices.size())};
+    if (submeshes.empty()) return {0, static_cast<std::uint32_t>(indexCount())};
     return i < submeshes.size() ? submeshes[i] : Submesh{};
 }
 

@@ -47,12 +47,9 @@ public:
     std::vector<glm::vec2> uvs;
     std::vector<std::uint32_t> indices;
     std::vector<Submesh> submeshes;
-    // Set by an owner that never reads the vertex arrays back (static world
-    // meshes): once a GPU renderer has uploaded the mesh it empties
-    // positions, normals, colours and uvs to spare their memory; indices,
-    // submeshes, bounds and the version stay, so the mesh keeps drawing and
-    // culling. An edit must refill every array before markChanged(). Not
-    // copied with the mesh.
+    // Set by an owner that never reads the arrays back (static world
+    // meshes): once a GPU renderer has uploaded the mesh it calls
+    // releaseArrays(). Not copied with the mesh.
     bool releaseAfterUpload = false;
 
     void markChanged();
@@ -63,7 +60,13 @@ public:
     std::size_t submeshCount() const { return submeshes.empty() ? 1 : submeshes.size(); }
     Submesh submesh(std::size_t i) const;
     std::size_t vertexCount() const { return positions.size(); }
-    std::size_t triangleCount() const { return indices.size() / 3; }
+    std::size_t triangleCount() const { return indexCount() / 3; }
+    // indices.size(), or what it was when the arrays were released.
+    std::size_t indexCount() const { return released_ ? releasedIndices_ : indices.size(); }
+    // Empties every array to spare its memory, keeping what drawing and
+    // culling read: bounds, version, submeshes and indexCount(). An edit
+    // must refill every array before markChanged().
+    void releaseArrays();
     // Every attribute array sized right, index count a multiple of 3, every
     // index and submesh in range.
     bool valid() const;
@@ -76,6 +79,8 @@ private:
     std::uint64_t id_;
     std::uint64_t version_ = 1;
     Bounds bounds_;
+    bool released_ = false;
+    std::size_t releasedIndices_ = 0;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

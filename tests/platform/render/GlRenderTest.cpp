@@ -98,7 +98,8 @@ TEST_F(GlRenderTest, GpuOnlyMeshesDropTheirArraysAndKeepDrawing) {
     unseen->releaseAfterUpload = true;
     const std::size_t triangles = mesh->triangleCount();
     expectColor(pixelAt(frame(), *cam, at), {1, 0, 0});
-    EXPECT_TRUE(mesh->positions.empty() && mesh->normals.empty() && mesh->colors.empty() && mesh->uvs.empty());
+    EXPECT_TRUE(mesh->positions.empty() && mesh->normals.empty() && mesh->colors.empty() && mesh->uvs.empty() &&
+                mesh->indices.empty());
     EXPECT_TRUE(unseen->positions.empty());
     EXPECT_EQ(mesh->triangleCount(), triangles);
     expectColor(pixelAt(frame(), *cam, at), {1, 0, 0});

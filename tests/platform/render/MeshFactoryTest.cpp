@@ -160,4 +160,22 @@ TEST(MeshFactoryTest, ValidRejectsBrokenMeshes) {
     EXPECT_FALSE(m.valid());
 }
 
+// Released arrays leave what drawing and culling read; an edit takes them back.
+TEST(MeshFactoryTest, ReleasedMeshKeepsItsCountsBoundsAndVersion) {
+    const MeshPtr m = MeshFactory::merge({{MeshFactory::box({2, 2, 2}), glm::mat4(1.0f), glm::vec4(1.0f), 1}});
+    const std::size_t indices = m->indices.size();
+    const Bounds bounds = m->bounds();
+    const auto version = m->version();
+    const Submesh second = m->submesh(1);
+    m->releaseArrays();
+    EXPECT_TRUE(m->positions.empty() && m->indices.empty() && m->colors.empty());
+    EXPECT_EQ(m->indexCount(), indices);
+    EXPECT_EQ(m->triangleCount(), indices / 3);
+    EXPECT_EQ(m->submesh(1).indexCount, second.indexCount);
+    EXPECT_EQ(m->bounds().max, bounds.max);
+    EXPECT_EQ(m->version(), version);
+    m->markChanged();
+    EXPECT_EQ(m->indexCount(), 0u);
+}
+
 }  // namespace
