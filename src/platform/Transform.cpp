@@ -12,12 +12,13 @@ namespace {
 
 // Stamps are taken from one counter so a re-parented subtree always reads as
 // changed, whatever the versions of its old and new ancestors were.
-unsigned long long nextStamp() {
-    static unsigned long long counter = 0;
-    return ++counter;
-}
+unsigned long long stampCounter = 0;
+
+unsigned long long nextStamp() { return ++stampCounter; }
 
 }  // namespace
+
+unsigned long long Transform::latestStamp() { return stampCounter; }
 
 void Transform::touch() { localVersion_ = nextStamp(); }
 

@@ -73,6 +73,9 @@ public:
     // Bumped on every change of this pose or of any ancestor's, so that
     // backends can tell whether a world pose moved since they last looked.
     unsigned long long version() const;
+    // The newest stamp any pose took, process-wide: while it stays the same,
+    // no pose anywhere changed.
+    static unsigned long long latestStamp();
 
     static glm::quat euler(const glm::vec3& degrees);
     static glm::vec3 toEuler(const glm::quat& q);

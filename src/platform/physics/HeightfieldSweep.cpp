@@ -15,26 +15,48 @@ constexpr float kNone = 2.0f;
 // Slack of the inside tests on faces: a point just off a face still counts,
 // which can only make a contact earlier.
 constexpr float kFaceSlack = 1e-4f;
+// Bullet's continuous cast stops once the gap is this small.
+constexpr float kContactGap = 0.001f;
+
+// The earliest entry so far and the surface's outward normal there (none
+// for an entry at 0: the start is already inside).
+struct Entry {
+    float t = kNone;
+    glm::vec3 normal{0.0f};
+
+    void take(float at, const glm::vec3& n) {
+        if (at < t) {
+            t = at;
+            normal = n;
+        }
+    }
+};
+
+glm::vec3 unitOr(const glm::vec3& v, const glm::vec3& fallback) {
+    const float len = glm::length(v);
+    return len > 1e-12f ? v / len : fallback;
+}
 
 // Entry of p + t d into the ball (c, r); 0 from inside.
-float sphere(const glm::vec3& p, const glm::vec3& d, const glm::vec3& c, float r) {
+void sphere(const glm::vec3& p, const glm::vec3& d, const glm::vec3& c, float r, Entry& e) {
     const glm::vec3 m = p - c;
     const float cc = glm::dot(m, m) - r * r;
-    if (cc <= 0.0f) return 0.0f;
+    if (cc <= 0.0f) return e.take(0.0f, glm::vec3(0.0f));
     const float b = glm::dot(m, d);
-    if (b >= 0.0f) return kNone;
+    if (b >= 0.0f) return;
     const float a = glm::dot(d, d);
     const float disc = b * b - a * cc;
-    if (disc < 0.0f) return kNone;
-    return (-b - std::sqrt(disc)) / a;
+    if (disc < 0.0f) return;
+    const float t = (-b - std::sqrt(disc)) / a;
+    if (t < e.t) e.take(t, unitOr(m + d * t, -d));
 }
 
 // Entry of p + t d into the points within r of segment a..b, through the
 // side; the ends are the balls at a and b.
-float cylinder(const glm::vec3& p, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b, float r) {
+void cylinder(const glm::vec3& p, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b, float r, Entry& entry) {
     const glm::vec3 e = b - a;
     const float ee = glm::dot(e, e);
-    if (ee < 1e-12f) return kNone;
+    if (ee < 1e-12f) return;
     const glm::vec3 m = p - a;
     const float me = glm::dot(m, e);
     const float de = glm::dot(d, e);
@@ -43,36 +65,37 @@ float cylinder(const glm::vec3& p, const glm::vec3& d, const glm::vec3& a, const
     const float cc = glm::dot(mp, mp) - r * r;
     if (cc <= 0.0f) {
         const float s = me / ee;
-        return s >= 0.0f && s <= 1.0f ? 0.0f : kNone;
+        if (s >= 0.0f && s <= 1.0f) entry.take(0.0f, glm::vec3(0.0f));
+        return;
     }
     const float bb = glm::dot(mp, dp);
-    if (bb >= 0.0f) return kNone;
+    if (bb >= 0.0f) return;
     const float aa = glm::dot(dp, dp);
     const float disc = bb * bb - aa * cc;
-    if (disc < 0.0f) return kNone;
+    if (disc < 0.0f) return;
     const float t = (-bb - std::sqrt(disc)) / aa;
     const float s = (me + t * de) / ee;
-    return s >= 0.0f && s <= 1.0f ? t : kNone;
+    if (s >= 0.0f && s <= 1.0f && t < entry.t) entry.take(t, unitOr(mp + dp * t, -d));
 }
 
 // Entry of p + t d into the slab within r of a face (unit normal n through
 // q), where the foot on the plane passes inside(foot).
 template <class Inside>
-float face(const glm::vec3& p, const glm::vec3& d, const glm::vec3& n, const glm::vec3& q, float r,
-           Inside inside) {
+void face(const glm::vec3& p, const glm::vec3& d, const glm::vec3& n, const glm::vec3& q, float r, Inside inside,
+          Entry& e) {
     const float s0 = glm::dot(n, p - q);
     const float sd = glm::dot(n, d);
     float t = 0.0f;
     if (s0 > r) {
-        if (sd >= 0.0f) return kNone;
+        if (sd >= 0.0f) return;
         t = (s0 - r) / -sd;
     } else if (s0 < -r) {
-        if (sd <= 0.0f) return kNone;
+        if (sd <= 0.0f) return;
         t = (-r - s0) / sd;
     }
-    if (t > 1.0f) return kNone;
+    if (t > 1.0f || t >= e.t) return;
     const glm::vec3 x = p + d * t;
-    return inside(x - n * glm::dot(n, x - q)) ? t : kNone;
+    if (inside(x - n * glm::dot(n, x - q))) e.take(t, t > 0.0f ? (s0 > 0.0f ? n : -n) : glm::vec3(0.0f));
 }
 
 // x (on the triangle's plane) inside triangle a, b, c whose raw normal is n.
@@ -132,7 +155,8 @@ float HeightfieldSweep::nearBound(const glm::vec3& start, const glm::vec3& move,
 }
 
 float HeightfieldSweep::firstContact(const glm::vec3& start, const glm::vec3& move, float halfHeight,
-                                     float radius, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+                                     float radius, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                                     glm::vec3* normal) {
     if (nearBound(start, move, halfHeight, radius, a, b, c) > 1.0f) return kNone;
     const glm::vec3 rawNormal = glm::cross(b - a, c - a);
     const float area2 = glm::dot(rawNormal, rawNormal);
@@ -144,20 +168,24 @@ float HeightfieldSweep::firstContact(const glm::vec3& start, const glm::vec3& mo
         // The segment through the triangle at the start.
         if (std::abs(rawNormal.y) > 1e-6f * std::sqrt(area2)) {
             const float y = a.y - (rawNormal.x * (start.x - a.x) + rawNormal.z * (start.z - a.z)) / rawNormal.y;
-            if (std::abs(start.y - y) <= halfHeight && inTriangle(glm::vec3(start.x, y, start.z), a, b, c, rawNormal))
+            if (std::abs(start.y - y) <= halfHeight && inTriangle(glm::vec3(start.x, y, start.z), a, b, c, rawNormal)) {
+                if (normal) *normal = glm::vec3(0.0f);
                 return 0.0f;
+            }
         }
     }
 
-    float best = kNone;
+    Entry best;
     const glm::vec3 corners[3] = {a, b, c};
     for (int i = 0; i < 3; ++i) {
         const glm::vec3& p = corners[i];
         const glm::vec3& q = corners[(i + 1) % 3];
-        best = std::min({best, sphere(start, move, p + h, radius), sphere(start, move, p - h, radius),
-                         cylinder(start, move, p + h, q + h, radius), cylinder(start, move, p - h, q - h, radius)});
+        sphere(start, move, p + h, radius, best);
+        sphere(start, move, p - h, radius, best);
+        cylinder(start, move, p + h, q + h, radius, best);
+        cylinder(start, move, p - h, q - h, radius, best);
         if (halfHeight > 1e-6f) {
-            best = std::min(best, cylinder(start, move, p - h, p + h, radius));
+            cylinder(start, move, p - h, p + h, radius, best);
             // The side face over edge p..q, between the triangle's two copies.
             const glm::vec3 e = q - p;
             const glm::vec3 side = glm::cross(e, up);
@@ -165,36 +193,38 @@ float HeightfieldSweep::firstContact(const glm::vec3& start, const glm::vec3& mo
             if (sideLength > 1e-6f) {
                 const glm::vec3 eh(e.x, 0.0f, e.z);
                 const float ehh = glm::dot(eh, eh);
-                best = std::min(best, face(start, move, side / sideLength, p, radius, [&](const glm::vec3& x) {
-                                    const glm::vec3 w = x - p + h;
-                                    const float along = glm::dot(glm::vec3(w.x, 0.0f, w.z), eh) / ehh;
-                                    const float height = w.y - along * e.y;
-                                    return along >= -kFaceSlack && along <= 1.0f + kFaceSlack &&
-                                           height >= -kFaceSlack * (1.0f + halfHeight) &&
-                                           height <= 2.0f * halfHeight + kFaceSlack * (1.0f + halfHeight);
-                                }));
+                face(
+                    start, move, side / sideLength, p, radius,
+                    [&](const glm::vec3& x) {
+                        const glm::vec3 w = x - p + h;
+                        const float along = glm::dot(glm::vec3(w.x, 0.0f, w.z), eh) / ehh;
+                        const float height = w.y - along * e.y;
+                        return along >= -kFaceSlack && along <= 1.0f + kFaceSlack &&
+                               height >= -kFaceSlack * (1.0f + halfHeight) &&
+                               height <= 2.0f * halfHeight + kFaceSlack * (1.0f + halfHeight);
+                    },
+                    best);
             }
         }
     }
     if (area2 > 1e-20f) {
         for (const glm::vec3& offset : {h, -h}) {
             const glm::vec3 pa = a + offset, pb = b + offset, pc = c + offset;
-            best = std::min(best, face(start, move, n, pa, radius, [&](const glm::vec3& x) {
-                                return inTriangle(x, pa, pb, pc, rawNormal);
-                            }));
+            face(
+                start, move, n, pa, radius, [&](const glm::vec3& x) { return inTriangle(x, pa, pb, pc, rawNormal); },
+                best);
         }
     }
-    return best;
+    if (normal) *normal = best.t > 0.0f ? best.normal : glm::vec3(0.0f);
+    return best.t;
 }
 
 namespace {
 
-// Bullet's own triangle cast (the one btCollisionWorld uses for concave
-// shapes), asked only about triangles an upright capsule may reach before
-// the closest hit so far, nearest first. The result callback keeps the
-// closest hit and ignores one that is not strictly closer, so a triangle
-// whose contact cannot come before it is skipped without changing what is
-// reported.
+// btCollisionWorld's triangle cast for concave shapes, with an upright
+// capsule's triangles resolved here (see the header): a triangle whose
+// contact cannot come before the closest hit so far is skipped, since the
+// result callback ignores a hit that is not strictly closer.
 class FilteredCast : public btTriangleConvexcastCallback {
   public:
     FilteredCast(const btConvexShape& shape, const btTransform& from, const btTransform& to,
@@ -209,6 +239,8 @@ class FilteredCast : public btTriangleConvexcastCallback {
             filtered_ = true;
             start_ = toGlm(from.getOrigin());
             move_ = toGlm(to.getOrigin()) - start_;
+            contact_ = static_cast<const btCapsuleShape&>(shape).getRadius() +
+                       field.getCollisionShape()->getMargin() + kContactGap;
         }
     }
 
@@ -217,52 +249,53 @@ class FilteredCast : public btTriangleConvexcastCallback {
             btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
             return;
         }
-        Candidate c{0.0f, false, candidates_.size(), partId, triangleIndex, {triangle[0], triangle[1], triangle[2]}, {}};
+        Candidate c{0.0f, Stage::Near, candidates_.size(), partId, triangleIndex,
+                    {triangle[0], triangle[1], triangle[2]}, {}, {}};
         for (int i = 0; i < 3; ++i) c.world[i] = toGlm(m_triangleToWorld * triangle[i]);
         c.bound = HeightfieldSweep::nearBound(start_, move_, halfHeight_, reach_, c.world[0], c.world[1], c.world[2]);
         if (c.bound > 1.0f || c.bound >= result_.m_closestHitFraction) return;
         candidates_.push_back(c);
     }
 
-    // Casts the candidates, nearest bound first, while one may still match
-    // the best: a candidate known by its cheap bound is first given its exact
-    // one, and cast by Bullet when that one comes first. The best is the
-    // first in the field's own order among those of the smallest fraction,
-    // the hit Bullet's sweep would keep.
+    // Resolves the candidates nearest bound first, while one may still match
+    // the best: a candidate known by its cheap bound is given its exact one,
+    // then its contact (the capsule a thousandth away, as Bullet's cast
+    // stops), which stands as the hit; Bullet's own cast decides only a
+    // contact at the start, where it tells moving in from moving away. The
+    // best is the first in the field's own order among the nearest.
     void finish() {
         const auto later = [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; };
         std::make_heap(candidates_.begin(), candidates_.end(), later);
         const btScalar closest = result_.m_closestHitFraction;
         bool found = false;
         Candidate best{};
-        Pending bestHit;
         while (!candidates_.empty()) {
             std::pop_heap(candidates_.begin(), candidates_.end(), later);
             Candidate c = candidates_.back();
             candidates_.pop_back();
-            if (found ? c.bound > bestHit.fraction : c.bound >= closest) break;
-            if (!c.exact) {
+            if (found ? c.bound > best.hit.fraction : c.bound >= closest) break;
+            if (c.stage == Stage::Near) {
                 c.bound = HeightfieldSweep::firstContact(start_, move_, halfHeight_, reach_, c.world[0], c.world[1],
                                                          c.world[2]);
-                c.exact = true;
-                if (c.bound <= 1.0f) {
-                    candidates_.push_back(c);
-                    std::push_heap(candidates_.begin(), candidates_.end(), later);
+                c.stage = Stage::Bound;
+            } else if (c.stage == Stage::Bound) {
+                resolve(c);
+                c.stage = Stage::Hit;
+                c.bound = c.hit.valid ? c.hit.fraction : kNone;
+            } else {
+                if (!found || c.hit.fraction < best.hit.fraction ||
+                    (c.hit.fraction == best.hit.fraction && c.order < best.order)) {
+                    found = true;
+                    best = c;
                 }
                 continue;
             }
-            pending_.valid = false;
-            m_hitFraction = closest;
-            btTriangleConvexcastCallback::processTriangle(c.triangle, c.partId, c.triangleIndex);
-            if (!pending_.valid || pending_.fraction >= closest) continue;
-            if (!found || pending_.fraction < bestHit.fraction ||
-                (pending_.fraction == bestHit.fraction && c.order < best.order)) {
-                found = true;
-                best = c;
-                bestHit = pending_;
+            if (c.bound <= 1.0f) {
+                candidates_.push_back(c);
+                std::push_heap(candidates_.begin(), candidates_.end(), later);
             }
         }
-        if (found) report(bestHit, best.partId, best.triangleIndex);
+        if (found) report(best.hit, best.partId, best.triangleIndex);
     }
 
     btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
@@ -276,21 +309,42 @@ class FilteredCast : public btTriangleConvexcastCallback {
     }
 
   private:
-    struct Candidate {
-        float bound;  // no contact before it: nearBound, or firstContact once exact
-        bool exact;
-        std::size_t order;
-        int partId;
-        int triangleIndex;
-        btVector3 triangle[3];
-        glm::vec3 world[3];
-    };
     struct Pending {
         btVector3 normal{0, 0, 0};
         btVector3 point{0, 0, 0};
         btScalar fraction = 1;
         bool valid = false;
     };
+    // What a candidate's bound is: nearBound, firstContact with the reach,
+    // or its hit's fraction.
+    enum class Stage { Near, Bound, Hit };
+    struct Candidate {
+        float bound;  // no contact before it
+        Stage stage;
+        std::size_t order;
+        int partId;
+        int triangleIndex;
+        btVector3 triangle[3];
+        glm::vec3 world[3];
+        Pending hit;
+    };
+
+    void resolve(Candidate& c) {
+        glm::vec3 n(0.0f);
+        const float t = HeightfieldSweep::firstContact(start_, move_, halfHeight_, contact_, c.world[0], c.world[1],
+                                                       c.world[2], &n);
+        c.hit.valid = false;
+        if (t > 1.0f) return;
+        if (t > 0.0f && n != glm::vec3(0.0f)) {
+            const glm::vec3 centre = start_ + move_ * t;
+            c.hit = {toBt(n), toBt(centre - n * contact_), t, true};
+            return;
+        }
+        pending_.valid = false;
+        m_hitFraction = result_.m_closestHitFraction;
+        btTriangleConvexcastCallback::processTriangle(c.triangle, c.partId, c.triangleIndex);
+        if (pending_.valid && pending_.fraction < result_.m_closestHitFraction) c.hit = pending_;
+    }
 
     btScalar report(const Pending& hit, int partId, int triangleIndex) {
         btCollisionWorld::LocalShapeInfo info;
@@ -307,6 +361,7 @@ class FilteredCast : public btTriangleConvexcastCallback {
     glm::vec3 move_{0.0f};
     float halfHeight_ = 0.0f;
     float reach_ = 0.0f;
+    float contact_ = 0.0f;
     std::vector<Candidate> candidates_;
     Pending pending_;
 };

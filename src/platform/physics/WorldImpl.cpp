@@ -354,6 +354,11 @@ void WorldImpl::syncCollider(ColliderRecord& r, unsigned long long version) {
 }
 
 void WorldImpl::sync() {
+    const unsigned long long stamp = Transform::latestStamp();
+    if (stamp == syncedStamp && syncedStamp != 0) {
+        syncedEpoch = epoch;
+        return;
+    }
     for (const auto& b : bodies) {
         const unsigned long long v = b->component->transform().version();
         if (v == b->version) continue;
@@ -368,6 +373,7 @@ void WorldImpl::sync() {
         if (v != r.version) syncCollider(r, v);
     }
     syncedEpoch = epoch;
+    syncedStamp = Transform::latestStamp();
 }
 
 void WorldImpl::step(float dt) {

@@ -102,6 +102,9 @@ struct WorldImpl {
     // at every frame start and after every physics step.
     std::uint64_t epoch = 1;
     std::uint64_t syncedEpoch = 0;
+    // Transform::latestStamp() at the last sync: the same again means no pose
+    // moved since, so there is nothing to sync.
+    unsigned long long syncedStamp = 0;
 
     void addCollider(Collider& c);
     void removeCollider(Collider& c);

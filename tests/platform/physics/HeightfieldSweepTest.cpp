@@ -99,11 +99,19 @@ TEST(HeightfieldSweepTest, FirstContactMatchesAMarchAlongTheSweep) {
     EXPECT_GT(starts, 3);
 }
 
-TEST(HeightfieldSweepTest, ParallelMoveJustAboveTheGroundNeverTouches) {
+TEST(HeightfieldSweepTest, ParallelMoveJustAboveTheGroundNeverTouchesAndContactsFaceTheCapsule) {
     const glm::vec3 a(0, 0, 0), b(0, 0, 2), c(2, 0, 0);
     for (const float gap : {0.01f, 0.1f}) {
         const glm::vec3 start(0.5f, 1.0f + 0.5f + gap, 0.5f);  // bottom gap above the plane
         EXPECT_GT(HeightfieldSweep::firstContact(start, {3, 0, 1}, 1.0f, 0.5f, a, b, c), 1.0f) << gap;
-        EXPECT_NEAR(HeightfieldSweep::firstContact(start, {0, -1, 0}, 1.0f, 0.5f, a, b, c), gap, 1e-5f) << gap;
+        glm::vec3 normal(0.0f);
+        EXPECT_NEAR(HeightfieldSweep::firstContact(start, {0, -1, 0}, 1.0f, 0.5f, a, b, c, &normal), gap, 1e-5f) << gap;
+        EXPECT_NEAR(glm::distance(normal, glm::vec3(0, 1, 0)), 0.0f, 1e-5f) << gap;
+        // Across the triangle's far corner (2, 0, 0) from beside it: the normal points from the corner.
+        const glm::vec3 beside(3.0f, 0.25f, 0.0f);
+        const float t = HeightfieldSweep::firstContact(beside, {-1, 0, 0}, 0.0f, 0.5f, a, b, c, &normal);
+        EXPECT_NEAR(t, 1.0f - std::sqrt(0.25f - 0.0625f), 1e-4f);
+        EXPECT_NEAR(glm::length(normal), 1.0f, 1e-5f);
+        EXPECT_GT(normal.x, 0.8f);
     }
 }
