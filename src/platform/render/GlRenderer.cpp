@@ -71,10 +71,10 @@ struct GlRenderer::Impl {
     // Binds the surface variant for this material (fog, texture, the frame's
     // shadows), giving it the pass's uniforms the first time in a pass, and
     // sets the material's own. texture overrides the material's texture.
-    void useMaterial(const Material& m, bool fogged, GLuint texture = 0) {
+    void useMaterial(const Material& m, bool fogged, GLuint texture = 0, bool flat = false) {
         const bool textured = texture != 0 || m.texture;
         const int fog = fogged && m.kind != MaterialKind::Emissive ? fogModeValue() : 0;
-        SurfaceProgram& p = shaders.surface(fog, textured, plan.shadows);
+        SurfaceProgram& p = shaders.surface(fog, textured, plan.shadows, flat);
         if (!p.id) return;
         if (p.id != currentProgram) {
             glUseProgram(p.id);
@@ -342,7 +342,7 @@ struct GlRenderer::Impl {
         glCullFace(GL_BACK);
         beginPass(pass);
         for (const DrawBatch& b : pass.opaque) {
-            useMaterial(*b.material, true);
+            useMaterial(*b.material, true, 0, b.mesh->flatShaded);
             drawBatch(b);
         }
         drawFogged(pass);
@@ -351,7 +351,7 @@ struct GlRenderer::Impl {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         for (const DrawBatch& b : pass.blended) {
-            useMaterial(*b.material, true);
+            useMaterial(*b.material, true, 0, b.mesh->flatShaded);
             setBlend(b.material->blend);
             drawBatch(b);
         }

@@ -25,16 +25,16 @@ uniform vec2 uTextureScale;
 uniform vec3 uCameraPosition;
 uniform int uDoubleSided;
 uniform mat4 uLightViewProjection;
-out vec3 vBase;
+FLAT out vec3 vBase;
 #if SHADOWS
-out vec3 vDirect;
+FLAT out vec3 vDirect;
 #else
 vec3 vDirect;
 #endif
-out float vAlpha;
+FLAT out float vAlpha;
 out vec3 vWorld;
 #if HAS_TEXTURE
-out vec2 vUv;
+FLAT out vec2 vUv;
 #endif
 #if SHADOWS
 out vec4 vShadow;
@@ -67,14 +67,14 @@ void main() {
 )";
 
 const char* kSurfaceFs = R"(
-in vec3 vBase;
+FLAT in vec3 vBase;
 #if SHADOWS
-in vec3 vDirect;
+FLAT in vec3 vDirect;
 #endif
-in float vAlpha;
+FLAT in float vAlpha;
 in vec3 vWorld;
 #if HAS_TEXTURE
-in vec2 vUv;
+FLAT in vec2 vUv;
 #endif
 #if SHADOWS
 in vec4 vShadow;
@@ -240,14 +240,14 @@ GLuint link(const char* vs, const char* fs, const char* name) {
 
 }  // namespace
 
-SurfaceProgram& GlShaders::surface(int fogMode, bool texture, bool shadows) {
-    const int key = (fogMode & 3) | (texture ? 4 : 0) | (shadows ? 8 : 0);
+SurfaceProgram& GlShaders::surface(int fogMode, bool texture, bool shadows, bool flat) {
+    const int key = (fogMode & 3) | (texture ? 4 : 0) | (shadows ? 8 : 0) | (flat ? 16 : 0);
     SurfaceProgram& v = variants[key];
     if (v.id || built_[key]) return v;
     built_[key] = true;
     const std::string defines = "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode & 3) +
                                 "\n#define HAS_TEXTURE " + (texture ? "1" : "0") + "\n#define SHADOWS " +
-                                (shadows ? "1" : "0") + "\n";
+                                (shadows ? "1" : "0") + "\n#define FLAT " + (flat ? "flat" : "") + "\n";
     v.id = link((defines + kSurfaceVs).c_str(), (defines + kSurfaceFs).c_str(), "surface");
     if (!v.id) return v;
     const GLuint s = v.id;
@@ -281,7 +281,7 @@ bool GlShaders::build() {
     tint.id = link(kFullscreenVs, kTintFs, "tint");
     fogged.id = link(kDepthVs, kTintFs, "fogged");
     overlay.id = link(kOverlayVs, kOverlayFs, "overlay");
-    if (!depth.id || !sky.id || !texturedSky.id || !tint.id || !fogged.id || !overlay.id || !surface(3, false, false).id) return false;
+    if (!depth.id || !sky.id || !texturedSky.id || !tint.id || !fogged.id || !overlay.id || !surface(3, false, false, false).id) return false;
 
     depth.viewProjection = glGetUniformLocation(depth.id, "uViewProjection");
 
@@ -313,7 +313,7 @@ void GlShaders::release() {
         if (*p) glDeleteProgram(*p);
         *p = 0;
     }
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kVariants; ++i) {
         if (variants[i].id) glDeleteProgram(variants[i].id);
         variants[i] = SurfaceProgram{};
         built_[i] = false;

@@ -8,7 +8,9 @@ namespace platform::render {
 // context is current; every program is GLSL 3.30 core.
 // One variant of the surface program: fog mode (0 none, 1 linear, 2
 // exponential, 3 exponential squared), texture and shadows are compiled in,
-// because llvmpipe runs both sides of a branch and pays for every sampler.
+// because llvmpipe runs both sides of a branch and pays for every sampler;
+// and flat: colour, light and uv taken from each triangle's last vertex
+// (Mesh::flatShaded).
 struct SurfaceProgram {
     GLuint id = 0;
     unsigned passStamp = 0;  // the camera pass whose uniforms it holds
@@ -48,9 +50,10 @@ public:
     bool build();
     void release();
     // Built on first use; a variant that fails to build has id 0.
-    SurfaceProgram& surface(int fogMode, bool texture, bool shadows);
+    SurfaceProgram& surface(int fogMode, bool texture, bool shadows, bool flat);
 
-    SurfaceProgram variants[16];
+    static constexpr int kVariants = 32;
+    SurfaceProgram variants[kVariants];
     DepthProgram depth;
     SkyProgram sky;
     SkyProgram texturedSky;
@@ -59,7 +62,7 @@ public:
     OverlayProgram overlay;
 
 private:
-    bool built_[16] = {};
+    bool built_[kVariants] = {};
 };
 
 }  // namespace platform::render

@@ -29,6 +29,7 @@ Mesh::Mesh(const Mesh& other)
       uvs(other.uvs),
       indices(other.indices),
       submeshes(other.submeshes),
+      flatShaded(other.flatShaded),
       id_(nextResourceId()),
       bounds_(other.bounds_) {}
 
@@ -41,6 +42,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
         uvs = other.uvs;
         indices = other.indices;
         submeshes = other.submeshes;
+        flatShaded = other.flatShaded;
         markChanged();
     }
     return *this;

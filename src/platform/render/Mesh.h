@@ -47,6 +47,10 @@ public:
     std::vector<glm::vec2> uvs;
     std::vector<std::uint32_t> indices;
     std::vector<Submesh> submeshes;
+    // Each triangle's last vertex carries the triangle's normal, colour and
+    // uv for the whole triangle; its other vertices stand for their position
+    // only (MeshFactory::flatShared). Faceted meshes so share corners.
+    bool flatShaded = false;
     // Set by an owner that never reads the arrays back (static world
     // meshes): once a GPU renderer has uploaded the mesh it calls
     // releaseArrays(). Not copied with the mesh.

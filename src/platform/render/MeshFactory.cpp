@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -276,6 +278,63 @@ MeshPtr MeshFactory::merge(const std::vector<Part>& parts) {
         out->submeshes.push_back(sub);
     }
     if (slots == 1) out->submeshes.clear();
+    out->markChanged();
+    return out;
+}
+
+MeshPtr MeshFactory::flatShared(const MeshPtr& mesh) {
+    if (!mesh || mesh->flatShaded || mesh->indices.empty() || !mesh->valid()) return mesh;
+    const Mesh& m = *mesh;
+    const auto sameLook = [&](std::uint32_t a, std::uint32_t b) {
+        return (m.normals.empty() || m.normals[a] == m.normals[b]) && (m.colors.empty() || m.colors[a] == m.colors[b]) &&
+               (m.uvs.empty() || m.uvs[a] == m.uvs[b]);
+    };
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        if (!sameLook(m.indices[t], m.indices[t + 1]) || !sameLook(m.indices[t], m.indices[t + 2])) return mesh;
+    }
+    auto out = std::make_shared<Mesh>();
+    out->name = m.name;
+    out->submeshes = m.submeshes;
+    out->flatShaded = true;
+    const std::size_t triangles = m.indices.size() / 3;
+    out->positions.reserve(triangles + triangles / 8);
+    out->normals.reserve(m.normals.empty() ? 0 : triangles + triangles / 8);
+    out->colors.reserve(m.colors.empty() ? 0 : triangles + triangles / 8);
+    out->uvs.reserve(m.uvs.empty() ? 0 : triangles + triangles / 8);
+    out->indices.resize(m.indices.size());
+    const auto add = [&](std::uint32_t from) {
+        out->positions.push_back(m.positions[from]);
+        if (!m.normals.empty()) out->normals.push_back(m.normals[from]);
+        if (!m.colors.empty()) out->colors.push_back(m.colors[from]);
+        if (!m.uvs.empty()) out->uvs.push_back(m.uvs[from]);
+        return static_cast<std::uint32_t>(out->positions.size() - 1);
+    };
+    // Every triangle's last corner is its own, carrying its look; the other
+    // corners take any vertex already at their position.
+    // Keyed by the bits, so that a shared corner is one made the same way.
+    struct Bits {
+        std::size_t operator()(const glm::vec3& p) const {
+            std::uint32_t b[3];
+            std::memcpy(b, &p, sizeof b);
+            return (std::size_t{b[0]} * 73856093u) ^ (std::size_t{b[1]} * 19349663u) ^ (std::size_t{b[2]} * 83492791u);
+        }
+        bool operator()(const glm::vec3& a, const glm::vec3& b) const { return std::memcmp(&a, &b, sizeof a) == 0; }
+    };
+    std::unordered_map<glm::vec3, std::uint32_t, Bits, Bits> at;
+    at.reserve(triangles);
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const std::uint32_t own = add(m.indices[t + 2]);
+        out->indices[t + 2] = own;
+        at.try_emplace(m.positions[m.indices[t + 2]], own);
+    }
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            const std::uint32_t from = m.indices[t + k];
+            const auto [it, added] = at.try_emplace(m.positions[from], 0u);
+            if (added) it->second = add(from);
+            out->indices[t + k] = it->second;
+        }
+    }
     out->markChanged();
     return out;
 }

@@ -65,6 +65,10 @@ public:
     // A copy in which no two triangles share a vertex and every vertex has
     // its triangle's normal.
     static MeshPtr faceted(const Mesh& mesh);
+    // The same triangles, drawn the same, with corners shared: a flatShaded
+    // copy of a mesh whose triangles each have one normal, colour and uv on
+    // all three corners; the mesh itself when it is not such a mesh.
+    static MeshPtr flatShared(const MeshPtr& mesh);
 };
 
 }  // namespace platform::render

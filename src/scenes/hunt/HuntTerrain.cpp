@@ -207,6 +207,33 @@ std::vector<MeshPtr> HuntTerrain::buildChunks(int step) const {
                     put(p10, p01, p11, facetShade(c, r, 1));
                 }
             }
+            if (step > 1) {
+                // A coarse chunk's edge cuts across the finer one beside it:
+                // a skirt hangs from it, both ways round and lit as level
+                // ground, so that no sky shows through the seam.
+                const glm::vec3 up(0.0f, 1.0f, 0.0f);
+                const glm::vec3 down(0.0f, -2.0f * static_cast<float>(step) * kSpacing, 0.0f);
+                auto hang = [&](const glm::vec3& a, const glm::vec3& b) {
+                    const glm::vec2 uv = HuntPalette::cellUv(facetCell((a + b) * 0.5f + o, up));
+                    const glm::vec3 corners[6] = {a, b, b + down, a, b + down, a + down};
+                    for (int side = 0; side < 2; ++side) {
+                        for (int k = 0; k < 6; ++k) {
+                            m->indices.push_back(static_cast<std::uint32_t>(m->positions.size()));
+                            m->positions.push_back(corners[side == 0 ? k : 5 - k]);
+                            m->normals.push_back(up);
+                            m->colors.push_back(glm::vec4(1.0f));
+                            m->uvs.push_back(uv);
+                        }
+                    }
+                };
+                const int c0 = cx * kPerChunk, c1 = c0 + kPerChunk, r0 = cz * kPerChunk, r1 = r0 + kPerChunk;
+                for (int i = 0; i < kPerChunk; i += step) {
+                    hang(at(c0 + i, r0), at(c0 + i + step, r0));
+                    hang(at(c0 + i, r1), at(c0 + i + step, r1));
+                    hang(at(c0, r0 + i), at(c0, r0 + i + step));
+                    hang(at(c1, r0 + i), at(c1, r0 + i + step));
+                }
+            }
             m->markChanged();
             chunks.push_back(std::move(m));
         }

@@ -155,16 +155,22 @@ std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, cons
     t = Clock::now();
     data->terrainChunks = data->terrain->buildChunks();
     data->terrainLods = {data->terrain->buildChunks(2), data->terrain->buildChunks(4)};
-    // The ground and scenery are only ever drawn: their vertex arrays may
-    // live on the GPU alone once uploaded.
-    const auto gpuOnly = [](const MeshPtr& mesh) {
+    // The ground and scenery are only ever drawn: faceted, they share their
+    // corners (a third of the vertices to shade), and their arrays may live
+    // on the GPU alone once uploaded.
+    const auto drawnOnly = [](MeshPtr& mesh) {
+        mesh = platform::render::MeshFactory::flatShared(mesh);
         if (mesh) mesh->releaseAfterUpload = true;
     };
-    for (const MeshPtr& chunk : data->terrainChunks) gpuOnly(chunk);
-    for (const auto& lods : data->terrainLods) std::for_each(lods.begin(), lods.end(), gpuOnly);
-    for (const HuntSceneryPiece& piece : data->scenery.pieces) {
-        gpuOnly(piece.mesh);
-        std::for_each(piece.lods.begin(), piece.lods.end(), gpuOnly);
+    for (MeshPtr& chunk : data->terrainChunks) drawnOnly(chunk);
+    for (auto& lods : data->terrainLods) std::for_each(lods.begin(), lods.end(), drawnOnly);
+    for (HuntSceneryPiece& piece : data->scenery.pieces) {
+        const MeshPtr full = piece.mesh;
+        drawnOnly(piece.mesh);
+        for (MeshPtr& lod : piece.lods) {
+            if (lod == full) lod = piece.mesh;
+            else drawnOnly(lod);
+        }
     }
     const float waterSize = 2.0f * HuntTerrain::kWaterHalfSize;
     data->waterMesh = platform::render::MeshFactory::plane({waterSize, waterSize}, 1, 1);

@@ -178,4 +178,35 @@ TEST(MeshFactoryTest, ReleasedMeshKeepsItsCountsBoundsAndVersion) {
     EXPECT_EQ(m->indexCount(), 0u);
 }
 
+// Shared corners draw the same triangles: each keeps its corners' places and
+// its look on its last vertex; a mesh with mixed looks in a triangle stays.
+TEST(MeshFactoryTest, FlatSharedKeepsEveryTriangleWithFewerVertices) {
+    // Painted as scenery is: one palette cell per facet.
+    const auto painted = [](MeshPtr m) {
+        m->uvs.assign(m->vertexCount(), glm::vec2(0.25f, 0.75f));
+        return m;
+    };
+    const MeshPtr faceted =
+        MeshFactory::merge({{painted(MeshFactory::sphere(1.0f, 7, 5)), glm::mat4(1.0f), glm::vec4(0.5f), 0},
+                            {painted(MeshFactory::box({1, 2, 3})), glm::mat4(1.0f), glm::vec4(1.0f), 1}});
+    const MeshPtr shared = MeshFactory::flatShared(faceted);
+    ASSERT_NE(shared, faceted);
+    EXPECT_TRUE(shared->flatShaded && shared->valid());
+    EXPECT_LT(shared->vertexCount(), faceted->vertexCount() / 2);
+    ASSERT_EQ(shared->indices.size(), faceted->indices.size());
+    EXPECT_EQ(shared->submesh(1).indexCount, faceted->submesh(1).indexCount);
+    for (std::size_t i = 0; i < faceted->indices.size(); ++i) {
+        const std::uint32_t was = faceted->indices[i], now = shared->indices[i];
+        EXPECT_EQ(shared->positions[now], faceted->positions[was]);
+        if (i % 3 == 2) {
+            EXPECT_EQ(shared->normals[now], faceted->normals[was]);
+            EXPECT_EQ(shared->colors[now], faceted->colors[was]);
+        }
+    }
+    const MeshPtr blended = MeshFactory::box({1, 1, 1});
+    blended->colors.assign(blended->vertexCount(), glm::vec4(1.0f));
+    blended->colors[blended->indices[0]] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(MeshFactory::flatShared(blended), blended);
+}
+
 }  // namespace

@@ -26,7 +26,8 @@ std::optional<float> drawnHeight(const scenes::HuntWorldData& data, float x, flo
     const glm::vec2 p(x - o.x, z - o.z);
     for (int half = 0; half < 2; ++half) {
         const std::size_t first = static_cast<std::size_t>(cell * 2 + half) * 3;
-        const glm::vec3 a = mesh.positions[first], b = mesh.positions[first + 1], d = mesh.positions[first + 2];
+        const glm::vec3 a = mesh.positions[mesh.indices[first]], b = mesh.positions[mesh.indices[first + 1]],
+                        d = mesh.positions[mesh.indices[first + 2]];
         // Barycentric coordinates of p in the triangle's plan view.
         const glm::vec2 v0(b.x - a.x, b.z - a.z), v1(d.x - a.x, d.z - a.z), v2(p.x - a.x, p.y - a.z);
         const float den = v0.x * v1.y - v1.x * v0.y;
