@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
-#include <unordered_map>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -311,28 +311,37 @@ MeshPtr MeshFactory::flatShared(const MeshPtr& mesh) {
     };
     // Every triangle's last corner is its own, carrying its look; the other
     // corners take any vertex already at their position.
-    // Keyed by the bits, so that a shared corner is one made the same way.
-    struct Bits {
-        std::size_t operator()(const glm::vec3& p) const {
-            std::uint32_t b[3];
-            std::memcpy(b, &p, sizeof b);
-            return (std::size_t{b[0]} * 73856093u) ^ (std::size_t{b[1]} * 19349663u) ^ (std::size_t{b[2]} * 83492791u);
-        }
-        bool operator()(const glm::vec3& a, const glm::vec3& b) const { return std::memcmp(&a, &b, sizeof a) == 0; }
+    // Vertices by the bits of their position (a shared corner is one made
+    // the same way), in an open-addressed table: the meshes are large.
+    struct Slot {
+        std::uint32_t key[3];
+        std::uint32_t vertex;
     };
-    std::unordered_map<glm::vec3, std::uint32_t, Bits, Bits> at;
-    at.reserve(triangles);
+    constexpr std::uint32_t kFree = UINT32_MAX;
+    std::size_t capacity = 16;
+    while (capacity < 2 * triangles) capacity *= 2;
+    std::vector<Slot> table(capacity, Slot{{0, 0, 0}, kFree});
+    const auto slotOf = [&](const glm::vec3& p) -> Slot& {
+        std::uint32_t k[3];
+        std::memcpy(k, &p, sizeof k);
+        std::size_t i = ((std::size_t{k[0]} * 73856093u) ^ (std::size_t{k[1]} * 19349663u) ^
+                         (std::size_t{k[2]} * 83492791u)) & (capacity - 1);
+        while (table[i].vertex != kFree && std::memcmp(table[i].key, k, sizeof k) != 0) i = (i + 1) & (capacity - 1);
+        if (table[i].vertex == kFree) std::memcpy(table[i].key, k, sizeof k);
+        return table[i];
+    };
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         const std::uint32_t own = add(m.indices[t + 2]);
         out->indices[t + 2] = own;
-        at.try_emplace(m.positions[m.indices[t + 2]], own);
+        Slot& slot = slotOf(m.positions[m.indices[t + 2]]);
+        if (slot.vertex == kFree) slot.vertex = own;
     }
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         for (std::size_t k = 0; k < 2; ++k) {
             const std::uint32_t from = m.indices[t + k];
-            const auto [it, added] = at.try_emplace(m.positions[from], 0u);
-            if (added) it->second = add(from);
-            out->indices[t + k] = it->second;
+            Slot& slot = slotOf(m.positions[from]);
+            if (slot.vertex == kFree) slot.vertex = add(from);
+            out->indices[t + k] = slot.vertex;
         }
     }
     out->markChanged();
