@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/physics/Bounds.h"
+#include "platform/physics/WorldLink.h"
 
 namespace platform::physics {
 
@@ -77,14 +78,7 @@ class Collider : public Component {
     friend class PhysicsWorld;
     friend struct WorldImpl;
 
-    // Runtime link to the world; never copied with a template.
-    struct Link {
-        Link() = default;
-        Link(const Link&) {}
-        Link& operator=(const Link&) { return *this; }
-        PhysicsWorld* world = nullptr;
-        ColliderRecord* record = nullptr;
-    };
+    using Link = WorldLink<ColliderRecord>;
 
     bool trigger_ = false;
     glm::vec3 centre_{0.0f};

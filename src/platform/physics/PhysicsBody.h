@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/Component.h"
+#include "platform/physics/WorldLink.h"
 
 namespace platform::physics {
 
@@ -72,13 +73,7 @@ class PhysicsBody : public ComponentOf<PhysicsBody> {
     friend class PhysicsWorld;
     friend struct WorldImpl;
 
-    struct Link {
-        Link() = default;
-        Link(const Link&) {}
-        Link& operator=(const Link&) { return *this; }
-        PhysicsWorld* world = nullptr;
-        BodyRecord* record = nullptr;
-    };
+    using Link = WorldLink<BodyRecord>;
 
     void rebuild();
 
