@@ -33,6 +33,12 @@ Image* bar(platform::Engine& engine, GameObject& hud, const char* name, glm::vec
     return image;
 }
 
+// The lens never changes: it is drawn once per process, not at every hunt load.
+std::shared_ptr<platform::ui::Sprite> sharedLens() {
+    static const std::shared_ptr<platform::ui::Sprite> lens = ScopeOverlay::lensSprite(512);
+    return lens;
+}
+
 }  // namespace
 
 void ScopeOverlay::onLateFrame() {
@@ -50,7 +56,7 @@ Image* ScopeOverlay::build(platform::Engine& engine, GameObject& hud) {
     rect->anchorMax = {0.5f, 1.0f};
     rect->sizeDelta = {kLensSide, 0.0f};
     auto* image = lensObject->addComponent<Image>(glm::vec4(1.0f));
-    image->sprite = lensSprite(512);
+    image->sprite = sharedLens();
     image->raycastTarget = false;
     image->setEnabled(false);
 
