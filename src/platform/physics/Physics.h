@@ -40,6 +40,12 @@ class Physics {
                                               float maxDistance = kMaxRayDistance,
                                               int layerMask = kDefaultRaycastLayers);
 
+    // The first heightfield surface straight below from, within maxDrop:
+    // its height into y. Only heightfields (terrain) on layerMask count, so
+    // it is a cheap way to keep something on the ground where the terrain is
+    // all there is below it; false (y untouched) when no field lies there.
+    static bool terrainBelow(const glm::vec3& from, float maxDrop, float& y, int layerMask = kAllLayers);
+
     // (0, -9.81, 0) unless set; applies to the running engine's world.
     static glm::vec3 gravity();
     static void setGravity(const glm::vec3& g);

@@ -168,6 +168,26 @@ bool RayQuery::closest(const glm::vec3& origin, const glm::vec3& direction, floa
     return true;
 }
 
+bool RayQuery::terrainBelow(const glm::vec3& from, float maxDrop, int layerMask, float& y) {
+    if (!(maxDrop > 0.0f) || !std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(from.z)) {
+        return false;
+    }
+    const glm::vec3 down(0.0f, -1.0f, 0.0f);
+    bool found = false;
+    float nearest = maxDrop;
+    world_.syncFields();
+    for (const ColliderRecord* f : world_.fields) {
+        if (!f->accepts(layerMask)) continue;
+        const FieldHit h = castField(*f, from, down, nearest);
+        if (h.record && h.distance <= nearest) {
+            nearest = h.distance;
+            found = true;
+        }
+    }
+    if (found) y = from.y - nearest;
+    return found;
+}
+
 std::vector<RaycastHit> RayQuery::all(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       int layerMask) {
     std::vector<RaycastHit> out;

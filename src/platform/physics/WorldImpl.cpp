@@ -376,6 +376,13 @@ void WorldImpl::sync() {
     syncedStamp = Transform::latestStamp();
 }
 
+void WorldImpl::syncFields() {
+    for (ColliderRecord* f : fields) {
+        const unsigned long long v = f->collider->transform().version();
+        if (v != f->version) syncCollider(*f, v);
+    }
+}
+
 void WorldImpl::step(float dt) {
     sync();
     for (const auto& b : bodies) {
