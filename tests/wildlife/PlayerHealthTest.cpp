@@ -164,7 +164,7 @@ TEST_F(PlayerHealthTest, FailReportsAFailedLevel) {
 TEST_F(PlayerHealthTest, KitHealthBarMirrorsTheKitsHealth) {
     GameObject* animal = engine().createObject("Rhino");
     auto* kit = animal->addComponent<platform::ai::AnimalAI>();
-    kit->startingHealth = 200.0f;
+    kit->settings.startingHealth = 200.0f;
     animal->addComponent<AnimalAIHealth>();
     GameObject* container = engine().createObject("RhinoBar", animal);
     auto* bar = animal->addComponent<Change_Health_Bar>();

@@ -1,0 +1,38 @@
+#include "platform/ai/AnimalRoster.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/ai/AnimalAI.h"
+
+namespace platform::ai {
+
+AnimalRoster& AnimalRoster::of(Engine& engine) {
+    return engine.systemOrAdd<AnimalRoster>();
+}
+
+// Reactions may enable or disable animals (a herd taking flight does not,
+// but a game's handler might): each pass walks a copy.
+void AnimalRoster::shotFired(const glm::vec3& origin) const {
+    const std::vector<AnimalAI*> now = animals_;
+    for (AnimalAI* a : now) {
+        if (std::find(animals_.begin(), animals_.end(), a) != animals_.end()) a->hearShot(origin);
+    }
+}
+
+void AnimalRoster::shotLanded(const glm::vec3& point, const glm::vec3& origin) const {
+    const std::vector<AnimalAI*> now = animals_;
+    for (AnimalAI* a : now) {
+        if (std::find(animals_.begin(), animals_.end(), a) != animals_.end()) a->seeHit(point, origin);
+    }
+}
+
+void AnimalRoster::add(AnimalAI& animal) {
+    if (std::find(animals_.begin(), animals_.end(), &animal) == animals_.end()) animals_.push_back(&animal);
+}
+
+void AnimalRoster::remove(AnimalAI& animal) {
+    std::erase(animals_, &animal);
+}
+
+}  // namespace platform::ai
