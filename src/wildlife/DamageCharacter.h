@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/ObjectRef.h"
 #include "platform/Ref.h"
+#include "platform/ai/AttackReceiver.h"
 
 namespace platform {
 namespace audio {
@@ -23,8 +24,9 @@ class Image;
 // each time it dies, since it has no died flag.
 //
 // The bar's container is the parent object of HealthBar. Without a HealthBar
-// the container steps are skipped.
-class DamageCharacter : public platform::ComponentOf<DamageCharacter> {
+// the container steps are skipped. The animal AI kit's attacks reach it as
+// ApplyDamage.
+class DamageCharacter : public platform::ComponentOf<DamageCharacter>, public platform::ai::AttackReceiver {
   public:
     float TotalHealth = 100.0f;
     float currentHealth = 0.0f;
@@ -42,6 +44,7 @@ class DamageCharacter : public platform::ComponentOf<DamageCharacter> {
     void ApplyDamage(float damage);
     void Death();
     void Fail();
+    void receiveAttack(float damage) override { ApplyDamage(damage); }
 
     void onStart() override;
 

@@ -175,7 +175,10 @@ void NavigationSystem::steer(NavAgent& a) {
     float maxSpeed = a.speed();
     if (a.isStopped()) {
         maxSpeed = 0.0f;
-    } else if (l.hasDestination && crowd_->targetValid(l.index)) {
+    } else if (l.hasDestination && (crowd_->targetValid(l.index) || crowd_->targetPending(l.index))) {
+        // A path still pending is found in this very update, so brake by the
+        // straight way there already: a new destination within the stopping
+        // distance must not set the agent off for a frame.
         const float slack = crowd_->remainingDistance(l.index) - a.stoppingDistance();
         maxSpeed = slack <= 0.0f ? 0.0f : std::min(maxSpeed, std::sqrt(2.0f * a.acceleration() * slack));
     }

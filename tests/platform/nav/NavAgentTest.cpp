@@ -209,3 +209,23 @@ TEST_F(NavWorld, AnAgentThatLeavesTheHeightToItsOwnerWritesOnlyXAndZ) {
 }
 
 }  // namespace
+
+namespace {
+
+// A destination within the stopping distance holds the agent where it is,
+// from the very frame it is given.
+TEST_F(NavWorld, ADestinationWithinTheStoppingDistanceNeverSetsTheAgentOff) {
+    layGround(Ground::Flat);
+    NavAgent* agent = spawn("Dog", onGround(0.0f, 0.0f));
+    agent->setStoppingDistance(2.0f);
+    frames(1);
+    const glm::vec3 start = agent->transform().position();
+    ASSERT_TRUE(agent->setDestination(onGround(1.5f, 0.5f)));
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        ASSERT_LT(glm::length(agent->velocity()), 1e-4f) << i;
+    }
+    EXPECT_EQ(agent->transform().position(), start);
+}
+
+}  // namespace
