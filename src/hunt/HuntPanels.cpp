@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "hunt/BloodOverlay.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/Timer.h"
 #include "platform/Engine.h"
@@ -113,9 +114,7 @@ GamePlay_UI_Handler* HuntPanels::build(Engine& engine, GameObject& canvas, const
     ui->hitText = hit->ref();
     ui->ScoreText = score->ref();
 
-    GameObject* blood = fullScreen(engine, canvas, "BloodImage", {0.6f, 0.0f, 0.0f, 0.45f});
-    blood->setActive(false);
-    ui->BloodImage = blood->ref();
+    ui->BloodImage = BloodOverlay::build(engine, canvas)->ref();
 
     GameObject* briefing = panel(engine, canvas, "ObjectivePanel", "OBJECTIVE");
     ui->Animalname = label(engine, *briefing, "Animalname", "", {0.5f, 0.42f}, {0, 0}, {800, 70}, 40)

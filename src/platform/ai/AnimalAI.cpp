@@ -242,7 +242,7 @@ void AnimalAI::enter(AnimalState state) {
     state_ = state;
     hasTarget_ = false;
     nav::NavAgent* agent = agent_.get();
-    if (agent) agent->setStoppingDistance(state == AnimalState::Chase ? 0.6f * settings.attackDistance : 0.0f);
+    if (agent) agent->setStoppingDistance(state == AnimalState::Chase ? 0.8f * settings.attackDistance : 0.0f);
     if (state == AnimalState::Graze || state == AnimalState::Wander || state == AnimalState::Dead) {
         target_ = ObjectRef();
         huntPending_ = false;

@@ -57,6 +57,65 @@ AnimationClip AnimalClips::run(const AnimalBodyPlan& plan, float size, std::stri
     });
 }
 
+AnimationClip AnimalClips::walk(const AnimalBodyPlan& plan, float size, std::string name) {
+    const bool biped = plan.biped;
+    const float swing = plan.legSplay > 0.0f ? 14.0f : (biped ? 22.0f : 18.0f);
+    const float bob = 0.015f * plan.torso.y * size;
+    return AnimationClip(std::move(name), 1.7f * stride(size), WrapMode::Loop, [=](float t, ClipPose& pose) {
+        const float w = kTau * t;
+        // A walk lifts one foot at a time: each leg a quarter cycle after the last.
+        static constexpr float phase[4] = {0.0f, 0.5f, 0.75f, 0.25f};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const float amplitude = (biped && i < 2) ? swing * 0.2f : swing;
+            const float p = biped && i >= 2 ? (i == 2 ? 0.0f : 0.5f) : phase[i];
+            turn(pose, AnimalRig::kLegs[i], kX, amplitude * std::sin(w + kTau * p));
+        }
+        pose.setLocalPosition(AnimalRig::kTorso, pose.restPosition(AnimalRig::kTorso) +
+                                                     glm::vec3(0.0f, bob * std::sin(2.0f * w), 0.0f));
+        turn(pose, AnimalRig::kTorso, kZ, 0.8f * std::sin(w));
+        turn(pose, AnimalRig::kNeck, kX, 4.0f * std::sin(2.0f * w + 0.5f));
+        turn(pose, AnimalRig::kSkull, kX, 2.0f * std::sin(2.0f * w));
+        turn(pose, AnimalRig::kTail, kY, 8.0f * std::sin(w));
+    });
+}
+
+AnimationClip AnimalClips::alert(const AnimalBodyPlan& plan, float, std::string name) {
+    const bool biped = plan.biped;
+    return AnimationClip(std::move(name), 3.0f, WrapMode::Loop, [=](float t, ClipPose& pose) {
+        const float w = kTau * t;
+        for (const char* leg : AnimalRig::kLegs) turn(pose, leg, kX, 0.0f);
+        pose.setLocalPosition(AnimalRig::kTorso, pose.restPosition(AnimalRig::kTorso));
+        turn(pose, AnimalRig::kTorso, kZ, 0.0f);
+        turn(pose, AnimalRig::kNeck, kX, biped ? -18.0f : -22.0f);
+        pose.setLocalRotation(AnimalRig::kSkull, pose.restRotation(AnimalRig::kSkull) *
+                                                     glm::angleAxis(glm::radians(biped ? -30.0f : -12.0f), kX) *
+                                                     glm::angleAxis(glm::radians(14.0f * std::sin(w)), kY));
+        turn(pose, AnimalRig::kTail, kX, biped ? 4.0f : -14.0f);
+    });
+}
+
+AnimationClip AnimalClips::attack(const AnimalBodyPlan& plan, float size, std::string name) {
+    const bool biped = plan.biped;
+    const float reach = 0.18f * size;
+    return AnimationClip(std::move(name), 0.8f, WrapMode::Once, [=](float t, ClipPose& pose) {
+        // Wind up over the first third, strike at the middle, recover.
+        const float wind = smooth(t / 0.35f) * (1.0f - smooth((t - 0.35f) / 0.15f));
+        const float strike = smooth((t - 0.35f) / 0.15f) * (1.0f - smooth((t - 0.6f) / 0.4f));
+        pose.setLocalPosition(AnimalRig::kTorso,
+                              pose.restPosition(AnimalRig::kTorso) +
+                                  glm::vec3(0.0f, -0.15f * reach * strike, reach * (strike - 0.3f * wind)));
+        turn(pose, AnimalRig::kTorso, kX, 8.0f * strike - 6.0f * wind);
+        turn(pose, AnimalRig::kNeck, kX, 26.0f * strike - 18.0f * wind);
+        turn(pose, AnimalRig::kSkull, kX, (biped ? 20.0f : 12.0f) * strike - 14.0f * wind);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const bool front = i < 2;
+            const float rake = front && !biped ? -40.0f * strike + 20.0f * wind : 0.0f;
+            turn(pose, AnimalRig::kLegs[i], kX, front ? rake : 10.0f * strike);
+        }
+        turn(pose, AnimalRig::kTail, kX, -12.0f * strike);
+    });
+}
+
 AnimationClip AnimalClips::idle(const AnimalBodyPlan&, float, std::string name) {
     return AnimationClip(std::move(name), 4.0f, WrapMode::Loop, [](float t, ClipPose& pose) {
         const float w = kTau * t;

@@ -116,8 +116,11 @@ platform::nav::NavMeshSettings HuntWorld::navMeshSettings() {
     platform::nav::NavMeshSettings s;
     s.agentRadius = 0.6f;
     s.agentHeight = 2.0f;
-    s.agentMaxClimb = 0.5f;
-    s.agentMaxSlope = 45.0f;
+    // Steep enough for the rise's flanks, so that a charging animal can come
+    // up them to the vantage point: with half-unit cells the climb, not the
+    // slope, bounds the steepness (0.8 up per cell is 58 degrees).
+    s.agentMaxClimb = 0.9f;
+    s.agentMaxSlope = 60.0f;
     // Half-unit cells: the ground is 2-unit facets, so finer voxels add build
     // time and nothing an animal would notice.
     s.cellSize = 0.5f;
@@ -210,6 +213,7 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     const HuntTerrain& terrain = *data.terrain;
     w.terrain = engine.createObject("Terrain");
     w.terrain->setTag(kSceneTag);
+    w.terrain->setLayer(kTerrainLayer);
     w.terrain->transform().setPosition(HuntTerrain::origin());
     w.terrain->addComponent<platform::physics::HeightfieldCollider>()->setData(terrain.data());
     const std::array<float, 2> distances = lodDistances(w.looks);
