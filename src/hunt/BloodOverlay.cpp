@@ -43,10 +43,14 @@ std::shared_ptr<platform::ui::Sprite> BloodOverlay::draw(int width, int height) 
             const float edge = std::sqrt(dx * dx * 0.8f + dy * dy * 0.8f);
             const float ragged = edge + 0.28f * (noise(x, y, w * 0.06f, 7) - 0.5f) + 0.12f * (noise(x, y, w * 0.015f, 9) - 0.5f);
             float a = std::clamp((ragged - 0.62f) / 0.3f, 0.0f, 1.0f);
-            // Drips running down from the top edge.
-            const float column = noise(static_cast<float>(x), 0.0f, w * 0.012f, 13);
-            const float length = column > 0.62f ? (column - 0.62f) * 1.6f * h : 0.0f;
-            if (y < length) a = std::max(a, 0.85f * (1.0f - y / std::max(1.0f, length)));
+            // A few drips running down from the top edge, thinning as they go.
+            const float column = noise(static_cast<float>(x), 0.0f, w * 0.02f, 13);
+            if (column > 0.72f) {
+                const float strength = (column - 0.72f) / 0.28f;
+                const float length = strength * 0.45f * h;
+                const float along = static_cast<float>(y) / std::max(1.0f, length);
+                if (along < 1.0f && strength > 0.25f + 0.5f * along) a = std::max(a, 0.8f * (1.0f - along * along));
+            }
             // Darker where thick, a brighter red where thin.
             const float shade = 0.45f + 0.35f * (1.0f - a) + 0.1f * noise(x, y, w * 0.02f, 21);
             const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
@@ -61,7 +65,7 @@ std::shared_ptr<platform::ui::Sprite> BloodOverlay::draw(int width, int height) 
 }
 
 std::shared_ptr<platform::ui::Sprite> BloodOverlay::sprite() {
-    static const std::shared_ptr<platform::ui::Sprite> picture = draw(320, 180);
+    static const std::shared_ptr<platform::ui::Sprite> picture = draw(480, 270);
     return picture;
 }
 

@@ -58,7 +58,7 @@ float chargeDistanceFor(AnimalKind kind, const RifleTraits& rifle) {
 // animal built: the other children are empty stand-ins that keep the order.
 // The hunt's animals run on the AI kit: they keep within range of the vantage
 // point (the farthest spawn point's distance, less a margin) and on the
-// terrain.
+// terrain, and a charge comes on in the player's view.
 void buildTemplates(platform::Engine& engine, platform::GameObject& holder, int level, const glm::vec3& eye,
                     const RifleTraits& rifle) {
     const int used = level == 13 ? 0 : (level == 14 ? 1 : level);
@@ -67,6 +67,8 @@ void buildTemplates(platform::Engine& engine, platform::GameObject& holder, int 
     options.rangeCentre = eye;
     options.rangeRadius = HuntSpawns::kMaxDistance - 15.0f;
     options.chargeDistance = chargeDistanceFor(kind, rifle);
+    // A charge comes on within the player's view: half a 60 degree view either side, and a margin.
+    options.chargeArc = 45.0f;
     options.groundLayers = 1 << HuntWorld::kTerrainLayer;
     for (int k = 0; k < LevelTable::kLevelCount; ++k) {
         if (k == used) {

@@ -24,8 +24,7 @@ class Image;
 // each time it dies, since it has no died flag.
 //
 // The bar's container is the parent object of HealthBar. Without a HealthBar
-// the container steps are skipped. The animal AI kit's attacks reach it as
-// ApplyDamage.
+// the container steps are skipped.
 class DamageCharacter : public platform::ComponentOf<DamageCharacter>, public platform::ai::AttackReceiver {
   public:
     float TotalHealth = 100.0f;
@@ -44,7 +43,9 @@ class DamageCharacter : public platform::ComponentOf<DamageCharacter>, public pl
     void ApplyDamage(float damage);
     void Death();
     void Fail();
-    void receiveAttack(float damage) override { ApplyDamage(damage); }
+    // An AI-kit animal's strike: ApplyDamage, with the hunt's blood overlay
+    // shown for a second as an attack collider's contact shows it.
+    void receiveAttack(float damage) override;
 
     void onStart() override;
 

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/ai/AnimalAI.h"
+#include "platform/ai/AttackReceiver.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -340,6 +341,20 @@ TEST_F(Bite, OnlyThePlayerIsHurtAndAPlayerWithoutHealthOnlySeesTheOverlay) {
     engine().destroy(j);
     frames(1);
     EXPECT_TRUE(platform::Log::contains("Script was destroyed"));
+}
+
+TEST_F(Bite, AKitAnimalsStrikeHurtsThePlayerAndShowsTheOverlayForASecond) {
+    GameObject* hunter = player({0, 0, 0});
+    frames(1);
+    platform::ai::AttackReceiver* receiver = hunter->getComponent<platform::ai::AttackReceiver>();
+    ASSERT_NE(receiver, nullptr);
+    receiver->receiveAttack(25.0f);
+    EXPECT_FLOAT_EQ(hunter->getComponent<DamageCharacter>()->currentHealth, 75.0f);
+    EXPECT_TRUE(overlay()->activeSelf());
+    seconds(0.9f);
+    EXPECT_TRUE(overlay()->activeSelf());
+    seconds(0.2f);
+    EXPECT_FALSE(overlay()->activeSelf());
 }
 
 // ---- the kit's news of shots, and its hurts --------------------------------

@@ -27,6 +27,8 @@ constexpr float kRepathInterval = 0.25f;
 constexpr float kRepathDistance = 0.5f;
 // An attacker follows a target that steps this far past its reach.
 constexpr float kReachSlack = 1.25f;
+// A chaser stops this far into its attack distance.
+constexpr float kChaseStop = 0.85f;
 // How close to its charge distance a backing-off animal must come.
 constexpr float kBackOffSlack = 2.0f;
 
@@ -52,6 +54,15 @@ glm::vec3 turned(const glm::vec3& dir, float degrees) {
     const float r = glm::radians(degrees);
     const float c = std::cos(r), s = std::sin(r);
     return {dir.x * c + dir.z * s, 0.0f, -dir.x * s + dir.z * c};
+}
+
+// Whether a stands within its charge arc in front of target.
+bool inChargeArc(const AnimalAI& a, const GameObject& target) {
+    if (!(a.settings.chargeArc > 0.0f)) return true;
+    const glm::vec3 at = target.transform().position();
+    const glm::vec3 facing = flatDirection(target.transform().forward(), glm::vec3(0.0f, 0.0f, 1.0f));
+    const glm::vec3 toIt = flatDirection(a.transform().position() - at, facing);
+    return glm::dot(facing, toIt) >= std::cos(glm::radians(a.settings.chargeArc));
 }
 
 }  // namespace
@@ -224,7 +235,7 @@ void AnimalAI::tryCharge() {
         enter(AnimalState::Graze);
         return;
     }
-    if (huntersOn(*t) >= std::max(1, settings.packSize)) {
+    if (!mayCharge(*t)) {
         patience_ -= settings.reactionTime;
         timer_ = settings.reactionTime;
         if (patience_ <= 0.0f) enter(AnimalState::Graze);
@@ -242,7 +253,7 @@ void AnimalAI::enter(AnimalState state) {
     state_ = state;
     hasTarget_ = false;
     nav::NavAgent* agent = agent_.get();
-    if (agent) agent->setStoppingDistance(state == AnimalState::Chase ? 0.8f * settings.attackDistance : 0.0f);
+    if (agent) agent->setStoppingDistance(state == AnimalState::Chase ? kChaseStop * settings.attackDistance : 0.0f);
     if (state == AnimalState::Graze || state == AnimalState::Wander || state == AnimalState::Dead) {
         target_ = ObjectRef();
         huntPending_ = false;
@@ -439,16 +450,22 @@ void AnimalAI::strikeStanding(float dt) {
     }
 }
 
-int AnimalAI::huntersOn(const GameObject& target) const {
-    int n = 0;
+// Each target takes packSize chargers at a time; of those watching it that
+// may charge, the nearest go first.
+bool AnimalAI::mayCharge(const GameObject& target) const {
+    if (!inChargeArc(*this, target)) return false;
+    const glm::vec3 at = target.transform().position();
+    const float mine = flatDistance(transform().position(), at);
+    int ahead = 0;
     for (const AnimalAI* a : AnimalRoster::of(engine()).animals()) {
         if (a == this || a->target_.get() != &target) continue;
-        if (a->state_ == AnimalState::Chase || a->state_ == AnimalState::Attack ||
-            (a->state_ == AnimalState::Flee && a->chargeAfterFlight_)) {
-            ++n;
-        }
+        const bool charging = a->state_ == AnimalState::Chase || a->state_ == AnimalState::Attack ||
+                              (a->state_ == AnimalState::Flee && a->chargeAfterFlight_);
+        const bool nearerWatcher = a->state_ == AnimalState::Alert && a->huntPending_ &&
+                                   flatDistance(a->transform().position(), at) < mine && inChargeArc(*a, target);
+        if (charging || nearerWatcher) ++ahead;
     }
-    return n;
+    return ahead < std::max(1, settings.packSize);
 }
 
 bool AnimalAI::targetDown(const GameObject& target) const {

@@ -50,9 +50,10 @@ enum class AnimalState { Graze, Wander, Alert, Flee, Chase, Attack, Dead };
 //  - a bold or hunting animal provoked in any of these ways turns on the
 //    object carrying the player tag (or on prey within sight, when it has a
 //    prey tag): it watches it for reactionTime, giving its call, then charges
-//    when fewer than packSize others chase it (else it keeps watching, and
-//    after a while calms down). Provoked closer than chargeDistance, it first
-//    backs off that far. Within attackDistance it attacks (AnimalAttack): on
+//    when fewer than packSize others chase it or are nearer to it, watching
+//    too (else it keeps watching, and after a while calms down), and, with a
+//    charge arc, when it stands in front of its target. Provoked closer than
+//    chargeDistance, it first backs off that far. Within attackDistance it attacks (AnimalAttack): on
 //    the run with the run-attack option, else standing. It gives up beyond
 //    giveUpDistance or when its target is gone or dead.
 // Flight and wander targets are kept within the range (rangeCentre,
@@ -103,7 +104,7 @@ class AnimalAI : public ComponentOf<AnimalAI> {
     void chase(float dt);
     void strikeStanding(float dt);
     void wander();
-    int huntersOn(const GameObject& target) const;
+    bool mayCharge(const GameObject& target) const;
     bool targetDown(const GameObject& target) const;
     GameObject* player();
     AnimalAttack::Context attackContext(GameObject& target) const;

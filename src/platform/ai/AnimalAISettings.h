@@ -70,6 +70,10 @@ struct AnimalAISettings {
     // A charge starts at least this far from its target: an animal provoked
     // closer first backs off to it. 0: it charges from where it is.
     float chargeDistance = 0.0f;
+    // With chargeArc above 0, a charge starts only from within chargeArc
+    // degrees either side of the way its target faces, so that it comes on in
+    // the target's view; an animal outside that keeps watching.
+    float chargeArc = 0.0f;
     // Farther than this from its target a chaser gives up.
     float giveUpDistance = 400.0f;
     // At most packSize kit animals chase one target at a time; the others

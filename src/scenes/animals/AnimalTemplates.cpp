@@ -132,6 +132,7 @@ platform::ai::AnimalAISettings kitSettings(const AnimalInfo& info, const AnimalT
     s.rangeCentre = options.rangeCentre;
     s.rangeRadius = options.rangeRadius;
     s.chargeDistance = options.chargeDistance;
+    s.chargeArc = options.chargeArc;
     s.alertClip = "Alert";
     s.deathClip.clear();
     s.alertSound = platform::audio::SoundBank::shared().clip(t.alertSound);
@@ -218,8 +219,11 @@ GameObject* aggressiveForm(platform::Engine& engine, AnimalKind kind, const Anim
         platform::ai::AnimalAISettings s = kitSettings(info, t, options);
         s.aggression = platform::ai::kHunter;
         s.chargeDistance = 0.0f;
+        s.chargeArc = 0.0f;
         s.reactionTime = 1.0f;
-        s.attackDistance = reach + 1.2f;
+        // It stands with its jaws a stride short of the player's face (the
+        // chase stops at 0.85 of this).
+        s.attackDistance = reach + 2.0f;
         s.attackInterval = t.attackInterval;
         s.attackDamage = t.attackDamage;
         s.runAttack = t.runAttack;

@@ -54,8 +54,10 @@ class AnimalTemplates {
         // Flight and wander targets stay within rangeRadius of rangeCentre (0: anywhere).
         glm::vec3 rangeCentre{0.0f};
         float rangeRadius = 0.0f;
-        // A bold animal's charge starts at least this far from the player.
+        // A bold animal's charge starts at least this far from the player,
+        // within chargeArc degrees of the player's view (0: from anywhere).
         float chargeDistance = 0.0f;
+        float chargeArc = 0.0f;
         // The heightfields the feet follow.
         int groundLayers = platform::physics::Physics::kAllLayers;
     };

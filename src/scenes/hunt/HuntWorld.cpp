@@ -116,10 +116,11 @@ platform::nav::NavMeshSettings HuntWorld::navMeshSettings() {
     platform::nav::NavMeshSettings s;
     s.agentRadius = 0.6f;
     s.agentHeight = 2.0f;
-    // Steep enough for the rise's flanks, so that a charging animal can come
-    // up them to the vantage point: with half-unit cells the climb, not the
-    // slope, bounds the steepness (0.8 up per cell is 58 degrees).
-    s.agentMaxClimb = 0.9f;
+    // Steep enough for the rise's face, so that a charging animal can come up
+    // it to the vantage point: Recast counts a cell a ledge when its
+    // neighbours' floors differ by more than the climb, so with half-unit
+    // cells a climb of 1.2 lets slopes of some 50 degrees through.
+    s.agentMaxClimb = 1.2f;
     s.agentMaxSlope = 60.0f;
     // Half-unit cells: the ground is 2-unit facets, so finer voxels add build
     // time and nothing an animal would notice.

@@ -235,6 +235,26 @@ TEST_F(AnimalKit, OneChargesAtATimeAndTheNextWhenItFalls) {
     ASSERT_TRUE(runUntil([&] { return waiting->state() == AnimalState::Chase; }, 120));
 }
 
+// With a charge arc, only one in front of the player comes on, the nearest
+// of those first; one beside the player keeps watching.
+TEST_F(AnimalKit, TheNearestInFrontOfThePlayerChargesFirst) {
+    Wounds* wounds = player({0, 0, -30});  // faces +z
+    AnimalAI* beside = spawn("Rex", {-25, 0, -28}, platform::ai::kHunter);
+    AnimalAI* far = spawn("Rex", {4, 0, 40}, platform::ai::kHunter);
+    AnimalAI* nearer = spawn("Rex", {-5, 0, 20}, platform::ai::kHunter);
+    for (AnimalAI* a : {beside, far, nearer}) a->settings.chargeArc = 50.0f;
+    frames(2);
+    roster().shotFired({0, 1.6f, -30});
+    frames(60);
+    EXPECT_EQ(nearer->state(), AnimalState::Chase);
+    EXPECT_EQ(far->state(), AnimalState::Alert);
+    EXPECT_EQ(beside->state(), AnimalState::Alert);
+    nearer->takeDamage(1000.0f, {0, 0, -30});
+    ASSERT_TRUE(runUntil([&] { return far->state() == AnimalState::Chase; }, 120));
+    EXPECT_EQ(beside->state(), AnimalState::Alert);
+    EXPECT_EQ(beside->target(), &wounds->gameObject());
+}
+
 TEST_F(AnimalKit, ProvokedTooCloseItBacksOffThenCharges) {
     Wounds* wounds = player({0, 0, 0});
     AnimalAI* rex = spawn("Rex", {0, 0, 10}, platform::ai::kHunter);
