@@ -52,6 +52,9 @@ public:
     glm::vec2 textureScale{1.0f};
     // Drawn from both sides (leaves, flat cards).
     bool doubleSided = false;
+    // How warm the surface reads to a thermal view (ColorTint's Thermal
+    // mode), 0 cold to 1 hot; nothing else sees it.
+    float heat = 0.0f;
     SkyColors sky;
 
     std::uint64_t id() const { return id_; }
