@@ -19,6 +19,7 @@
 #include "rifle/Gun.h"
 #include "rifle/RifleRig.h"
 #include "scenes/LevelTable.h"
+#include "scenes/ThermalVisionRig.h"
 #include "scenes/TouchRigHud.h"
 #include "wildlife/DamageCharacter.h"
 #include "scenes/animals/AnimalTemplates.h"
@@ -139,7 +140,10 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     if (rig.player) addPlayerHealth(engine, *rig.player, *canvas);
     flow->gameObject().addComponent<EscapePause>();
     // With the rifle's HUD, beneath the level's panels.
-    if (platform::GameObject* hud = engine.find("HUD")) TouchRigHud::build(engine, *hud);
+    if (platform::GameObject* hud = engine.find("HUD")) {
+        TouchRigHud::build(engine, *hud);
+        if (rig.mainCamera) ThermalVisionRig::build(engine, *setup, *rig.mainCamera, *hud);
+    }
 }
 
 }  // namespace scenes

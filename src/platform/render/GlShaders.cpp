@@ -214,7 +214,7 @@ void main() {
         t = brightness * 0.15;
     } else {
         float heat = clamp(s.a * 2.0 - 1.0, 0.0, 1.0);
-        t = mix(brightness * 0.42, 0.6 + 0.4 * brightness, heat);
+        t = mix(brightness * 0.3, 0.62 + 0.38 * sqrt(brightness), heat);
     }
     float line = mod(floor(gl_FragCoord.y), 3.0) < 1.0 ? 0.9 : 1.0;
     vec3 graded = scale(t) * uColor.rgb * line;
