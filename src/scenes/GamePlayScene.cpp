@@ -28,13 +28,14 @@
 namespace scenes {
 namespace {
 
-// The prepared world, made once per process. Preparation may run on a load's
+// The prepared world, made once per process (again only when a closed
+// window took its GPU-only meshes along). Preparation may run on a load's
 // worker thread, so the cache is guarded.
 std::shared_ptr<const HuntWorldData> preparedWorld(const std::function<void(float)>& report) {
     static std::mutex mutex;
     static std::shared_ptr<const HuntWorldData> cached;
     std::lock_guard<std::mutex> lock(mutex);
-    if (!cached) cached = HuntWorld::prepare(HuntWorld::kSeed, report);
+    if (!cached || cached->lostOnGpu()) cached = HuntWorld::prepare(HuntWorld::kSeed, report);
     if (report) report(1.0f);
     return cached;
 }

@@ -218,6 +218,7 @@ struct GlRenderer::Impl {
         glUniform3fv(p.top, 1, &sky.top[0]);
         glUniform3fv(p.horizon, 1, &sky.horizon[0]);
         glUniform3fv(p.bottom, 1, &sky.bottom[0]);
+        glUniform1f(p.curve, std::max(sky.curve, 0.01f));
         const glm::vec4 color = box ? box->color : glm::vec4(1.0f);
         glUniform4fv(p.color, 1, &color[0]);
         if (textured) {

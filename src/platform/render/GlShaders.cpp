@@ -155,12 +155,13 @@ in vec4 vNear;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
+uniform float uCurve;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
     vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, sqrt(dir.y)) : mix(uHorizon, uBottom, sqrt(-dir.y));
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, uCurve)) : mix(uHorizon, uBottom, sqrt(-dir.y));
     c *= uColor.rgb;
 #if HAS_TEXTURE
     {
@@ -214,7 +215,7 @@ void main() {
         t = brightness * 0.15;
     } else {
         float heat = clamp(s.a * 2.0 - 1.0, 0.0, 1.0);
-        t = mix(brightness * 0.3, 0.62 + 0.38 * sqrt(brightness), heat);
+        t = mix(0.1 + 0.3 * brightness, 0.62 + 0.38 * sqrt(brightness), heat);
     }
     float line = mod(floor(gl_FragCoord.y), 3.0) < 1.0 ? 0.9 : 1.0;
     vec3 graded = scale(t) * uColor.rgb * line;
@@ -342,6 +343,7 @@ bool GlShaders::build() {
         p->top = glGetUniformLocation(p->id, "uTop");
         p->horizon = glGetUniformLocation(p->id, "uHorizon");
         p->bottom = glGetUniformLocation(p->id, "uBottom");
+        p->curve = glGetUniformLocation(p->id, "uCurve");
         p->texture = glGetUniformLocation(p->id, "uTexture");
         p->color = glGetUniformLocation(p->id, "uColor");
         glUseProgram(p->id);

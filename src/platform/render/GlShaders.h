@@ -25,7 +25,7 @@ struct DepthProgram {
 
 struct SkyProgram {
     GLuint id = 0;
-    GLint inverseViewProjection, top, horizon, bottom, texture, color;
+    GLint inverseViewProjection, top, horizon, bottom, curve, texture, color;
 };
 
 // Surfaces wholly lost in the fog: their position, in one colour.

@@ -126,6 +126,25 @@ TEST_F(GlRenderTest, GpuOnlyMeshesDropTheirArraysAndKeepDrawing) {
     expectColor(pixelAt(frame(), *cam, {0.0f, 0.0f, -5.0f}), {0, 1, 0});
 }
 
+// Its only copy goes with the renderer: whoever keeps the mesh can tell it
+// must be made again for another window.
+TEST_F(GlRenderTest, AGpuOnlyMeshIsLostWithTheRendererThatHeldIt) {
+    addCamera("Main", CameraClear::SolidColor);
+    GameObject* box = addBox({0.0f, 0.0f, 5.0f}, glm::vec3(1.0f), {1.0f, 0.0f, 0.0f, 1.0f});
+    const MeshPtr mesh = box->getComponent<MeshRenderer>()->mesh();
+    const MeshPtr kept = MeshFactory::box(glm::vec3(1.0f));
+    engine().createObject("Kept")->addComponent<MeshRenderer>(kept, Material::make("Kept"));
+    mesh->releaseAfterUpload = true;
+    {
+        GlRenderer other(kWidth, kHeight);
+        other.render(engine());
+        EXPECT_TRUE(mesh->released());
+        EXPECT_FALSE(mesh->lost());
+    }
+    EXPECT_TRUE(mesh->lost());
+    EXPECT_FALSE(kept->lost()) << "a mesh with its arrays can go up again";
+}
+
 TEST_F(GlRenderTest, TintChangesThePictureAndOffRestoresIt) {
     Camera* cam = addCamera("FPSCamera", CameraClear::Sky);
     engine().createObject("Sun")->addComponent<Light>();

@@ -87,6 +87,7 @@ struct SlotCase {
     int level;
     int slot;  // -1: the animals keep their own skin
 };
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << "level " << c.level << ", slot " << c.slot; }
 
 class ThermalVisionLevels : public ThermalVisionTest, public testing::WithParamInterface<SlotCase> {};
 
