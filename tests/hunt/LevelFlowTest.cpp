@@ -232,15 +232,18 @@ TEST_P(RestartTest, RestartShowsTheLoadingBarAndReloadsAboutFourAndAHalfSecondsL
 
 std::string outcomeName(const ::testing::TestParamInfo<Outcome>& info) {
     switch (info.param) {
-        case Outcome::Pause: return "Pause";
-        case Outcome::Failure: return "Failure";
-        case Outcome::Success: return "Success";
+        case Outcome::Pause:
+            return "Pause";
+        case Outcome::Failure:
+            return "Failure";
+        case Outcome::Success:
+            return "Success";
     }
     return "";
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, RestartTest, ::testing::Values(Outcome::Pause, Outcome::Failure, Outcome::Success),
-                         outcomeName);
+INSTANTIATE_TEST_SUITE_P(Panels, RestartTest,
+                         ::testing::Values(Outcome::Pause, Outcome::Failure, Outcome::Success), outcomeName);
 
 // A level lost on time leaves timeOver set, and it survives the reload; the
 // next briefing's OK clears it, so the countdown of the new run counts.
