@@ -215,7 +215,7 @@ void main() {
         t = brightness * 0.15;
     } else {
         float heat = clamp(s.a * 2.0 - 1.0, 0.0, 1.0);
-        t = mix(0.1 + 0.3 * brightness, 0.62 + 0.38 * sqrt(brightness), heat);
+        t = mix(0.08 + 0.24 * brightness, 0.62 + 0.38 * sqrt(brightness), heat);
     }
     float line = mod(floor(gl_FragCoord.y), 3.0) < 1.0 ? 0.9 : 1.0;
     vec3 graded = scale(t) * uColor.rgb * line;
