@@ -9,6 +9,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
+#include "rifle/Gun.h"
 
 using platform::GameObject;
 
@@ -23,6 +24,7 @@ void AutoplayThermal::onFrame() {
         return;
     }
     if (!GamePlay_UI_Handler::instance || platform::Time::timeScale() < 0.99f) return;  // no hunt, or the kill-cam
+    if (const Gun* gun = Gun::instance.get(); !gun || !gun->Zooming) return;  // not aiming yet
     for (const char* panel : {"ObjectivePanel", "PausedPanel", "SuccessPanel", "FailedPanel"}) {
         if (engine().find(panel)) return;
     }

@@ -4,6 +4,7 @@
 #include "app/AutoplayThermal.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
+#include "platform/input/InputSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderSettings.h"
 
@@ -39,6 +40,9 @@ TEST_P(AutoplayThermalUse, TapsTheButtonWhereItHelps) {
         a->transform().setPosition(eye + glm::normalize(ahead) * s.animalsAt);
         a->setActive(true);
     }
+    frames(3);
+    EXPECT_EQ(thermal->taps(), 0) << "not before the scope is up";
+    platform::input::InputSystem::current()->scripted().tapButton("Fire2");
     frames(3);
     EXPECT_EQ(thermal->taps() > 0, s.taps);
     EXPECT_EQ(LevelsContoller::instance->isInfrared, s.taps);
