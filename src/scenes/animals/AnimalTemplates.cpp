@@ -15,11 +15,11 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CapsuleMover.h"
-#include "platform/render/Material.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "scenes/animals/AnimalBodyPlans.h"
 #include "scenes/animals/AnimalClips.h"
 #include "scenes/animals/AnimalModel.h"
+#include "scenes/animals/AnimalModelParts.h"
 #include "scenes/animals/AnimalTemperament.h"
 #include "scenes/animals/AnimalZones.h"
 #include "wildlife/AnimalAIDamage.h"
@@ -157,7 +157,8 @@ float headReach(const AnimalRig& rig, const AnimalBodyPlan& plan, float size) {
 }
 
 GameObject* aggressiveForm(platform::Engine& engine, AnimalKind kind, const AnimalTemplates::KitOptions& options,
-                           const std::vector<platform::ObjectRef>& bodies);
+                           const std::vector<platform::ObjectRef>& bodies,
+                           const platform::render::SkinnedMeshRenderer* like);
 
 }  // namespace
 
@@ -181,29 +182,32 @@ GameObject* AnimalTemplates::buildKit(platform::Engine& engine, AnimalKind kind,
     root->addComponent<CheckAIWorking>();
     // The same dead bodies, so that a kill looks alike either way.
     if (t.form != AggressiveForm::None) {
-        root->addComponent<ChangeAi>()->AggrasiveModel = aggressiveForm(engine, kind, options, h->deadbody);
+        root->addComponent<ChangeAi>()->AggrasiveModel = aggressiveForm(engine, kind, options, h->deadbody, living);
     }
     return root;
 }
 
 GameObject* AnimalTemplates::buildAggressive(platform::Engine& engine, AnimalKind kind, const KitOptions& options) {
-    return temperamentOf(kind).form == AggressiveForm::None ? nullptr : aggressiveForm(engine, kind, options, {});
+    return temperamentOf(kind).form == AggressiveForm::None ? nullptr
+                                                             : aggressiveForm(engine, kind, options, {}, nullptr);
 }
 
 namespace {
 
+// With like, the passive animal's meshes are shared.
 GameObject* aggressiveForm(platform::Engine& engine, AnimalKind kind, const AnimalTemplates::KitOptions& options,
-                           const std::vector<platform::ObjectRef>& bodies) {
+                           const std::vector<platform::ObjectRef>& bodies,
+                           const platform::render::SkinnedMeshRenderer* like) {
     const AnimalInfo& info = animalInfo(kind);
     const AnimalTemperament& t = temperamentOf(kind);
     const AnimalBodyPlan plan = AnimalBodyPlans::of(kind);
     GameObject* root = engine.createTemplate(std::string(animalKindName(info.kind)) + " Aggressive");
     root->setLayer(AnimalTemplates::kMoverLayer);
-    const AnimalRig rig = AnimalModel::build(*root, plan, info.size);
+    const AnimalRig rig = AnimalModel::build(*root, plan, info.size, like);
     auto* skin = rig.model->getComponent<platform::render::SkinnedMeshRenderer>();
-    std::vector<platform::render::MaterialPtr> paint = skin->materials();
-    if (paint.size() == 5) paint[4] = platform::render::Material::make("AngryEye", glm::vec4(0.85f, 0.08f, 0.05f, 1.0f));
-    skin->setMaterials(std::move(paint));
+    AnimalBodyPlan angry = plan;
+    angry.palette[static_cast<std::size_t>(AnimalPaint::Eye)] = glm::vec3(0.85f, 0.08f, 0.05f);
+    skin->setMaterials({AnimalModel::skin(angry)});
     AnimalZones::build(rig, plan, info.size);
     agent(*root, plan, info.size, t.runSpeed, options.groundLayers);
     DamageManager* h = health(*root, info);
