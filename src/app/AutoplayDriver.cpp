@@ -164,24 +164,22 @@ void AutoplayDriver::aimAndShoot() {
         return;
     }
 
-    // The nearest living animal.
+    // The living animals, chargers first, as a player would take them.
     const LevelsContoller* setup = LevelsContoller::instance;
     const glm::vec3 eye = cameraObject->transform().position();
-    GameObject* target = nullptr;
-    float best = 1e30f;
+    std::vector<GameObject*> living;
     if (setup) {
         for (const platform::ObjectRef& ref : setup->Animals) {
             GameObject* animal = ref.get();
             if (!animal || !animal->activeInHierarchy()) continue;
             const DamageManager* health = animal->getComponent<DamageManager>();
             if (health && health->isDead) continue;
-            const float d = glm::distance(animal->transform().position(), eye);
-            if (d < best) {
-                best = d;
-                target = animal;
-            }
+            living.push_back(animal);
         }
     }
+    const double now = platform::Time::time();
+    GameObject* target = watch_.pick(eye, living, static_cast<float>(now - lastWatch_));
+    lastWatch_ = now;
     if (!target) return;
 
     glm::vec3 point;

@@ -4,14 +4,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/ChargerWatch.h"
 #include "platform/Component.h"
 
 // The built-in player. It looks at the screen state a player sees (panels,
 // buttons, the aim marker, where the animals stand, the rifle's magazine) and
 // plays only through the scripted input source, as a player's hands would:
-// it taps the briefing's OK button, turns the view onto an animal's head with
-// the look axes, zooms, waits for the green marker, fires, reloads, and
-// presses the outcome panel's buttons. With quitAfterOutcome it prints one
+// it taps the briefing's OK button, turns the view onto an animal's head (a
+// charging one first: ChargerWatch) with the look axes, zooms, waits for the
+// green marker, fires, reloads, and presses the outcome panel's buttons. With quitAfterOutcome it prints one
 // summary line when the level ends and asks the engine to quit.
 class AutoplayDriver : public platform::ComponentOf<AutoplayDriver> {
 public:
@@ -49,6 +50,8 @@ private:
     double startTime_ = 0.0;
     std::uint64_t sceneFrames_ = 0;
     std::unordered_map<std::uint64_t, int> lastHp_;
+    ChargerWatch watch_;
+    double lastWatch_ = 0.0;
     std::string summary_;
     std::uint64_t hunt_ = 0;  // handle of the flow controller's object of the hunt being played
 };
