@@ -23,6 +23,8 @@
 #include "platform/physics/CapsuleMover.h"
 #include "wildlife/AnimalAIDamage.h"
 #include "wildlife/ChangeAi.h"
+#include "wildlife/ChargerClaim.h"
+#include "platform/ai/AnimalRoster.h"
 #include "wildlife/DamageCharacter.h"
 #include "wildlife/PrisonDogcontroller.h"
 #include "wildlife/ShotAlarm.h"
@@ -387,6 +389,19 @@ TEST_F(AggressiveAnimals, ABulletIsHeardWhereItIsFiredAndSeenWhereItStrikes) {
     frames(1);
     EXPECT_EQ(byWall->state(), platform::ai::AnimalState::Flee);
     EXPECT_NE(farOff->state(), platform::ai::AnimalState::Flee);
+}
+
+TEST_F(AggressiveAnimals, ABiterHoldsAChargersPlaceWhileItIsInTheScene) {
+    GameObject* hunter = player({0, 0, 0});
+    GameObject* bear = engine().createObject("Bear Aggressive");
+    bear->addComponent<ChargerClaim>();
+    frames(1);
+    auto& roster = platform::ai::AnimalRoster::of(engine());
+    EXPECT_EQ(roster.huntersOutsideTheKit(*hunter), 1);
+    bear->setActive(false);
+    EXPECT_EQ(roster.huntersOutsideTheKit(*hunter), 0);
+    bear->setActive(true);
+    EXPECT_EQ(roster.huntersOutsideTheKit(*hunter), 1);
 }
 
 TEST_F(AggressiveAnimals, TheHitsAnAnimalTakesHurtItsKit) {

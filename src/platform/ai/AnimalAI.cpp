@@ -450,14 +450,15 @@ void AnimalAI::strikeStanding(float dt) {
     }
 }
 
-// Each target takes packSize chargers at a time; of those watching it that
-// may charge, the nearest go first.
+// Each target takes packSize chargers at a time (hunters outside the kit
+// count too); of those watching it that may charge, the nearest go first.
 bool AnimalAI::mayCharge(const GameObject& target) const {
     if (!inChargeArc(*this, target)) return false;
     const glm::vec3 at = target.transform().position();
     const float mine = flatDistance(transform().position(), at);
-    int ahead = 0;
-    for (const AnimalAI* a : AnimalRoster::of(engine()).animals()) {
+    const AnimalRoster& roster = AnimalRoster::of(engine());
+    int ahead = roster.huntersOutsideTheKit(target);
+    for (const AnimalAI* a : roster.animals()) {
         if (a == this || a->target_.get() != &target) continue;
         const bool charging = a->state_ == AnimalState::Chase || a->state_ == AnimalState::Attack ||
                               (a->state_ == AnimalState::Flee && a->chargeAfterFlight_);

@@ -5,17 +5,21 @@
 #include <glm/glm.hpp>
 
 #include "platform/EngineSystem.h"
+#include "platform/ObjectRef.h"
 
 namespace platform {
 class Engine;
+class GameObject;
 }
 
 namespace platform::ai {
 
 class AnimalAI;
 
-// The AI-kit animals of an engine, in the order they were enabled, and the
-// news of shots that reaches them. A shot is told twice: when it is fired
+// The AI-kit animals of an engine, in the order they were enabled, the
+// hunters outside the kit (animals of the game's own that chase a target,
+// counted with the kit's chargers of that target), and the news of shots
+// that reaches the kit's animals. A shot is told twice: when it is fired
 // (heard within each animal's hearing radius of where it was fired) and where
 // it struck (seen within each animal's sight radius of that point). What an
 // animal does with it is its own affair (AnimalAI).
@@ -30,10 +34,24 @@ class AnimalRoster : public EngineSystem {
     void add(AnimalAI& animal);
     void remove(AnimalAI& animal);
 
-    void sceneUnloaded(Engine&) override { animals_.clear(); }
+    // A hunter outside the kit takes up (or gives up) a charger's place on target.
+    void joinHunt(const GameObject& hunter, const GameObject& target);
+    void leaveHunt(const GameObject& hunter);
+    // Hunters outside the kit on target that still exist.
+    int huntersOutsideTheKit(const GameObject& target) const;
+
+    void sceneUnloaded(Engine&) override {
+        animals_.clear();
+        hunts_.clear();
+    }
 
   private:
+    struct Hunt {
+        ObjectRef hunter;
+        ObjectRef target;
+    };
     std::vector<AnimalAI*> animals_;
+    std::vector<Hunt> hunts_;
 };
 
 }  // namespace platform::ai

@@ -26,6 +26,7 @@
 #include "wildlife/AnimalAIHealth.h"
 #include "wildlife/AnimaldieSound.h"
 #include "wildlife/ChangeAi.h"
+#include "wildlife/ChargerClaim.h"
 #include "wildlife/CheckAIWorking.h"
 #include "wildlife/DestroyObject.h"
 #include "wildlife/Enemy.h"
@@ -263,6 +264,7 @@ GameObject* aggressiveForm(platform::Engine& engine, AnimalKind kind, const Anim
     bite->setEnabled(false);
     jaws->addComponent<damageGiver>()->DamageHealth = static_cast<int>(t.attackDamage);
 
+    root->addComponent<ChargerClaim>();
     auto* dog = root->addComponent<PrisonDogcontroller>();
     // It turned on the player closer than ChangeAi's 25: it keeps after the
     // player a good way beyond that.

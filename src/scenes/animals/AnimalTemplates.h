@@ -39,8 +39,9 @@ class GameObject;
 // form shares the passive animal's):
 //   a Biter chases with PrisonDogcontroller (NavAgent, AudioSource with its
 //   growl as the bark, an AnimatorController "Idle"/"Run" by "speed" and
-//   "Attack" on the trigger) and bites with "Jaws", a trigger capsule on its
-//   skull carrying damageGiver;
+//   "Attack" on the trigger), holds a charger's place with the kit
+//   (ChargerClaim) and bites with "Jaws", a trigger capsule on its skull
+//   carrying damageGiver;
 //   a Hunter is an AI-kit animal of aggression 3 whose attack step strikes
 //   the player (standing with the "Attack" clip, or on the run).
 class AnimalTemplates {

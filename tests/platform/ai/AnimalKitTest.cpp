@@ -255,6 +255,23 @@ TEST_F(AnimalKit, TheNearestInFrontOfThePlayerChargesFirst) {
     EXPECT_EQ(beside->target(), &wounds->gameObject());
 }
 
+// A hunter outside the kit holds a charger's place on its target.
+TEST_F(AnimalKit, AHunterOutsideTheKitTakesAChargersPlace) {
+    Wounds* wounds = player({0, 0, -30});
+    AnimalAI* rex = spawn("Rex", {0, 0, 20}, platform::ai::kHunter);
+    GameObject* dog = engine().createObject("Dog");
+    frames(2);
+    roster().joinHunt(*dog, wounds->gameObject());
+    EXPECT_EQ(roster().huntersOutsideTheKit(wounds->gameObject()), 1);
+    roster().shotFired({0, 1.6f, -30});
+    frames(120);
+    EXPECT_EQ(rex->state(), AnimalState::Alert);
+    engine().destroy(dog);
+    frames(1);
+    EXPECT_EQ(roster().huntersOutsideTheKit(wounds->gameObject()), 0) << "gone with the hunter";
+    ASSERT_TRUE(runUntil([&] { return rex->state() == AnimalState::Chase; }, 120));
+}
+
 TEST_F(AnimalKit, ProvokedTooCloseItBacksOffThenCharges) {
     Wounds* wounds = player({0, 0, 0});
     AnimalAI* rex = spawn("Rex", {0, 0, 10}, platform::ai::kHunter);
