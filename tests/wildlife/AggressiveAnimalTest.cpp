@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "../hunt/HuntScene.h"
@@ -119,7 +120,10 @@ TEST_P(Swap, ThePassiveAnimalGivesWayStrictlyWithinTheDistance) {
 
 INSTANTIATE_TEST_SUITE_P(Wildlife, Swap,
                          ::testing::Values(SwapCase{25.0f, false}, SwapCase{24.99f, true}, SwapCase{30.0f, false},
-                                           SwapCase{3.0f, true}));
+                                           SwapCase{3.0f, true}),
+                         [](const ::testing::TestParamInfo<SwapCase>& info) {
+                             return "At" + std::to_string(static_cast<int>(info.param.distance * 100.0f));
+                         });
 
 // ---- PrisonDogcontroller --------------------------------------------------
 
@@ -183,7 +187,10 @@ TEST_P(DogRate, InReachItAttacksWhenTheTimerHasGrownPastPunchRate) {
 
 INSTANTIATE_TEST_SUITE_P(Wildlife, DogRate,
                          ::testing::Values(RateCase{0.0f, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24}},
-                                           RateCase{0.11f, {8, 16, 24}}, RateCase{0.29f, {19}}));
+                                           RateCase{0.11f, {8, 16, 24}}, RateCase{0.29f, {19}}),
+                         [](const ::testing::TestParamInfo<RateCase>& info) {
+                             return "PunchRate" + std::to_string(static_cast<int>(info.param.punchRate * 100.0f));
+                         });
 
 struct ReturnCase {
     int framesInReach;
@@ -206,7 +213,10 @@ TEST_P(DogReturn, LeavingReachKeepsTheTimer) {
     EXPECT_EQ(back.front(), GetParam().attackFrameBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wildlife, DogReturn, ::testing::Values(ReturnCase{4, 4}, ReturnCase{7, 1}));
+INSTANTIATE_TEST_SUITE_P(Wildlife, DogReturn, ::testing::Values(ReturnCase{4, 4}, ReturnCase{7, 1}),
+                         [](const ::testing::TestParamInfo<ReturnCase>& info) {
+                             return "After" + std::to_string(info.param.framesInReach) + "FramesInReach";
+                         });
 
 TEST_F(Dog, AnAttackArmsTheColliderFromHalfASecondToASecondAndAHalfThenBarks) {
     GameObject* hunter = player({0, 0, 0});
@@ -272,7 +282,11 @@ TEST_P(DogTurn, ItTurnsTowardsThePlayerAlongTheShorterArc) {
 
 INSTANTIATE_TEST_SUITE_P(Wildlife, DogTurn,
                          ::testing::Values(TurnCase{170.0f, 17.0f}, TurnCase{-170.0f, -17.0f}, TurnCase{90.0f, 9.0f},
-                                           TurnCase{190.0f, -17.0f}));
+                                           TurnCase{190.0f, -17.0f}),
+                         [](const ::testing::TestParamInfo<TurnCase>& info) {
+                             const int yaw = static_cast<int>(info.param.playerYaw);
+                             return "PlayerAt" + std::string(yaw < 0 ? "Minus" : "") + std::to_string(std::abs(yaw));
+                         });
 
 TEST_F(Dog, ItChasesThePlayerWithinRangeAndStopsAtItsStoppingDistance) {
     player({0, 0, 0});

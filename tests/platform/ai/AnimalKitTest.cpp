@@ -180,7 +180,11 @@ TEST_P(HeardShot, ShyAndWaryAnimalsLookTowardsItAndGrazeAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, HeardShot,
-                         ::testing::Values(Heed{0, true}, Heed{1, true}, Heed{0, false}, Heed{1, false}));
+                         ::testing::Values(Heed{0, true}, Heed{1, true}, Heed{0, false}, Heed{1, false}),
+                         [](const ::testing::TestParamInfo<Heed>& info) {
+                             return std::string(info.param.aggression == 0 ? "Shy" : "Wary") +
+                                    (info.param.hears ? "InEarshot" : "OutOfEarshot");
+                         });
 
 // A provoked bold or hunting animal watches the player, charges and strikes
 // it once per attack cycle; only the hunter's strikes hurt.
@@ -213,7 +217,10 @@ TEST_P(Provoked, ItWatchesChargesAndStrikesOncePerCycle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kit, Provoked, ::testing::Values(platform::ai::kBold, platform::ai::kHunter));
+INSTANTIATE_TEST_SUITE_P(Kit, Provoked, ::testing::Values(platform::ai::kBold, platform::ai::kHunter),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == platform::ai::kHunter ? "Hunter" : "Bold");
+                         });
 
 TEST_F(AnimalKit, OneChargesAtATimeAndTheNextWhenItFalls) {
     Wounds* wounds = player({0, 0, -30});
