@@ -65,8 +65,10 @@ void populate(platform::Engine& engine, const platform::GameObject& animal, int 
     int have = static_cast<int>(LevelsContoller::instance->Animals.size());
     for (int tries = 0; have < total && tries < 100 * total; ++tries) {
         const float a = yaw + platform::Random::range(-1.2f, 1.2f);
-        const float d = platform::Random::range(scenes::HuntSpawns::kMinDistance, scenes::HuntSpawns::kMaxDistance - 20.0f);
-        const auto at = nav.nearestPoint(eye + glm::vec3(std::sin(a) * d, -20.0f, std::cos(a) * d), {4.0f, 40.0f, 4.0f});
+        const float d = platform::Random::range(scenes::HuntSpawns::kMinDistance,
+                                                scenes::HuntSpawns::kMaxDistance - 20.0f);
+        const auto at =
+            nav.nearestPoint(eye + glm::vec3(std::sin(a) * d, -20.0f, std::cos(a) * d), {4.0f, 40.0f, 4.0f});
         if (!at) continue;
         const glm::quat facingAway = glm::angleAxis(a, glm::vec3(0, 1, 0));
         engine.instantiate(animal, nullptr, &*at, &facingAway);
@@ -97,7 +99,8 @@ int main() {
     int manyKit = 0;
     {
         auto engine = hunt();
-        const platform::GameObject* rex = &LevelsContoller::instance->TargetsObject.get()->transform().child(kLevel).gameObject();
+        const platform::GameObject* rex =
+            &LevelsContoller::instance->TargetsObject.get()->transform().child(kLevel).gameObject();
         populate(*engine, *rex, kMany);
         for (int i = 0; i < kSettle; ++i) engine->runFrame();
         manyKit = static_cast<int>(platform::ai::AnimalRoster::of(*engine).animals().size());

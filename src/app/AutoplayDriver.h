@@ -12,8 +12,9 @@
 // plays only through the scripted input source, as a player's hands would:
 // it taps the briefing's OK button, turns the view onto an animal's head (a
 // charging one first: ChargerWatch) with the look axes, zooms, waits for the
-// green marker, fires, reloads, and presses the outcome panel's buttons. With quitAfterOutcome it prints one
-// summary line when the level ends and asks the engine to quit.
+// green marker, fires, reloads, and presses the outcome panel's buttons. With
+// quitAfterOutcome it prints one summary line when the level ends and asks the
+// engine to quit.
 class AutoplayDriver : public platform::ComponentOf<AutoplayDriver> {
 public:
     bool quitAfterOutcome = true;

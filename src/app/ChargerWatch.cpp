@@ -2,8 +2,8 @@
 
 #include "platform/GameObject.h"
 
-platform::GameObject* ChargerWatch::pick(const glm::vec3& eye, const std::vector<platform::GameObject*>& animals,
-                                         float dt) {
+platform::GameObject* ChargerWatch::pick(const glm::vec3& eye,
+                                         const std::vector<platform::GameObject*>& animals, float dt) {
     std::unordered_map<std::uint64_t, Seen> now;
     platform::GameObject* nearest = nullptr;
     platform::GameObject* threat = nullptr;
@@ -14,7 +14,8 @@ platform::GameObject* ChargerWatch::pick(const glm::vec3& eye, const std::vector
         s.distance = glm::distance(animal->transform().position(), eye);
         if (auto it = seen_.find(key); it != seen_.end() && dt > 0.0f) {
             // A glance over a few frames, not one frame's jitter.
-            s.closing = it->second.closing + ((it->second.distance - s.distance) / dt - it->second.closing) * 0.15f;
+            s.closing =
+                it->second.closing + ((it->second.distance - s.distance) / dt - it->second.closing) * 0.15f;
         }
         now.emplace(key, s);
         if (s.distance < nearestDistance) {

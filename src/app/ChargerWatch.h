@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace platform {
 class GameObject;
@@ -23,7 +22,8 @@ class ChargerWatch {
     static constexpr float kAtHand = 15.0f;
 
     // dt: game seconds since the last pick.
-    platform::GameObject* pick(const glm::vec3& eye, const std::vector<platform::GameObject*>& animals, float dt);
+    platform::GameObject* pick(const glm::vec3& eye, const std::vector<platform::GameObject*>& animals,
+                               float dt);
     bool threatening(const platform::GameObject& animal) const;
 
   private:

@@ -50,8 +50,10 @@ std::shared_ptr<const HuntWorldData> preparedWorld(const std::function<void(floa
 float chargeDistanceFor(AnimalKind kind, const RifleTraits& rifle) {
     const AnimalTemperament& t = temperamentOf(kind);
     if (t.aggression < platform::ai::kBold) return 0.0f;
-    const float shots = std::ceil(static_cast<float>(animalInfo(kind).hp) / (3.0f * std::max(1, rifle.damage)));
-    const float cycle = (rifle.semiAuto ? rifle.fireRate : std::max(rifle.boltSeconds, rifle.cooldownTime)) + 0.6f;
+    const float shots =
+        std::ceil(static_cast<float>(animalInfo(kind).hp) / (3.0f * std::max(1, rifle.damage)));
+    const float cycle =
+        (rifle.semiAuto ? rifle.fireRate : std::max(rifle.boltSeconds, rifle.cooldownTime)) + 0.6f;
     return std::clamp(t.runSpeed * (shots * cycle + 2.0f), 40.0f, 140.0f);
 }
 
@@ -147,8 +149,8 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
         if (bullets && !bullets->getComponent<ShotAlarm>()) bullets->addComponent<ShotAlarm>();
     }
     const int rifle = GamePlay_UI_Handler::SelectedRifle ? *GamePlay_UI_Handler::SelectedRifle : 0;
-    const RifleTraits& traits =
-        rigSettings.rifles.at(static_cast<std::size_t>(std::clamp(rifle, 0, static_cast<int>(rigSettings.rifles.size()) - 1)));
+    const RifleTraits& traits = rigSettings.rifles.at(
+        static_cast<std::size_t>(std::clamp(rifle, 0, static_cast<int>(rigSettings.rifles.size()) - 1)));
     buildTemplates(engine, HuntSpawnPoints::templates(*setup), level, world.layout.eye, traits);
 
     HuntPanels::Options panelOptions;

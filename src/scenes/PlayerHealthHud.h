@@ -15,7 +15,8 @@ namespace scenes {
 // bar's container: hidden until the first hurt, hidden again at death.
 class PlayerHealthHud {
   public:
-    static DamageCharacter* build(platform::Engine& engine, platform::GameObject& player, platform::GameObject& canvas);
+    static DamageCharacter* build(platform::Engine& engine, platform::GameObject& player,
+                                  platform::GameObject& canvas);
 };
 
 }  // namespace scenes

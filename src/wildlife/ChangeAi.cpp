@@ -18,7 +18,8 @@ void ChangeAi::onFrame() {
     if (!player) return;
     distance = glm::distance(player->transform().position(), transform().position());
     if (distance < max_followdistance) {
-        if (platform::nav::NavAgent* agent = navAgent.get(); agent && !agent->enabled()) agent->setEnabled(true);
+        if (platform::nav::NavAgent* agent = navAgent.get(); agent && !agent->enabled())
+            agent->setEnabled(true);
         InstiateAggrasiveAnimal();
     }
 }
@@ -30,7 +31,8 @@ void ChangeAi::InstiateAggrasiveAnimal() {
     const glm::quat rotation = transform().rotation();
     platform::GameObject* copy = engine().instantiate(*model, nullptr, &position, &rotation);
     const DamageManager* passive = getComponent<DamageManager>();
-    if (auto* aggressive = copy->getComponent<DamageManager>(); passive && aggressive) aggressive->hp = passive->hp;
+    if (auto* aggressive = copy->getComponent<DamageManager>(); passive && aggressive)
+        aggressive->hp = passive->hp;
     if (LevelsContoller* setup = LevelsContoller::instance) {
         for (platform::ObjectRef& animal : setup->Animals) {
             if (animal.get() == &gameObject()) animal = platform::ObjectRef(copy);

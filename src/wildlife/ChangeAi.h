@@ -25,8 +25,6 @@ class ChangeAi : public platform::ComponentOf<ChangeAi> {
     platform::ObjectRef Target;
     float max_followdistance = 25.0f;
 
-    float lastDistance() const { return distance; }
-
     void InstiateAggrasiveAnimal();
     // Called when the animal leaves every camera's view; nothing happens.
     void OnBecameInvisible() {}

@@ -53,7 +53,8 @@ void PrisonDogcontroller::onFrame() {
             agent->setStoppingDistance(navstopdistance);
             agent->setDestination(goal);
             if (platform::anim::AnimatorController* a = animator.get()) {
-                a->setFloat("speed", agent->speed() > 0.0f ? glm::length(agent->velocity()) / agent->speed() : 0.0f);
+                a->setFloat("speed",
+                            agent->speed() > 0.0f ? glm::length(agent->velocity()) / agent->speed() : 0.0f);
             }
         }
     }

@@ -25,6 +25,7 @@ void ShotAlarm::onDestroy() {
     const glm::vec3 way = end - from;
     const float length = glm::length(way);
     platform::physics::RaycastHit hit;
-    if (length > 1e-3f && platform::physics::Physics::raycast(from, way / length, length + 1.0f, hit)) end = hit.point;
+    if (length > 1e-3f && platform::physics::Physics::raycast(from, way / length, length + 1.0f, hit))
+        end = hit.point;
     platform::ai::AnimalRoster::of(engine()).shotLanded(end, muzzle_);
 }

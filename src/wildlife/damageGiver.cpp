@@ -21,7 +21,8 @@ void damageGiver::onTriggerEnter(const platform::Contact& contact) {
     if (!other || !other->compareTag("Player")) return;
     if (platform::GameObject* overlay = DamageImage.get()) overlay->setActive(true);
     invoke("HideImage", kOverlaySeconds, [this] { HideImage(); });
-    if (auto* health = other->getComponent<DamageCharacter>()) health->ApplyDamage(static_cast<float>(DamageHealth));
+    if (auto* health = other->getComponent<DamageCharacter>())
+        health->ApplyDamage(static_cast<float>(DamageHealth));
 }
 
 void damageGiver::HideImage() {

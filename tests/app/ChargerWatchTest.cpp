@@ -39,12 +39,11 @@ TEST_P(ChargerWatchTest, TakesTheChargerBeforeTheNearestAnimal) {
     EXPECT_FALSE(watch.threatening(*grazer));
 }
 
-INSTANTIATE_TEST_SUITE_P(Autoplay, ChargerWatchTest,
-                         ::testing::Values(Approach{"Charging", 7.0f, 60.0f, true},
-                                           Approach{"Walking", 1.5f, 60.0f, false},
-                                           Approach{"Fleeing", -8.0f, 60.0f, false},
-                                           Approach{"AtHand", 0.0f, 10.0f, true}),
-                         [](const ::testing::TestParamInfo<Approach>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Autoplay, ChargerWatchTest,
+    ::testing::Values(Approach{"Charging", 7.0f, 60.0f, true}, Approach{"Walking", 1.5f, 60.0f, false},
+                      Approach{"Fleeing", -8.0f, 60.0f, false}, Approach{"AtHand", 0.0f, 10.0f, true}),
+    [](const ::testing::TestParamInfo<Approach>& info) { return std::string(info.param.name); });
 
 using ChargerWatchMemory = EngineTest;
 

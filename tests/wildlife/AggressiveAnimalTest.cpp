@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/ai/AnimalAI.h"
+#include "platform/ai/AnimalRoster.h"
 #include "platform/ai/AttackReceiver.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
@@ -25,7 +26,6 @@
 #include "wildlife/AnimalAIDamage.h"
 #include "wildlife/ChangeAi.h"
 #include "wildlife/ChargerClaim.h"
-#include "platform/ai/AnimalRoster.h"
 #include "wildlife/DamageCharacter.h"
 #include "wildlife/PrisonDogcontroller.h"
 #include "wildlife/ShotAlarm.h"
@@ -119,8 +119,8 @@ TEST_P(Swap, ThePassiveAnimalGivesWayStrictlyWithinTheDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wildlife, Swap,
-                         ::testing::Values(SwapCase{25.0f, false}, SwapCase{24.99f, true}, SwapCase{30.0f, false},
-                                           SwapCase{3.0f, true}),
+                         ::testing::Values(SwapCase{25.0f, false}, SwapCase{24.99f, true},
+                                           SwapCase{30.0f, false}, SwapCase{3.0f, true}),
                          [](const ::testing::TestParamInfo<SwapCase>& info) {
                              return "At" + std::to_string(static_cast<int>(info.param.distance * 100.0f));
                          });
@@ -189,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Wildlife, DogRate,
                          ::testing::Values(RateCase{0.0f, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24}},
                                            RateCase{0.11f, {8, 16, 24}}, RateCase{0.29f, {19}}),
                          [](const ::testing::TestParamInfo<RateCase>& info) {
-                             return "PunchRate" + std::to_string(static_cast<int>(info.param.punchRate * 100.0f));
+                             return "PunchRate" +
+                                    std::to_string(static_cast<int>(info.param.punchRate * 100.0f));
                          });
 
 struct ReturnCase {
@@ -230,12 +231,16 @@ TEST_F(Dog, AnAttackArmsTheColliderFromHalfASecondToASecondAndAHalfThenBarks) {
         bool on;
         bool barking;
     };
-    const Mark marks[] = {{0.45, false, false}, {0.55, true, false}, {1.45, true, false}, {1.55, false, true},
+    const Mark marks[] = {{0.45, false, false},
+                          {0.55, true, false},
+                          {1.45, true, false},
+                          {1.55, false, true},
                           {3.0, false, true}};
     for (const Mark& m : marks) {
         ASSERT_TRUE(runUntil([&] { return platform::Time::time() - attackAt >= m.at; }));
         EXPECT_EQ(collider->enabled(), m.on) << m.at;
-        EXPECT_EQ(voice->clip && voice->clip->name() == "bark" && voice->loop && voice->isPlaying(), m.barking)
+        EXPECT_EQ(voice->clip && voice->clip->name() == "bark" && voice->loop && voice->isPlaying(),
+                  m.barking)
             << m.at;
     }
     EXPECT_FALSE(attacked());
@@ -281,11 +286,12 @@ TEST_P(DogTurn, ItTurnsTowardsThePlayerAlongTheShorterArc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wildlife, DogTurn,
-                         ::testing::Values(TurnCase{170.0f, 17.0f}, TurnCase{-170.0f, -17.0f}, TurnCase{90.0f, 9.0f},
-                                           TurnCase{190.0f, -17.0f}),
+                         ::testing::Values(TurnCase{170.0f, 17.0f}, TurnCase{-170.0f, -17.0f},
+                                           TurnCase{90.0f, 9.0f}, TurnCase{190.0f, -17.0f}),
                          [](const ::testing::TestParamInfo<TurnCase>& info) {
                              const int yaw = static_cast<int>(info.param.playerYaw);
-                             return "PlayerAt" + std::string(yaw < 0 ? "Minus" : "") + std::to_string(std::abs(yaw));
+                             return "PlayerAt" + std::string(yaw < 0 ? "Minus" : "") +
+                                    std::to_string(std::abs(yaw));
                          });
 
 TEST_F(Dog, ItChasesThePlayerWithinRangeAndStopsAtItsStoppingDistance) {

@@ -123,7 +123,8 @@ void AnimalAI::takeDamage(float amount, const glm::vec3& from) {
 }
 
 void AnimalAI::hearShot(const glm::vec3& origin) {
-    if (state_ == AnimalState::Dead || glm::distance(transform().position(), origin) > settings.hearingRadius) return;
+    if (state_ == AnimalState::Dead || glm::distance(transform().position(), origin) > settings.hearingRadius)
+        return;
     if (settings.aggression >= kBold) {
         provoke(origin);
     } else {
@@ -132,7 +133,8 @@ void AnimalAI::hearShot(const glm::vec3& origin) {
 }
 
 void AnimalAI::seeHit(const glm::vec3& point, const glm::vec3& origin) {
-    if (state_ == AnimalState::Dead || glm::distance(transform().position(), point) > settings.sightRadius) return;
+    if (state_ == AnimalState::Dead || glm::distance(transform().position(), point) > settings.sightRadius)
+        return;
     if (settings.aggression >= kBold) {
         provoke(origin);
     } else if (settings.aggression == kShy) {
@@ -152,7 +154,8 @@ void AnimalAI::provoke(const glm::vec3& from) {
 
 void AnimalAI::hunt(GameObject& target) {
     if (state_ == AnimalState::Dead || state_ == AnimalState::Chase || state_ == AnimalState::Attack) return;
-    if ((state_ == AnimalState::Flee && chargeAfterFlight_) || (state_ == AnimalState::Alert && huntPending_)) return;
+    if ((state_ == AnimalState::Flee && chargeAfterFlight_) || (state_ == AnimalState::Alert && huntPending_))
+        return;
     target_ = ObjectRef(&target);
     huntPending_ = true;
     chargeAfterFlight_ = false;
@@ -184,8 +187,9 @@ void AnimalAI::takeFlight(const glm::vec3& danger) {
     glm::vec3 middle = p;
     if (!settings.herd.empty()) {
         for (AnimalAI* a : AnimalRoster::of(engine()).animals()) {
-            if (a == this || a->settings.herd != settings.herd || a->isDead() || a->state_ == AnimalState::Flee ||
-                a->settings.aggression > kWary || flatDistance(a->transform().position(), p) > settings.herdRadius) {
+            if (a == this || a->settings.herd != settings.herd || a->isDead() ||
+                a->state_ == AnimalState::Flee || a->settings.aggression > kWary ||
+                flatDistance(a->transform().position(), p) > settings.herdRadius) {
                 continue;
             }
             mates.push_back(a);
@@ -241,8 +245,8 @@ void AnimalAI::tryCharge() {
         if (patience_ <= 0.0f) enter(AnimalState::Graze);
         return;
     }
-    if (settings.chargeDistance > 0.0f &&
-        flatDistance(transform().position(), t->transform().position()) < settings.chargeDistance - kBackOffSlack) {
+    if (settings.chargeDistance > 0.0f && flatDistance(transform().position(), t->transform().position()) <
+                                              settings.chargeDistance - kBackOffSlack) {
         backOff(*t);
         return;
     }
@@ -253,7 +257,8 @@ void AnimalAI::enter(AnimalState state) {
     state_ = state;
     hasTarget_ = false;
     nav::NavAgent* agent = agent_.get();
-    if (agent) agent->setStoppingDistance(state == AnimalState::Chase ? kChaseStop * settings.attackDistance : 0.0f);
+    if (agent)
+        agent->setStoppingDistance(state == AnimalState::Chase ? kChaseStop * settings.attackDistance : 0.0f);
     if (state == AnimalState::Graze || state == AnimalState::Wander || state == AnimalState::Dead) {
         target_ = ObjectRef();
         huntPending_ = false;
@@ -261,7 +266,8 @@ void AnimalAI::enter(AnimalState state) {
     }
     switch (state) {
         case AnimalState::Graze:
-            timer_ = Random::range(settings.minGrazeTime, std::max(settings.minGrazeTime, settings.maxGrazeTime));
+            timer_ =
+                Random::range(settings.minGrazeTime, std::max(settings.minGrazeTime, settings.maxGrazeTime));
             if (agent) agent->setIsStopped(true);
             fade(settings.idleClip);
             break;
@@ -313,7 +319,8 @@ void AnimalAI::wander() {
     }
     // A walk that takes far longer than the straight way there ends in
     // grazing rather than in pushing forever; one back from a flight is long.
-    const float way = std::max(settings.wanderRadius, flatDistance(agent->destination(), transform().position()));
+    const float way =
+        std::max(settings.wanderRadius, flatDistance(agent->destination(), transform().position()));
     patience_ = 5.0f + 4.0f * way / std::max(0.1f, settings.walkSpeed);
 }
 
@@ -416,7 +423,8 @@ void AnimalAI::chase(float dt) {
         return;
     }
     timer_ -= dt;
-    if (nav::NavAgent* agent = agent_.get(); agent && timer_ <= 0.0f && glm::distance(goal, chaseGoal_) > kRepathDistance) {
+    if (nav::NavAgent* agent = agent_.get();
+        agent && timer_ <= 0.0f && glm::distance(goal, chaseGoal_) > kRepathDistance) {
         if (agent->setDestination(goal)) chaseGoal_ = goal;
         timer_ = kRepathInterval;
     }
@@ -463,7 +471,8 @@ bool AnimalAI::mayCharge(const GameObject& target) const {
         const bool charging = a->state_ == AnimalState::Chase || a->state_ == AnimalState::Attack ||
                               (a->state_ == AnimalState::Flee && a->chargeAfterFlight_);
         const bool nearerWatcher = a->state_ == AnimalState::Alert && a->huntPending_ &&
-                                   flatDistance(a->transform().position(), at) < mine && inChargeArc(*a, target);
+                                   flatDistance(a->transform().position(), at) < mine &&
+                                   inChargeArc(*a, target);
         if (charging || nearerWatcher) ++ahead;
     }
     return ahead < std::max(1, settings.packSize);
@@ -518,7 +527,8 @@ void AnimalAI::fade(const std::string& clip) const {
 }
 
 void AnimalAI::call() const {
-    if (audio::AudioSource* voice = voice_.get(); voice && settings.alertSound) voice->playOneShot(settings.alertSound);
+    if (audio::AudioSource* voice = voice_.get(); voice && settings.alertSound)
+        voice->playOneShot(settings.alertSound);
 }
 
 }  // namespace platform::ai

@@ -41,21 +41,22 @@ enum class AnimalState { Graze, Wander, Alert, Flee, Chase, Attack, Dead };
 //
 // How it decides (aggression: see AnimalAISettings):
 //  - a shot it hears makes a shy or wary animal heed it (Alert, facing the
-//    shot, then Graze after alertTime); a hit it sees, its own hurt, and for
-//    a shy one the player within sight, make a shy animal flee away from the
-//    danger (a wary one flees only when hurt, else it heeds it), and every shy
-//    or wary herd mate within herdRadius flees the same way;
-//    the flight ends after fleeTime or on arrival, it grazes, and wandering
-//    brings it back around its home;
+//    shot, then Graze after alertTime). A hit it sees, its own hurt and, for
+//    a shy one, the player within sight make a shy animal flee away from the
+//    danger (a wary one flees only when hurt, else it heeds), and every shy
+//    or wary herd mate within herdRadius flees the same way. The flight ends
+//    after fleeTime or on arrival; it grazes, and wandering brings it back
+//    around its home.
 //  - a bold or hunting animal provoked in any of these ways turns on the
 //    object carrying the player tag (or on prey within sight, when it has a
-//    prey tag): it watches it for reactionTime, giving its call, then charges
-//    when fewer than packSize others chase it or are nearer to it, watching
-//    too (else it keeps watching, and after a while calms down), and, with a
-//    charge arc, when it stands in front of its target. Provoked closer than
-//    chargeDistance, it first backs off that far. Within attackDistance it attacks (AnimalAttack): on
-//    the run with the run-attack option, else standing. It gives up beyond
-//    giveUpDistance or when its target is gone or dead.
+//    prey tag): it watches it for reactionTime, giving its call, then
+//    charges when fewer than packSize others chase it or, watching too, are
+//    nearer to it, and (with a charge arc) when it stands in front of its
+//    target; else it keeps watching, and after a while calms down. Provoked
+//    closer than chargeDistance, it first backs off that far. Within
+//    attackDistance it attacks (AnimalAttack): on the run with the
+//    run-attack option, else standing. It gives up beyond giveUpDistance or
+//    when its target is gone or dead.
 // Flight and wander targets are kept within the range (rangeCentre,
 // rangeRadius) and on the navmesh.
 class AnimalAI : public ComponentOf<AnimalAI> {
@@ -72,7 +73,6 @@ class AnimalAI : public ComponentOf<AnimalAI> {
     float stateTimeLeft() const { return timer_; }
     // What it watches to charge, chases or attacks; null otherwise.
     GameObject* target() const;
-    const AnimalAttack& attack() const { return attack_; }
 
     // Takes amount from the health; at 0 or below the animal dies. A living
     // animal is hurt from `from`: it flees directly away (horizontally), or

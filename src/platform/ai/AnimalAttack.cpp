@@ -33,8 +33,8 @@ void AnimalAttack::standing(float dt, const Context& c) {
     if (timer_ >= s.attackInterval && !dealt_) {
         clipLength_ = 0.0f;
         if (anim::ClipPlayer* clips = c.clips; clips && !s.attackClips.empty()) {
-            const std::string& name =
-                s.attackClips[static_cast<std::size_t>(Random::range(0, static_cast<int>(s.attackClips.size())))];
+            const std::string& name = s.attackClips[static_cast<std::size_t>(
+                Random::range(0, static_cast<int>(s.attackClips.size())))];
             if (const anim::AnimationState* clip = clips->state(name)) {
                 clipLength_ = clip->length();
                 clips->crossFade(name, 0.1f);
@@ -50,10 +50,12 @@ void AnimalAttack::strike(const Context& c, bool damage, bool logPlayer) {
     if (s.attackSound && s.attackAudio && c.voice) c.voice->playOneShot(s.attackAudio);
     if (damage) {
         if (!s.preyTag.empty() && c.target.compareTag(s.preyTag)) {
-            if (AnimalAI* prey = c.target.getComponent<AnimalAI>()) prey->takeDamage(s.attackDamage, c.attacker);
+            if (AnimalAI* prey = c.target.getComponent<AnimalAI>())
+                prey->takeDamage(s.attackDamage, c.attacker);
         }
         if (!s.playerTag.empty() && c.target.compareTag(s.playerTag) && s.aggression == kHunter) {
-            if (AttackReceiver* player = c.target.getComponent<AttackReceiver>()) player->receiveAttack(s.attackDamage);
+            if (AttackReceiver* player = c.target.getComponent<AttackReceiver>())
+                player->receiveAttack(s.attackDamage);
             if (logPlayer) Log::info("Attack Player");
         }
     }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/EngineSystem.h"
 #include "platform/ObjectRef.h"
@@ -10,7 +9,7 @@
 namespace platform {
 class Engine;
 class GameObject;
-}
+}  // namespace platform
 
 namespace platform::ai {
 

@@ -24,7 +24,8 @@ void GroundFollower::onLateFrame() {
     if (p.x == last_.x && p.z == last_.y) return;
     last_ = {p.x, p.z};
     float y = 0.0f;
-    if (physics::Physics::terrainBelow(p + glm::vec3(0.0f, kReachUp, 0.0f), kReachUp + kReachDown, y, groundLayers)) {
+    if (physics::Physics::terrainBelow(p + glm::vec3(0.0f, kReachUp, 0.0f), kReachUp + kReachDown, y,
+                                       groundLayers)) {
         t.setPosition({p.x, y, p.z});
     }
 }

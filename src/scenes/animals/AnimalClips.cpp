@@ -87,9 +87,10 @@ AnimationClip AnimalClips::alert(const AnimalBodyPlan& plan, float, std::string 
         pose.setLocalPosition(AnimalRig::kTorso, pose.restPosition(AnimalRig::kTorso));
         turn(pose, AnimalRig::kTorso, kZ, 0.0f);
         turn(pose, AnimalRig::kNeck, kX, biped ? -18.0f : -22.0f);
-        pose.setLocalRotation(AnimalRig::kSkull, pose.restRotation(AnimalRig::kSkull) *
-                                                     glm::angleAxis(glm::radians(biped ? -30.0f : -12.0f), kX) *
-                                                     glm::angleAxis(glm::radians(14.0f * std::sin(w)), kY));
+        pose.setLocalRotation(AnimalRig::kSkull,
+                              pose.restRotation(AnimalRig::kSkull) *
+                                  glm::angleAxis(glm::radians(biped ? -30.0f : -12.0f), kX) *
+                                  glm::angleAxis(glm::radians(14.0f * std::sin(w)), kY));
         turn(pose, AnimalRig::kTail, kX, biped ? 4.0f : -14.0f);
     });
 }

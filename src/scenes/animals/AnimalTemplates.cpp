@@ -89,7 +89,8 @@ float bodyRadius(const AnimalBodyPlan& plan, float size) {
 }
 
 void voice(GameObject& root, const AnimalInfo& info, std::string_view sound, bool onEnable) {
-    auto* call = root.addComponent<platform::audio::AudioSource>(platform::audio::SoundBank::shared().clip(sound));
+    auto* call =
+        root.addComponent<platform::audio::AudioSource>(platform::audio::SoundBank::shared().clip(sound));
     call->spatialBlend = 1.0f;
     call->minDistance = std::max(2.0f, info.size * 2.0f);
     call->playOnEnable = onEnable;
@@ -157,7 +158,8 @@ float headReach(const AnimalRig& rig, const AnimalBodyPlan& plan, float size) {
     return std::hypot(front.x, front.z);
 }
 
-GameObject* aggressiveForm(platform::Engine& engine, AnimalKind kind, const AnimalTemplates::KitOptions& options,
+GameObject* aggressiveForm(platform::Engine& engine, AnimalKind kind,
+                           const AnimalTemplates::KitOptions& options,
                            const std::vector<platform::ObjectRef>& bodies,
                            const platform::render::SkinnedMeshRenderer* like);
 
@@ -183,20 +185,24 @@ GameObject* AnimalTemplates::buildKit(platform::Engine& engine, AnimalKind kind,
     root->addComponent<CheckAIWorking>();
     // The same dead bodies, so that a kill looks alike either way.
     if (t.form != AggressiveForm::None) {
-        root->addComponent<ChangeAi>()->AggrasiveModel = aggressiveForm(engine, kind, options, h->deadbody, living);
+        root->addComponent<ChangeAi>()->AggrasiveModel =
+            aggressiveForm(engine, kind, options, h->deadbody, living);
     }
     return root;
 }
 
-GameObject* AnimalTemplates::buildAggressive(platform::Engine& engine, AnimalKind kind, const KitOptions& options) {
-    return temperamentOf(kind).form == AggressiveForm::None ? nullptr
-                                                             : aggressiveForm(engine, kind, options, {}, nullptr);
+GameObject* AnimalTemplates::buildAggressive(platform::Engine& engine, AnimalKind kind,
+                                             const KitOptions& options) {
+    return temperamentOf(kind).form == AggressiveForm::None
+               ? nullptr
+               : aggressiveForm(engine, kind, options, {}, nullptr);
 }
 
 namespace {
 
 // With like, the passive animal's meshes are shared.
-GameObject* aggressiveForm(platform::Engine& engine, AnimalKind kind, const AnimalTemplates::KitOptions& options,
+GameObject* aggressiveForm(platform::Engine& engine, AnimalKind kind,
+                           const AnimalTemplates::KitOptions& options,
                            const std::vector<platform::ObjectRef>& bodies,
                            const platform::render::SkinnedMeshRenderer* like) {
     const AnimalInfo& info = animalInfo(kind);

@@ -62,7 +62,8 @@ class AnimalTemplates {
         // The heightfields the feet follow.
         int groundLayers = platform::physics::Physics::kAllLayers;
     };
-    static platform::GameObject* buildKit(platform::Engine& engine, AnimalKind kind, const KitOptions& options);
+    static platform::GameObject* buildKit(platform::Engine& engine, AnimalKind kind,
+                                          const KitOptions& options);
     // Null for a kind without an aggressive form.
     static platform::GameObject* buildAggressive(platform::Engine& engine, AnimalKind kind,
                                                  const KitOptions& options);

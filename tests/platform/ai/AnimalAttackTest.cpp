@@ -112,7 +112,9 @@ TEST_P(AttackStep, StrikesOncePerCycleAndHurtsOnlyWhatItMay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, AttackStep, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<AttackCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<AttackCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 using AttackSound = EngineTest;
 

@@ -43,7 +43,8 @@ class AnimalKit : public EngineTest {
         std::vector<float> heights;
         for (int r = 0; r < kSamples; ++r) {
             for (int c = 0; c < kSamples; ++c) {
-                const float x = -kHalf + kSpacing * static_cast<float>(c), z = -kHalf + kSpacing * static_cast<float>(r);
+                const float x = -kHalf + kSpacing * static_cast<float>(c),
+                            z = -kHalf + kSpacing * static_cast<float>(r);
                 heights.push_back(hilly ? hills(x, z) : 0.0f);
             }
         }
@@ -57,8 +58,8 @@ class AnimalKit : public EngineTest {
         platform::nav::NavigationSystem::of(engine()).install(mesh);
         GameObject* ground = engine().createObject("Terrain");
         ground->transform().setPosition(corner);
-        ground->addComponent<platform::physics::HeightfieldCollider>()->setHeights(kSamples, kSamples, kSpacing,
-                                                                                   std::move(heights));
+        ground->addComponent<platform::physics::HeightfieldCollider>()->setHeights(
+            kSamples, kSamples, kSpacing, std::move(heights));
     }
 
     void SetUp() override {
@@ -67,7 +68,8 @@ class AnimalKit : public EngineTest {
     }
     virtual bool hilly() const { return false; }
 
-    AnimalAI* spawn(const std::string& name, const glm::vec3& at, int aggression = 0, const std::string& herd = {}) {
+    AnimalAI* spawn(const std::string& name, const glm::vec3& at, int aggression = 0,
+                    const std::string& herd = {}) {
         GameObject* o = engine().createObject(name);
         o->transform().setPosition(at);
         o->addComponent<platform::nav::NavAgent>();
@@ -101,10 +103,10 @@ class AnimalKit : public EngineTest {
 
 TEST_F(AnimalKit, AHitSeenNearAHerdSendsItAwayTogetherAndItComesBack) {
     AnimalAI* sees = spawn("Deer", {0, 0, 0}, 0, "Deer");
-    AnimalAI* mate = spawn("Deer", {12, 0, 4}, 0, "Deer");      // out of sight of the hit, in the herd
-    AnimalAI* wary = spawn("Deer", {-2, 0, 6}, 1);              // a wary loner sees it, but only heeds it
-    AnimalAI* far = spawn("Deer", {55, 0, 0}, 0, "Deer");       // beyond the herd's reach
-    AnimalAI* other = spawn("Stag", {14, 0, -3}, 0, "Stag");    // another herd, out of sight
+    AnimalAI* mate = spawn("Deer", {12, 0, 4}, 0, "Deer");    // out of sight of the hit, in the herd
+    AnimalAI* wary = spawn("Deer", {-2, 0, 6}, 1);            // a wary loner sees it, but only heeds it
+    AnimalAI* far = spawn("Deer", {55, 0, 0}, 0, "Deer");     // beyond the herd's reach
+    AnimalAI* other = spawn("Stag", {14, 0, -3}, 0, "Stag");  // another herd, out of sight
     frames(2);
     const std::vector<AnimalAI*> herd{sees, mate};
     std::vector<glm::vec3> start;
@@ -316,8 +318,9 @@ class HillyKit : public AnimalKit {
         const auto h = [&](float dc, float dr) {
             return hills(-kHalf + kSpacing * (c + dc), -kHalf + kSpacing * (r + dr));
         };
-        return fu + fv <= 1.0f ? h(0, 0) + fu * (h(1, 0) - h(0, 0)) + fv * (h(0, 1) - h(0, 0))
-                               : h(1, 1) + (1.0f - fu) * (h(0, 1) - h(1, 1)) + (1.0f - fv) * (h(1, 0) - h(1, 1));
+        return fu + fv <= 1.0f
+                   ? h(0, 0) + fu * (h(1, 0) - h(0, 0)) + fv * (h(0, 1) - h(0, 0))
+                   : h(1, 1) + (1.0f - fu) * (h(0, 1) - h(1, 1)) + (1.0f - fv) * (h(1, 0) - h(1, 1));
     }
 };
 

@@ -199,7 +199,8 @@ TEST_F(NavWorld, AnAgentThatLeavesTheHeightToItsOwnerWritesOnlyXAndZ) {
     const float held = 7.25f;
     float highest = -1e9f;  // farthest x reached
     for (int i = 0; i < 900 && !settled(*agent); ++i) {
-        agent->transform().setPosition({agent->transform().position().x, held, agent->transform().position().z});
+        agent->transform().setPosition(
+            {agent->transform().position().x, held, agent->transform().position().z});
         frames(1);
         ASSERT_FLOAT_EQ(agent->transform().position().y, held) << i;
         highest = std::max(highest, agent->transform().position().x);

@@ -188,10 +188,10 @@ TEST_F(RaycastTest, TerrainBelowSeesTheHeightfieldOnly) {
         {{-57.0f, atRock + 3.0f, -57.0f}, 10.0f, Physics::kAllLayers, true},  // through the rock
         {{-31.5f, 10.0f, -63.2f}, 40.0f, Physics::kAllLayers, true},
         {{10.0f, 12.0f, 12.0f}, 40.0f, 1 << 0, true},
-        {{10.0f, 12.0f, 12.0f}, 40.0f, 1 << 3, false},                 // another layer
-        {{10.0f, 12.0f, 12.0f}, 1.0f, Physics::kAllLayers, false},     // too far down
-        {{-31.5f, -30.0f, -63.2f}, 40.0f, Physics::kAllLayers, false}, // under the ground
-        {{140.0f, 10.0f, 0.0f}, 40.0f, Physics::kAllLayers, false},    // off the field
+        {{10.0f, 12.0f, 12.0f}, 40.0f, 1 << 3, false},                  // another layer
+        {{10.0f, 12.0f, 12.0f}, 1.0f, Physics::kAllLayers, false},      // too far down
+        {{-31.5f, -30.0f, -63.2f}, 40.0f, Physics::kAllLayers, false},  // under the ground
+        {{140.0f, 10.0f, 0.0f}, 40.0f, Physics::kAllLayers, false},     // off the field
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from.x << ", " << c.from.y << ", " << c.from.z);

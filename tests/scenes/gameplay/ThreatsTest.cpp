@@ -146,8 +146,9 @@ TEST_F(Threats, AShotNearAHerdSendsItOffAndItComesBackInRange) {
     for (AnimalAI* a : kit()) {
         for (AnimalAI* b : kit()) {
             const float d = glm::distance(a->transform().position(), b->transform().position());
-            if (a != b && d < 25.0f && (!closer || glm::distance(a->transform().position(), eye()) <
-                                                     glm::distance(closer->transform().position(), eye()))) {
+            if (a != b && d < 25.0f &&
+                (!closer || glm::distance(a->transform().position(), eye()) <
+                                glm::distance(closer->transform().position(), eye()))) {
                 closer = a;
                 mate = b;
             }
@@ -178,14 +179,18 @@ TEST_F(Threats, AShotNearAHerdSendsItOffAndItComesBackInRange) {
     for (std::size_t i = 0; i < herd.size(); ++i) {
         const glm::vec3 moved = herd[i]->transform().position() - from[i];
         const glm::vec3 away = from[i] - struck;
-        EXPECT_GT(glm::dot(glm::vec2(moved.x, moved.z), glm::vec2(away.x, away.z)), 0.0f) << "away from the hit";
+        EXPECT_GT(glm::dot(glm::vec2(moved.x, moved.z), glm::vec2(away.x, away.z)), 0.0f)
+            << "away from the hit";
     }
-    const auto flat = [](const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); };
+    const auto flat = [](const glm::vec3& a, const glm::vec3& b) {
+        return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+    };
     ASSERT_TRUE(runUntil(
         [&] {
             for (AnimalAI* a : herd) {
                 EXPECT_LE(flat(a->transform().position(), centre), range + 2.0f);
-                if (a->state() == AnimalState::Flee || flat(a->transform().position(), a->home()) > a->settings.wanderRadius + 3.0f) {
+                if (a->state() == AnimalState::Flee ||
+                    flat(a->transform().position(), a->home()) > a->settings.wanderRadius + 3.0f) {
                     return false;
                 }
             }
@@ -205,7 +210,8 @@ TEST_F(Threats, TheAutoplayWinsARexAttackLevel) {
     auto* driver = hands->addComponent<AutoplayDriver>();
     engine().run(60 * 300);
     ASSERT_TRUE(engine().finished());
-    EXPECT_NE(driver->summary().find("autoplay: level 11 success kills 10 "), std::string::npos) << driver->summary();
+    EXPECT_NE(driver->summary().find("autoplay: level 11 success kills 10 "), std::string::npos)
+        << driver->summary();
     platform::Prefs::reset();
 }
 
