@@ -19,6 +19,7 @@ public:
     std::int64_t frames = -1;
     std::optional<int> level;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> dumpUi;
 
     // Fills the fields from argv; returns an error line, or nothing when all is well.
     std::optional<std::string> parse(const std::vector<std::string>& args);
