@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/MainMenuScript.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -50,6 +51,12 @@ void MenuAutoplay::onFrame() {
         return;
     }
     sawOutcome_ = false;
+    // A new screen is looked at before it is touched.
+    const MainMenuScript* menu = MainMenuScript::instance.get();
+    if (menu != menu_) {
+        menu_ = menu;
+        wait_ = paceFrames;
+    }
     if (wait_ > 0) {
         --wait_;
         return;

@@ -39,4 +39,5 @@ private:
     bool lookedAtSettings_ = false;
     bool sawOutcome_ = false;
     bool pickedEnvironment_ = false;
+    const class MainMenuScript* menu_ = nullptr;  // compared only, never followed
 };

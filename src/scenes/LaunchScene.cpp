@@ -19,20 +19,20 @@ public:
     void onStart() override { platform::Log::info("Vantage launch scene ready"); }
 };
 
-// A scope reticle: a ring of four arcs and the cross hairs.
+// A duplex scope reticle: thick posts from the edges, fine hairs at the centre.
 void reticle(platform::Engine& engine, GameObject& parent) {
     using scenes::MenuWidgets;
     const glm::vec4 ink{0.96f, 0.78f, 0.36f, 1.0f};
     GameObject* mark = engine.createObject("Reticle", &parent);
-    mark->addComponent<platform::ui::UiRect>()->place({0.5f, 0.36f}, {0, 0}, {220, 220});
-    MenuWidgets::card(engine, *mark, "Horizontal", {0.5f, 0.5f}, {0, 0}, {220, 6}, ink);
-    MenuWidgets::card(engine, *mark, "Vertical", {0.5f, 0.5f}, {0, 0}, {6, 220}, ink);
-    const glm::vec2 sides[4] = {{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.5f}, {1.0f, 0.5f}};
+    mark->addComponent<platform::ui::UiRect>()->place({0.5f, 0.3f}, {0, 0}, {220, 220});
+    MenuWidgets::card(engine, *mark, "Horizontal", {0.5f, 0.5f}, {0, 0}, {220, 3}, ink);
+    MenuWidgets::card(engine, *mark, "Vertical", {0.5f, 0.5f}, {0, 0}, {3, 220}, ink);
+    const glm::vec2 ends[4] = {{0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.0f}, {0.5f, 1.0f}};
     for (int i = 0; i < 4; ++i) {
-        const glm::vec2 size = i < 2 ? glm::vec2(120, 10) : glm::vec2(10, 120);
-        MenuWidgets::card(engine, *mark, "Arc", sides[i], {0, 0}, size, ink);
+        const glm::vec2 size = i < 2 ? glm::vec2(80, 12) : glm::vec2(12, 80);
+        MenuWidgets::card(engine, *mark, "Post", ends[i], {0, 0}, size, ink);
     }
-    MenuWidgets::card(engine, *mark, "Dot", {0.5f, 0.5f}, {0, 0}, {18, 18}, glm::vec4(0.85f, 0.2f, 0.15f, 1.0f));
+    MenuWidgets::card(engine, *mark, "Dot", {0.5f, 0.5f}, {0, 0}, {14, 14}, glm::vec4(0.85f, 0.2f, 0.15f, 1.0f));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ GameObject* levelButton(Engine& engine, GameObject& container, int level, glm::v
     GameObject* effect = MenuWidgets::cover(engine, *b, "Effect", glm::vec4(1.0f, 0.8f, 0.3f, 0.3f));
     effect->getComponent<platform::ui::Image>()->raycastTarget = false;
     effect->setActive(false);
-    MenuWidgets::label(engine, *b, "Animal", upper(animal), {0.5f, 0.82f}, {0, 0}, {170, 36}, 22,
+    MenuWidgets::label(engine, *b, "Animal", upper(animal), {0.5f, 0.82f}, {0, 0}, {176, 36}, 19,
                        glm::vec4(0.95f, 0.86f, 0.6f, 1.0f));
     GameObject* lock = MenuWidgets::padlock(engine, *b, "Lock", {1.0f, 0.0f}, {-26, 28}, 40.0f);
     GameObject* mark = MenuWidgets::card(engine, *b, "Mark", {0.0f, 0.0f}, {14, 14}, {16, 16}, MenuWidgets::kPrimary);
@@ -78,7 +78,7 @@ platform::ui::Toggle* environmentTile(Engine& engine, GameObject& card, const ch
                                       float x, platform::ui::ToggleGroup* group, const Ref<LevelSelection>& selection,
                                       int choice, const char* lockHint, GameObject** lockOut) {
     platform::ui::Toggle* toggle =
-        MenuWidgets::toggle(engine, card, name, caption, {0.5f, 0.5f}, {x, 10}, {230, 190}, kTile);
+        MenuWidgets::toggle(engine, card, name, caption, {0.5f, 0.5f}, {x, -10}, {230, 190}, kTile);
     toggle->group = group;
     toggle->onValueChanged.addListener([selection, choice](bool on) {
         if (LevelSelection* s = selection.get(); s && on) s->Environmen_Sel(choice);
@@ -97,7 +97,8 @@ platform::ui::Toggle* environmentTile(Engine& engine, GameObject& card, const ch
 
 LevelSelection* LevelSelectionPanel::build(Engine& engine, GameObject& parent, const MenuBackdropHandles& backdrop,
                                            Ref<MainMenuScript> menu) {
-    GameObject* root = MenuWidgets::cover(engine, parent, "LevelSelection", MenuWidgets::kShade);
+    // Clear itself: the lists dim the valley, the armoury shows it bright.
+    GameObject* root = MenuWidgets::cover(engine, parent, "LevelSelection", glm::vec4(0.0f));
     auto* selection = root->addComponent<LevelSelection>();
     const Ref<LevelSelection> ref(selection);
     auto gate = std::make_shared<Ref<StartGate>>();
@@ -106,8 +107,7 @@ LevelSelection* LevelSelectionPanel::build(Engine& engine, GameObject& parent, c
     selection->GunsModels = backdrop.gunsModels->ref();
 
     // The mission list and, over it, one container of level buttons per mission.
-    GameObject* levels = engine.createObject("LevelsSelectionPanel", root);
-    levels->addComponent<platform::ui::UiRect>()->stretch();
+    GameObject* levels = MenuWidgets::cover(engine, *root, "LevelsSelectionPanel", MenuWidgets::kShade);
     selection->LevelsSelectionPanel = levels->ref();
     GameObject* missions = engine.createObject("missionselection", levels);
     missions->addComponent<platform::ui::UiRect>()->stretch();
@@ -125,9 +125,9 @@ LevelSelection* LevelSelectionPanel::build(Engine& engine, GameObject& parent, c
     }
     for (int m = 0; m < kMissions; ++m) {
         GameObject* container = belowStrip(engine, *levels, "Mission" + std::to_string(m + 1) + "Levels",
-                                           glm::vec4(0.05f, 0.08f, 0.06f, 0.9f));
+                                           glm::vec4(0.05f, 0.08f, 0.06f, 0.97f));
         MenuWidgets::button(
-            engine, *container, "BackToMissions", "BACK", {0.0f, 0.0f}, {110, -kStripHeight * 0.5f}, {180, 80},
+            engine, *container, "BackToMissions", "BACK", {0.0f, 0.0f}, {20, 15 - kStripHeight}, {180, 80},
             [ref] {
                 if (LevelSelection* s = ref.get()) s->OnBackToMissions();
             },
@@ -141,16 +141,16 @@ LevelSelection* LevelSelectionPanel::build(Engine& engine, GameObject& parent, c
     }
 
     selection->titleTxt.push_back(
-        MenuWidgets::label(engine, *root, "MissionTitle", "SELECT MISSION", {0.5f, 0.0f}, {0, 55}, {700, 90}, 52)
+        MenuWidgets::label(engine, *root, "MissionTitle", "SELECT MISSION", {0.5f, 0.0f}, {0, 10}, {700, 90}, 52)
             ->gameObject()
             .ref());
     GameObject* levelTitle =
-        &MenuWidgets::label(engine, *root, "LevelTitle", "SELECT LEVEL", {0.5f, 0.0f}, {0, 55}, {700, 90}, 52)
+        &MenuWidgets::label(engine, *root, "LevelTitle", "SELECT LEVEL", {0.5f, 0.0f}, {0, 10}, {700, 90}, 52)
              ->gameObject();
     levelTitle->setActive(false);
     selection->titleTxt.push_back(levelTitle->ref());
     selection->BackMain = MenuWidgets::button(
-                              engine, *root, "BackMain", "BACK", {0.0f, 0.0f}, {110, kStripHeight * 0.5f}, {180, 80},
+                              engine, *root, "BackMain", "BACK", {0.0f, 0.0f}, {20, 15}, {180, 80},
                               [menu] {
                                   if (MainMenuScript* m = menu.get()) m->OnBackToMain();
                               },
@@ -161,7 +161,7 @@ LevelSelection* LevelSelectionPanel::build(Engine& engine, GameObject& parent, c
     GameObject* environment = MenuWidgets::cover(engine, *root, "EnvirponmentPanel", glm::vec4(0, 0, 0, 0.55f));
     GameObject* card = MenuWidgets::card(engine, *environment, "EnvironmentCard", {0.5f, 0.5f}, {0, 20},
                                          {1100, 470}, MenuWidgets::kCard);
-    MenuWidgets::label(engine, *card, "EnvironmentTitle", "CHOOSE THE GROUND", {0.5f, 0.0f}, {0, 50}, {800, 70}, 44)
+    MenuWidgets::label(engine, *card, "EnvironmentTitle", "CHOOSE THE GROUND", {0.5f, 0.0f}, {0, 24}, {800, 70}, 44)
         ->bold = true;
     auto* group = card->addComponent<platform::ui::ToggleGroup>();
     group->allowSwitchOff = true;
@@ -182,12 +182,12 @@ LevelSelection* LevelSelectionPanel::build(Engine& engine, GameObject& parent, c
     selection->snow_mode = snowLock->ref();
     selection->Chalange_mode = jungleLock->ref();
     MenuWidgets::button(
-        engine, *card, "EnvironmentBack", "BACK", {0.5f, 1.0f}, {-200, -60}, {220, 84},
+        engine, *card, "EnvironmentBack", "BACK", {0.5f, 1.0f}, {-200, -40}, {220, 84},
         [env = environment->ref()] {
             if (GameObject* e = env.get()) e->setActive(false);
         },
         MenuWidgets::kSecondary);
-    MenuWidgets::button(engine, *card, "EnvironmentNext", "NEXT", {0.5f, 1.0f}, {200, -60}, {260, 84}, [ref] {
+    MenuWidgets::button(engine, *card, "EnvironmentNext", "NEXT", {0.5f, 1.0f}, {200, -40}, {260, 84}, [ref] {
         if (LevelSelection* s = ref.get()) s->Select_Env();
     });
     environment->setActive(false);

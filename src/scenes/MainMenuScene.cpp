@@ -1,6 +1,7 @@
 #include "scenes/MainMenuScene.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "frontend/AutoType.h"
@@ -55,24 +56,25 @@ GameObject* dialog(Engine& engine, GameObject& parent, const std::string& name, 
     return shade;
 }
 
+// settings is filled once the settings panel exists (it draws over this one).
 void buildMainPanel(Engine& engine, GameObject& canvas, MainMenuScript& script, Ref<MainMenuScript> menu,
-                    ObjectRef settings) {
+                    std::shared_ptr<ObjectRef> settings) {
     GameObject* panel = engine.createObject("MainMenuPanel", &canvas);
     panel->addComponent<platform::ui::UiRect>()->stretch();
     script.MainMenuPanel = panel->ref();
     MenuWidgets::label(engine, *panel, "TitleShadow", "VANTAGE", {0.5f, 0.2f}, {5, 6}, {1000, 150}, 132,
                        glm::vec4(0, 0, 0, 0.55f))
         ->bold = true;
-    MenuWidgets::label(engine, *panel, "Title", "VANTAGE", {0.5f, 0.2f}, {0, 0}, {1000, 150}, 132)->bold = true;
-    MenuWidgets::label(engine, *panel, "Subtitle", "SNIPER HUNTING", {0.5f, 0.33f}, {0, 0}, {700, 50}, 34,
+    MenuWidgets::label(engine, *panel, "Title", "VANTAGE", {0.5f, 0.18f}, {0, 0}, {1000, 150}, 132)->bold = true;
+    MenuWidgets::label(engine, *panel, "Subtitle", "SNIPER HUNTING", {0.5f, 0.36f}, {0, 0}, {700, 50}, 34,
                        glm::vec4(0.98f, 0.84f, 0.5f, 1.0f));
 
-    script.Playbtn = MenuWidgets::button(engine, *panel, "PlayButton", "PLAY", {0.5f, 0.5f}, {0, 0}, {400, 116},
+    script.Playbtn = MenuWidgets::button(engine, *panel, "PlayButton", "PLAY", {0.5f, 0.52f}, {0, 0}, {400, 116},
                                          call(menu, &MainMenuScript::OnPlayButtonClicked), MenuWidgets::kPrimary, 60)
                          ->ref();
-    MenuWidgets::button(engine, *panel, "ContinueButton", "CONTINUE", {0.5f, 0.66f}, {-135, 0}, {250, 84},
+    MenuWidgets::button(engine, *panel, "ContinueButton", "CONTINUE", {0.5f, 0.69f}, {-135, 0}, {250, 84},
                         call(menu, &MainMenuScript::OnClickContinue), MenuWidgets::kSecondary, 30);
-    MenuWidgets::button(engine, *panel, "NewGameButton", "NEW GAME", {0.5f, 0.66f}, {135, 0}, {250, 84},
+    MenuWidgets::button(engine, *panel, "NewGameButton", "NEW GAME", {0.5f, 0.69f}, {135, 0}, {250, 84},
                         call(menu, &MainMenuScript::OnClickNewGame), MenuWidgets::kSecondary, 30);
 
     // The bottom row; a page button only when the build has its address.
@@ -85,7 +87,7 @@ void buildMainPanel(Engine& engine, GameObject& canvas, MainMenuScript& script, 
     };
     Row row[] = {
         {"SettingsButton", "SETTINGS", [settings] {
-             if (GameObject* s = settings.get()) s->setActive(true);
+             if (GameObject* s = settings->get()) s->setActive(true);
          }, nullptr, true},
         {"RateButton", "RATE", call(menu, &MainMenuScript::OnRateButtonClicked), &script.RateBtn,
          !PageAddresses::gameStore().empty()},
@@ -184,14 +186,17 @@ void MainMenuScene::build(Engine& engine) {
     script->cam2 = backdrop.cam2->ref();
 
     GameObject* canvas = MenuWidgets::canvas(engine, "MenuCanvas", 0);
-    GameObject* settings = SettingsScreen::build(engine, *canvas);
-    buildMainPanel(engine, *canvas, *script, menu, settings->ref());
+    auto settingsRef = std::make_shared<ObjectRef>();
+    buildMainPanel(engine, *canvas, *script, menu, settingsRef);
 
-    GameObject* coins = MenuWidgets::card(engine, *canvas, "currencyInfo", {1.0f, 0.0f}, {-130, 50}, {220, 64},
+    GameObject* coins = MenuWidgets::card(engine, *canvas, "currencyInfo", {1.0f, 0.0f}, {-24, 20}, {220, 64},
                                           glm::vec4(0, 0, 0, 0.5f));
     MenuWidgets::card(engine, *coins, "Coin", {0.0f, 0.5f}, {32, 0}, {34, 34}, glm::vec4(0.98f, 0.78f, 0.2f, 1.0f));
     script->coins = MenuWidgets::label(engine, *coins, "coins", "$ 0", {0.5f, 0.5f}, {20, 0}, {170, 56}, 32);
     script->currencyInfo = coins->ref();
+
+    GameObject* settings = SettingsScreen::build(engine, *canvas);
+    *settingsRef = settings->ref();
 
     GameObject* card = nullptr;
     GameObject* exitPanel = dialog(engine, *canvas, "ExitPanel", "LEAVE VANTAGE?", {760, 380}, &card);

@@ -98,7 +98,7 @@ MenuBackdropHandles MenuBackdrop::build(Engine& engine) {
     RenderSettings::setAmbientLight({0.5f, 0.48f, 0.46f});
 
     GameObject* sun = engine.createObject("Sun");
-    sun->transform().setEulerAngles({24.0f, -140.0f, 0.0f});
+    sun->transform().setEulerAngles({30.0f, 25.0f, 0.0f});
     sun->addComponent<Light>()->setColor({1.0f, 0.86f, 0.66f});
 
     const MaterialPtr plain = Material::make("MenuShapes");
@@ -154,8 +154,8 @@ MenuBackdropHandles MenuBackdrop::build(Engine& engine) {
     handles.cam1->addComponent<Camera>()->setFieldOfView(55.0f);
 
     handles.cam2 = engine.createObject("cam2");
-    handles.cam2->transform().setPosition({0.35f, 1.75f, 0.2f});
-    handles.cam2->transform().setEulerAngles({22.0f, 6.0f, 0.0f});
+    handles.cam2->transform().setPosition({0.2f, 1.85f, -0.9f});
+    handles.cam2->transform().setEulerAngles({10.0f, -4.0f, 0.0f});
     handles.cam2->setTag("MainCamera");
     handles.cam2->addComponent<Camera>()->setFieldOfView(50.0f);
     handles.cam2->setActive(false);

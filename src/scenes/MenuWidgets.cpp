@@ -77,7 +77,7 @@ GameObject* MenuWidgets::button(Engine& engine, GameObject& parent, const std::s
                                 std::function<void()> onClick, glm::vec4 colour, int fontSize) {
     GameObject* o = card(engine, parent, name, anchor, position, size, colour);
     o->addComponent<Button>()->onClick.addListener(std::move(onClick));
-    const bool light = colour.r + colour.g + colour.b > 2.0f;
+    const bool light = colour.r + colour.g + colour.b > 2.0f && colour.a > 0.5f;
     Text* text = label(engine, *o, "Caption", caption, {0.5f, 0.5f}, {0, 0}, size, fontSize, light ? kInk : kPaper);
     text->bold = true;
     return o;

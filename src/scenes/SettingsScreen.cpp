@@ -26,7 +26,7 @@ std::string levelName(int level) {
 
 platform::ui::Toggle* switchRow(platform::Engine& engine, GameObject& card, const char* name, const char* caption,
                                 float x, bool on) {
-    platform::ui::Toggle* t = MenuWidgets::toggle(engine, card, name, caption, {0.5f, 0.68f}, {x, 0}, {230, 100},
+    platform::ui::Toggle* t = MenuWidgets::toggle(engine, card, name, caption, {0.5f, 0.6f}, {x, 0}, {230, 100},
                                                   glm::vec4(0.16f, 0.26f, 0.19f, 1.0f));
     t->setIsOnWithoutNotify(on);
     return t;
@@ -42,9 +42,9 @@ GameObject* SettingsScreen::build(platform::Engine& engine, GameObject& canvas) 
     auto* settings = panel->addComponent<SettingPanel>();
     const Ref<SettingPanel> ref(settings);
 
-    MenuWidgets::label(engine, *card, "GraphicsLabel", "GRAPHICS", {0.0f, 0.36f}, {150, 0}, {220, 50}, 30);
+    MenuWidgets::label(engine, *card, "GraphicsLabel", "GRAPHICS", {0.0f, 0.36f}, {50, 0}, {200, 50}, 30);
     platform::ui::Slider* slider = MenuWidgets::slider(engine, *card, "QualitySlider", {0.5f, 0.36f}, {20, 0},
-                                                       {380, 26});
+                                                       {340, 26});
     // Each level owns an equal part of the track; the value is truncated.
     const int levels = QualitySettings::levelCount();
     slider->setRange(0.0f, static_cast<float>(levels));
@@ -52,7 +52,7 @@ GameObject* SettingsScreen::build(platform::Engine& engine, GameObject& canvas) 
     settings->MySLider = slider;
     platform::ui::Text* quality = MenuWidgets::label(engine, *card, "QualityName",
                                                      levelName(QualitySettings::getQualityLevel()), {1.0f, 0.36f},
-                                                     {-120, 0}, {200, 50}, 30);
+                                                     {-50, 0}, {200, 50}, 30);
     slider->onValueChanged.addListener([ref, label = Ref<platform::ui::Text>(quality)](float) {
         SettingPanel* s = ref.get();
         if (!s) return;
@@ -76,7 +76,7 @@ GameObject* SettingsScreen::build(platform::Engine& engine, GameObject& canvas) 
             if (GameObject* o = r.get()) o->setActive(on);
         });
 
-    MenuWidgets::button(engine, *card, "CloseSettings", "CLOSE", {0.5f, 1.0f}, {0, -70}, {260, 90},
+    MenuWidgets::button(engine, *card, "CloseSettings", "CLOSE", {0.5f, 1.0f}, {0, -40}, {260, 90},
                         [p = panel->ref()] {
                             if (GameObject* o = p.get()) o->setActive(false);
                         });
