@@ -1,0 +1,65 @@
+// A player's way from launch through the menus into a hunt and back, by taps
+// on what the screen shows; and the built-in player doing the same.
+#include <gtest/gtest.h>
+
+#include "MenuSceneTest.h"
+#include "app/AutoplayDriver.h"
+#include "app/MenuAutoplay.h"
+#include "app/UiSnapshot.h"
+#include "hunt/GamePlay_UI_Handler.h"
+#include "hunt/Game_Controller.h"
+#include "platform/Engine.h"
+#include "platform/prefs/Prefs.h"
+#include "progress/GlobalScripts.h"
+#include "progress/PrefKeys.h"
+
+namespace {
+
+TEST_F(MenuSceneTest, FromLaunchThroughTheMenusIntoTheHuntAndHomeAgain) {
+    platform::Prefs::setInt(progress::keys::Unlocked, 12);
+    platform::Prefs::setInt(progress::keys::temp, 10);
+    ASSERT_TRUE(engine().scenes().loadSceneNow("Launch"));
+    ASSERT_TRUE(runUntilScene("MainMenu", 200));
+    frames(2);
+    ASSERT_TRUE(tap("AcceptButton"));
+    ASSERT_TRUE(tap("PlayButton"));
+    ASSERT_TRUE(tap("Mission2"));
+    ASSERT_TRUE(tap("Level13"));
+    ASSERT_TRUE(tap("JungleChoice"));
+    ASSERT_TRUE(tap("EnvironmentNext"));
+    ASSERT_TRUE(tap("StartButton"));
+    EXPECT_TRUE(shown("LoadingBar"));
+    ASSERT_TRUE(runUntilScene("Game_Play", 2000));
+    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 12);
+    EXPECT_TRUE(Game_Controller::Jungle);
+    ASSERT_NE(GamePlay_UI_Handler::instance, nullptr);
+    frames(2);
+    ASSERT_TRUE(tap("OkButton"));
+    ASSERT_TRUE(tap("PauseButton"));
+    ASSERT_TRUE(tap("HomeButton"));
+    ASSERT_TRUE(runUntilScene("MainMenu", 600));
+    frames(2);
+    EXPECT_TRUE(usable("PlayButton"));
+    EXPECT_FALSE(shown("PrivacyNoticeCard"));
+}
+
+TEST_F(MenuSceneTest, AutoplayAcceptsTheNoticeAndWinsLevelOneThroughTheMenus) {
+    platform::GameObject* hands = engine().createObject("Autoplay");
+    engine().markSurvivesLoads(hands);
+    auto* hunter = hands->addComponent<AutoplayDriver>();
+    hunter->quitAfterOutcome = false;
+    hunter->homeAfterOutcome = true;
+    auto* player = hands->addComponent<MenuAutoplay>();
+    ASSERT_TRUE(engine().scenes().loadSceneNow("Launch"));
+    const bool reached = runUntil([&] { return player->huntsStarted() == 2; }, 60 * 60 * 4);
+    if (!reached) for (const auto& w : UiSnapshot::take()) std::printf("%s %s %d\n", w.name.c_str(), w.text.c_str(), int(w.usable));
+    ASSERT_TRUE(reached) << engine().scenes().activeSceneName() << " hunts " << player->huntsStarted() << " target " << player->target();
+    EXPECT_EQ(platform::Prefs::getInt(progress::keys::PrivacyPolicy), 1);
+    EXPECT_EQ(player->target(), 1);
+    EXPECT_EQ(platform::Prefs::getInt(progress::keys::Unlocked), 1);
+    EXPECT_NE(hunter->summary().find("autoplay: level 0 success"), std::string::npos) << hunter->summary();
+    ASSERT_TRUE(runUntilScene("Game_Play", 2000));
+    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 1);
+}
+
+}  // namespace
