@@ -95,8 +95,9 @@ platform::ui::Toggle* environmentTile(Engine& engine, GameObject& card, const ch
 
 }  // namespace
 
-LevelSelection* LevelSelectionPanel::build(Engine& engine, GameObject& parent, const MenuBackdropHandles& backdrop,
-                                           Ref<MainMenuScript> menu) {
+LevelSelectionPanelHandles LevelSelectionPanel::build(Engine& engine, GameObject& parent,
+                                                      const MenuBackdropHandles& backdrop, Ref<MainMenuScript> menu) {
+    LevelSelectionPanelHandles handles;
     // Clear itself: the lists dim the valley, the armoury shows it bright.
     GameObject* root = MenuWidgets::cover(engine, parent, "LevelSelection", glm::vec4(0.0f));
     auto* selection = root->addComponent<LevelSelection>();
@@ -111,6 +112,7 @@ LevelSelection* LevelSelectionPanel::build(Engine& engine, GameObject& parent, c
     selection->LevelsSelectionPanel = levels->ref();
     GameObject* missions = engine.createObject("missionselection", levels);
     missions->addComponent<platform::ui::UiRect>()->stretch();
+    handles.missionList = missions;
     for (int m = 0; m < kMissions; ++m) {
         const std::string range = "LEVELS " + std::to_string(kMissionStart[m] + 1) + "-" + std::to_string(kMissionStart[m + 1]);
         GameObject* b = MenuWidgets::button(
@@ -120,6 +122,7 @@ LevelSelection* LevelSelectionPanel::build(Engine& engine, GameObject& parent, c
                 if (LevelSelection* s = ref.get()) s->SelectMission(m);
             },
             kTile, 40);
+        handles.missions[m] = b;
         MenuWidgets::label(engine, *b, "Levels", range, {0.5f, 0.75f}, {0, 0}, {250, 40}, 26,
                            glm::vec4(0.95f, 0.86f, 0.6f, 1.0f));
     }
@@ -206,7 +209,8 @@ LevelSelection* LevelSelectionPanel::build(Engine& engine, GameObject& parent, c
     *gate = armoury.gate;
 
     root->setActive(false);
-    return selection;
+    handles.selection = selection;
+    return handles;
 }
 
 void LevelSelectionPanel::backFromArmoury(LevelSelection& selection) {

@@ -219,9 +219,13 @@ void MainMenuScene::build(Engine& engine) {
                         call(menu, &MainMenuScript::OnClickCross));
     script->PrivacySubPanel = privacy->ref();
 
-    LevelSelection* selection = LevelSelectionPanel::build(engine, *canvas, backdrop, menu);
+    const LevelSelectionPanelHandles panel = LevelSelectionPanel::build(engine, *canvas, backdrop, menu);
+    LevelSelection* selection = panel.selection;
     script->LevelSelection = selection->gameObject().ref();
-    script->missionselection = ObjectRef(engine.find("missionselection"));
+    script->missionselection = panel.missionList->ref();
+    script->mission2 = panel.missions[1]->ref();
+    script->mission3 = panel.missions[2]->ref();
+    script->mission4 = panel.missions[3]->ref();
     buildLoading(engine, *canvas, *script);
 
     GameObject* noticeCanvas = MenuWidgets::canvas(engine, "NoticeCanvas", 10);

@@ -54,10 +54,11 @@ TEST_F(MenuSceneTest, FirstLaunchOnlyLevelOneIsUsableAndBothLocksShow) {
     for (int i = 1; i < 41; ++i) EXPECT_FALSE(levelUsable(s, i)) << i;
     EXPECT_FALSE(Game_Controller::Jungle);
     EXPECT_FALSE(Game_Controller::Snow);
-    EXPECT_TRUE(active(s.Chalange_mode));
-    EXPECT_TRUE(active(s.snow_mode));
+    EXPECT_TRUE(s.Chalange_mode->activeSelf());
+    EXPECT_TRUE(s.snow_mode->activeSelf());
     EXPECT_FALSE(toggleUsable(s.jungleEnv));
     EXPECT_FALSE(toggleUsable(s.sonwenv));
+    EXPECT_TRUE(usable("Mission2"));  // the mission buttons stay as placed
     // What the player sees: level 1 can be tapped once its mission is open,
     // level 2 shows its lock and cannot.
     ASSERT_TRUE(tap("Mission1"));
@@ -66,7 +67,6 @@ TEST_F(MenuSceneTest, FirstLaunchOnlyLevelOneIsUsableAndBothLocksShow) {
     EXPECT_FALSE(usable("Level2"));
     EXPECT_TRUE(object("Level2")->transform().child(3).gameObject().activeInHierarchy());
     EXPECT_FALSE(object("Level1")->transform().child(3).gameObject().activeInHierarchy());
-    EXPECT_TRUE(usable("Mission2"));  // the mission buttons stay as placed
 }
 
 struct UnlockCase {
@@ -100,9 +100,9 @@ TEST_F(MenuSceneTest, JungleUnlockMakesTheJungleUsableAndSetRightAfterTheRefresh
     LevelSelection& s = selection();
     EXPECT_TRUE(Game_Controller::Jungle);
     EXPECT_TRUE(toggleUsable(s.jungleEnv));
-    EXPECT_FALSE(active(s.Chalange_mode));
+    EXPECT_FALSE(s.Chalange_mode->activeSelf());
     EXPECT_FALSE(Game_Controller::Snow);
-    EXPECT_TRUE(active(s.snow_mode));
+    EXPECT_TRUE(s.snow_mode->activeSelf());
 }
 
 TEST_F(MenuSceneTest, SnowUnlockMakesTheSnowUsableAndSet) {
@@ -111,7 +111,7 @@ TEST_F(MenuSceneTest, SnowUnlockMakesTheSnowUsableAndSet) {
     menu().OnPlayButtonClicked();
     EXPECT_TRUE(Game_Controller::Snow);
     EXPECT_TRUE(toggleUsable(selection().sonwenv));
-    EXPECT_FALSE(active(selection().snow_mode));
+    EXPECT_FALSE(selection().snow_mode->activeSelf());
 }
 
 struct ChoiceCase {

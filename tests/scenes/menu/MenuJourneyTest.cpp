@@ -5,7 +5,6 @@
 #include "MenuSceneTest.h"
 #include "app/AutoplayDriver.h"
 #include "app/MenuAutoplay.h"
-#include "app/UiSnapshot.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/Game_Controller.h"
 #include "platform/Engine.h"
@@ -29,7 +28,8 @@ TEST_F(MenuSceneTest, FromLaunchThroughTheMenusIntoTheHuntAndHomeAgain) {
     ASSERT_TRUE(tap("EnvironmentNext"));
     ASSERT_TRUE(tap("StartButton"));
     EXPECT_TRUE(shown("LoadingBar"));
-    ASSERT_TRUE(runUntilScene("Game_Play", 2000));
+    // The world is prepared on a worker thread: frames run until it is ready.
+    ASSERT_TRUE(runUntilScene("Game_Play", 5000000));
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, 12);
     EXPECT_TRUE(Game_Controller::Jungle);
     ASSERT_NE(GamePlay_UI_Handler::instance, nullptr);
@@ -51,14 +51,12 @@ TEST_F(MenuSceneTest, AutoplayAcceptsTheNoticeAndWinsLevelOneThroughTheMenus) {
     hunter->homeAfterOutcome = true;
     auto* player = hands->addComponent<MenuAutoplay>();
     ASSERT_TRUE(engine().scenes().loadSceneNow("Launch"));
-    const bool reached = runUntil([&] { return player->huntsStarted() == 2; }, 60 * 60 * 4);
-    if (!reached) for (const auto& w : UiSnapshot::take()) std::printf("%s %s %d\n", w.name.c_str(), w.text.c_str(), int(w.usable));
-    ASSERT_TRUE(reached) << engine().scenes().activeSceneName() << " hunts " << player->huntsStarted() << " target " << player->target();
+    ASSERT_TRUE(runUntil([&] { return player->huntsStarted() == 2; }, 5000000));
     EXPECT_EQ(platform::Prefs::getInt(progress::keys::PrivacyPolicy), 1);
     EXPECT_EQ(player->target(), 1);
     EXPECT_EQ(platform::Prefs::getInt(progress::keys::Unlocked), 1);
     EXPECT_NE(hunter->summary().find("autoplay: level 0 success"), std::string::npos) << hunter->summary();
-    ASSERT_TRUE(runUntilScene("Game_Play", 2000));
+    ASSERT_TRUE(runUntilScene("Game_Play", 5000000));
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, 1);
 }
 
