@@ -30,12 +30,6 @@ namespace {
 constexpr glm::vec4 kTile{0.16f, 0.26f, 0.19f, 1.0f};
 constexpr float kStripHeight = 110.0f;
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // Covers the parent below the title strip.
 GameObject* belowStrip(Engine& engine, GameObject& parent, const std::string& name, glm::vec4 colour) {
     GameObject* o = MenuWidgets::cover(engine, parent, name, colour);
@@ -56,7 +50,7 @@ GameObject* levelButton(Engine& engine, GameObject& container, int level, glm::v
     GameObject* effect = MenuWidgets::cover(engine, *b, "Effect", glm::vec4(1.0f, 0.8f, 0.3f, 0.3f));
     effect->getComponent<platform::ui::Image>()->raycastTarget = false;
     effect->setActive(false);
-    MenuWidgets::label(engine, *b, "Animal", upper(animal), {0.5f, 0.82f}, {0, 0}, {176, 36}, 19,
+    MenuWidgets::label(engine, *b, "Animal", animal, {0.5f, 0.82f}, {0, 0}, {176, 36}, 24,
                        glm::vec4(0.95f, 0.86f, 0.6f, 1.0f));
     GameObject* lock = MenuWidgets::padlock(engine, *b, "Lock", {1.0f, 0.0f}, {-26, 28}, 40.0f);
     GameObject* mark = MenuWidgets::card(engine, *b, "Mark", {0.0f, 0.0f}, {14, 14}, {16, 16}, MenuWidgets::kPrimary);
