@@ -122,7 +122,7 @@ LevelSelectionPanelHandles LevelSelectionPanel::build(Engine& engine, GameObject
     }
     for (int m = 0; m < kMissions; ++m) {
         GameObject* container = belowStrip(engine, *levels, "Mission" + std::to_string(m + 1) + "Levels",
-                                           glm::vec4(0.05f, 0.08f, 0.06f, 0.97f));
+                                           glm::vec4(0.05f, 0.08f, 0.06f, 1.0f));
         MenuWidgets::button(
             engine, *container, "BackToMissions", "BACK", {0.0f, 0.0f}, {20, 15 - kStripHeight}, {180, 80},
             [ref] {
