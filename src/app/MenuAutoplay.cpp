@@ -52,7 +52,8 @@ void MenuAutoplay::onFrame() {
     }
     sawOutcome_ = false;
     // A new screen is looked at before it is touched.
-    const MainMenuScript* menu = MainMenuScript::instance.get();
+    const MainMenuScript* shown = MainMenuScript::instance.get();
+    const std::uint64_t menu = shown ? shown->gameObject().handle().key() : 0;
     if (menu != menu_) {
         menu_ = menu;
         wait_ = paceFrames;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,5 @@ private:
     bool lookedAtSettings_ = false;
     bool sawOutcome_ = false;
     bool pickedEnvironment_ = false;
-    const class MainMenuScript* menu_ = nullptr;  // compared only, never followed
+    std::uint64_t menu_ = 0;  // the menu scene last seen
 };

@@ -177,7 +177,9 @@ void MainMenuScene::build(Engine& engine) {
     const auto& bank = platform::audio::SoundBank::shared();
     engine.createObject("ButtonClickSound")->addComponent<platform::audio::AudioSource>(bank.clip("button_click"));
     GameObject* music = engine.createObject("MenuMusic");
-    music->addComponent<MenuMusic>()->source = music->addComponent<platform::audio::AudioSource>(MenuTheme::clip());
+    auto* theme = music->addComponent<platform::audio::AudioSource>(MenuTheme::clip());
+    theme->volume = 0.6f;
+    music->addComponent<MenuMusic>()->source = theme;
 
     GameObject* menuObject = engine.createObject("MainMenu");
     auto* script = menuObject->addComponent<MainMenuScript>();

@@ -8,6 +8,7 @@
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/Game_Controller.h"
 #include "platform/Engine.h"
+#include "platform/input/InputSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/GlobalScripts.h"
 #include "progress/PrefKeys.h"
@@ -58,6 +59,39 @@ TEST_F(MenuSceneTest, AutoplayAcceptsTheNoticeAndWinsLevelOneThroughTheMenus) {
     EXPECT_NE(hunter->summary().find("autoplay: level 0 success"), std::string::npos) << hunter->summary();
     ASSERT_TRUE(runUntilScene("Game_Play", 5000000));
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuSceneTest, EscapeBacksOutOnePanelAtATime) {
+    loadMenu();
+    auto escape = [&] {
+        platform::input::InputSystem::current()->scripted().tapKey(platform::input::Key::Escape);
+        frames(2);
+    };
+    ASSERT_TRUE(tap("PlayButton"));
+    ASSERT_TRUE(tap("Mission1"));
+    ASSERT_TRUE(tap("Level1"));
+    ASSERT_TRUE(tap("ForestChoice"));
+    ASSERT_TRUE(tap("EnvironmentNext"));
+    ASSERT_TRUE(shown("ArmouryHeader"));
+    escape();
+    EXPECT_FALSE(shown("ArmouryHeader"));
+    EXPECT_TRUE(usable("EnvironmentNext"));
+    escape();
+    EXPECT_FALSE(shown("EnvironmentCard"));
+    EXPECT_TRUE(usable("Level1"));
+    escape();
+    EXPECT_TRUE(usable("Mission1"));
+    escape();
+    EXPECT_TRUE(usable("PlayButton"));
+    escape();
+    EXPECT_TRUE(usable("YesButton"));
+    escape();
+    EXPECT_TRUE(usable("PlayButton"));
+    EXPECT_FALSE(engine().quitRequested());
 }
 
 }  // namespace
