@@ -101,11 +101,12 @@ int GameApp::run(const CommandLine& options) {
         }
     }
     engine.run(options.frames);
-    if (options.dumpUi && !UiSnapshot::write(*options.dumpUi)) {
+    const bool dumped = !options.dumpUi || UiSnapshot::write(*options.dumpUi);
+    platform::Prefs::store().checkpoint();
+    platform::Prefs::reset();
+    if (!dumped) {
         fail("the widget list could not be written to " + options.dumpUi->string());
         return 1;
     }
-    platform::Prefs::store().checkpoint();
-    platform::Prefs::reset();
     return 0;
 }

@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -90,9 +89,5 @@ std::string UiSnapshot::toJsonLines(const std::vector<UiWidget>& widgets) {
 bool UiSnapshot::write(const std::filesystem::path& file) {
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     if (stream) stream << toJsonLines(take());
-    if (!stream) {
-        platform::Log::error("The widget list could not be written to " + file.string());
-        return false;
-    }
-    return true;
+    return static_cast<bool>(stream);
 }

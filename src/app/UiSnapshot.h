@@ -25,6 +25,6 @@ public:
     // One JSON object per line:
     // {"name":"PlayButton","text":"PLAY","x":440,"y":302,"w":400,"h":116,"usable":true}
     static std::string toJsonLines(const std::vector<UiWidget>& widgets);
-    // Writes take() to file; false (with one log line) when it cannot.
+    // Writes take() to file; false when it cannot.
     static bool write(const std::filesystem::path& file);
 };

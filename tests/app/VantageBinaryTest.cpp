@@ -80,6 +80,14 @@ TEST(VantageBinary, PlainRunStartsAtTheSplashAndDumpsTheMenuWithItsNotice) {
     EXPECT_NE(line.find("\"usable\":false}"), std::string::npos) << line;
 }
 
+TEST(VantageBinary, DumpUiIntoAMissingFolderEndsWithOneLine) {
+    TempDir dir;
+    const Result r = runVantage("--headless --frames 2 --data-dir " + (dir.path() / "data").string() + " --dump-ui " +
+                                (dir.path() / "no" / "ui.jsonl").string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("vantage: the widget list could not be written to "), std::string::npos) << r.output;
+}
+
 TEST(VantageBinary, DumpUiWithoutFramesIsRefused) {
     TempDir dir;
     const Result r = runVantage("--headless --dump-ui " + (dir.path() / "ui.jsonl").string());
