@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/AutoplayDriver.h"
+#include "app/AutoplayThermal.h"
 #include "app/GameSystems.h"
 #include "app/MenuAutoplay.h"
 #include "app/UiSnapshot.h"
@@ -31,6 +33,15 @@ platform::window::PresentationOptions presentationFor(const platform::Engine& en
         presentation.vsync = false;
     }
     return presentation;
+}
+
+// The flags the level selection's environment choice sets (forest, jungle,
+// snow); the hunt's creation then withdraws what progress has not unlocked.
+void chooseEnvironment(const std::string& environment) {
+    Game_Controller::Snow = environment == "snow";
+    Game_Controller::Forest = environment == "forest";
+    Game_Controller::Jungle = environment == "jungle";
+    LevelSelectionFlags::temp = environment == "jungle";
 }
 
 }  // namespace
@@ -79,12 +90,13 @@ int GameApp::run(const CommandLine& options) {
     }
     platform::Prefs::install(std::move(store));
 
-    // --level goes straight into the hunt (forest, rifle 0); otherwise the
-    // game starts at the launch scene and the menus choose.
+    // --level goes straight into the hunt with rifle 0, in the forest unless
+    // --environment says otherwise; without it the game starts at the launch
+    // scene and the menus choose.
     const char* first = LaunchScene::kName;
     if (options.level) {
         GlobalScripts::CurrLevelIndex = *options.level;
-        Game_Controller::Forest = true;
+        chooseEnvironment(options.environment.value_or("forest"));
         first = "Game_Play";
     }
     engine.scenes().loadSceneNow(first);
@@ -97,8 +109,9 @@ int GameApp::run(const CommandLine& options) {
         hunter->quitAfterOutcome = options.level.has_value();
         if (!options.level) {
             hunter->homeAfterOutcome = true;
-            player->addComponent<MenuAutoplay>();
+            player->addComponent<MenuAutoplay>()->environment = options.environment.value_or("");
         }
+        player->addComponent<AutoplayThermal>();
     }
     engine.run(options.frames);
     const bool dumped = !options.dumpUi || UiSnapshot::write(*options.dumpUi);

@@ -14,6 +14,7 @@ constexpr int kLastLevel = 40;
 constexpr int kMissionStart[] = {0, 10, 20, 30, 41};
 // Environment tiles in the order they are taken in turn.
 const char* const kEnvironments[] = {"ForestChoice", "JungleChoice", "SnowChoice"};
+const char* const kEnvironmentNames[] = {"forest", "jungle", "snow"};
 
 const UiWidget* find(const std::vector<UiWidget>& seen, const std::string& name) {
     for (const UiWidget& w : seen) {
@@ -75,6 +76,9 @@ bool MenuAutoplay::menuStep(const std::vector<UiWidget>& seen) {
     if (find(seen, "EnvironmentNext")) {
         if (!pickedEnvironment_) {
             pickedEnvironment_ = true;
+            for (int k = 0; k < 3; ++k) {
+                if (environment == kEnvironmentNames[k] && tap(seen, kEnvironments[k])) return true;
+            }
             for (int k = 0; k < 3; ++k) {
                 const int choice = (environment_ + k) % 3;
                 if (tap(seen, kEnvironments[choice])) {

@@ -21,6 +21,9 @@ class MenuAutoplay : public platform::ComponentOf<MenuAutoplay> {
 public:
     // Frames between two taps.
     int paceFrames = 30;
+    // "forest", "jungle" or "snow": the tile taken whenever it is usable;
+    // empty: each usable one in turn.
+    std::string environment;
 
     void onFrame() override;
 

@@ -95,4 +95,19 @@ TEST(VantageBinary, DumpUiWithoutFramesIsRefused) {
     EXPECT_EQ(r.output, "vantage: --dump-ui needs --frames N: the frame whose widgets to write\n");
 }
 
+// The hunt's creation logs "True" when it dresses the hunt as jungle.
+TEST(VantageBinary, EnvironmentChoosesTheHuntsDressAsTheLevelSelectionWould) {
+    struct Case {
+        const char* environment;
+        bool jungle;
+    };
+    for (const Case c : {Case{"jungle", true}, Case{"forest", false}, Case{"snow", false}}) {
+        TempDir dir;
+        const Result r = runVantage(std::string("--headless --level 3 --frames 3 --environment ") + c.environment +
+                                    " --data-dir " + (dir.path() / "data").string());
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("[info] True\n") != std::string::npos, c.jungle) << c.environment << "\n" << r.output;
+    }
+}
+
 }  // namespace
