@@ -156,7 +156,7 @@ void AutoplayDriver::aimAndShoot() {
         return;
     }
 
-    // The living animals, chargers first, as a player would take them.
+    // The living animals, chargers first and runners last, as a player would take them.
     const LevelsContoller* setup = LevelsContoller::instance;
     const glm::vec3 eye = cameraObject->transform().position();
     std::vector<GameObject*> living;

@@ -45,6 +45,27 @@ INSTANTIATE_TEST_SUITE_P(
                       Approach{"Fleeing", -8.0f, 60.0f, false}, Approach{"AtHand", 0.0f, 10.0f, true}),
     [](const ::testing::TestParamInfo<Approach>& info) { return std::string(info.param.name); });
 
+// Of two calm animals the nearer is taken; one running off is passed over
+// for a farther one standing still, until it stops.
+using ChargerWatchChoice = EngineTest;
+
+TEST_F(ChargerWatchChoice, ARunningAnimalIsPassedOverForOneStandingStill) {
+    GameObject* runner = engine().createObject("Runner");
+    GameObject* grazer = engine().createObject("Grazer");
+    grazer->transform().setPosition({0, 0, 90});
+    ChargerWatch watch;
+    GameObject* picked = nullptr;
+    for (int f = 0; f <= 60; ++f) {
+        runner->transform().setPosition({8.0f * static_cast<float>(f) / 60.0f, 0, 50});
+        picked = watch.pick({0, 0, 0}, {runner, grazer}, 1.0f / 60.0f);
+    }
+    EXPECT_TRUE(watch.running(*runner));
+    EXPECT_EQ(picked, grazer);
+    for (int f = 0; f <= 60; ++f) picked = watch.pick({0, 0, 0}, {runner, grazer}, 1.0f / 60.0f);
+    EXPECT_FALSE(watch.running(*runner));
+    EXPECT_EQ(picked, runner);
+}
+
 using ChargerWatchMemory = EngineTest;
 
 TEST_F(ChargerWatchMemory, ForgetsAnimalsGoneFromView) {

@@ -18,8 +18,10 @@ namespace {
 
 // Draws per wander decision before the animal gives up and grazes again.
 constexpr int kWanderTries = 4;
-// Headings tried, in turn, for a flight whose straight way leads off the navmesh.
-constexpr float kFlightTurns[] = {0.0f, 35.0f, -35.0f, 70.0f, -70.0f, 105.0f, -105.0f, 140.0f, -140.0f};
+// Headings tried, in turn, for a flight whose straight way leads off the
+// navmesh, then the same at half the distance: never back towards the danger.
+constexpr float kFlightTurns[] = {0.0f, 30.0f, -30.0f, 60.0f, -60.0f, 85.0f, -85.0f};
+constexpr float kFlightShares[] = {1.0f, 0.5f};
 // How often a grazing animal looks about, and a chaser refreshes its way.
 constexpr float kLookInterval = 0.25f;
 constexpr float kRepathInterval = 0.25f;
@@ -54,6 +56,19 @@ glm::vec3 turned(const glm::vec3& dir, float degrees) {
     const float r = glm::radians(degrees);
     const float c = std::cos(r), s = std::sin(r);
     return {dir.x * c + dir.z * s, 0.0f, -dir.x * s + dir.z * c};
+}
+
+// Which way animals at p run from a shot fired at origin that struck point:
+// aside from the shot's line (across the ground), a little away from the
+// shooter, so that a miss landing behind a herd drives it aside, not back at
+// the shooter; from the line itself, straight away.
+glm::vec3 awayFromShot(const glm::vec3& origin, const glm::vec3& point, const glm::vec3& p) {
+    const glm::vec3 a = flat(origin), ab = flat(point) - a, at = flat(p);
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-8f ? std::clamp(glm::dot(at - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    const glm::vec3 side = at - (a + ab * t);
+    const glm::vec3 away = flatDirection(at - a, glm::vec3(0.0f, 0.0f, 1.0f));
+    return glm::length(side) > 1.5f ? flatDirection(glm::normalize(side) + 0.25f * away, away) : away;
 }
 
 // Whether a stands within its charge arc in front of target.
@@ -128,7 +143,7 @@ void AnimalAI::hearShot(const glm::vec3& origin) {
     if (settings.aggression >= kBold) {
         provoke(origin);
     } else {
-        heed(origin);
+        heed();
     }
 }
 
@@ -138,9 +153,13 @@ void AnimalAI::seeHit(const glm::vec3& point, const glm::vec3& origin) {
     if (settings.aggression >= kBold) {
         provoke(origin);
     } else if (settings.aggression == kShy) {
-        takeFlight(point);
+        if (!fleeing()) {
+            std::vector<AnimalAI*> mates;
+            const glm::vec3 middle = herdAround(mates);
+            fleeWith(mates, awayFromShot(origin, point, middle));
+        }
     } else {
-        heed(point);
+        heed();
     }
 }
 
@@ -161,43 +180,50 @@ void AnimalAI::hunt(GameObject& target) {
     chargeAfterFlight_ = false;
     // One who waits for its turn calms down after a while.
     patience_ = 4.0f * settings.alertTime;
-    lookAt_ = target.transform().position();
     enter(AnimalState::Alert);
     timer_ = settings.reactionTime;
     call();
 }
 
-void AnimalAI::heed(const glm::vec3& point) {
+void AnimalAI::heed() {
     if (state_ == AnimalState::Dead || state_ == AnimalState::Flee || state_ == AnimalState::Chase ||
         state_ == AnimalState::Attack || (state_ == AnimalState::Alert && huntPending_)) {
         return;
     }
-    lookAt_ = point;
     huntPending_ = false;
     enter(AnimalState::Alert);
     timer_ = settings.alertTime;
 }
 
-// The herd runs the same way: away from the danger, seen from the herd's
+bool AnimalAI::fleeing() const {
+    return state_ == AnimalState::Dead || (state_ == AnimalState::Flee && !chargeAfterFlight_);
+}
+
+// The herd runs the same way, away from the danger as seen from the herd's
 // middle, so that it keeps together instead of scattering.
 void AnimalAI::takeFlight(const glm::vec3& danger) {
-    if (state_ == AnimalState::Dead || (state_ == AnimalState::Flee && !chargeAfterFlight_)) return;
-    const glm::vec3 p = transform().position();
+    if (fleeing()) return;
     std::vector<AnimalAI*> mates;
+    const glm::vec3 middle = herdAround(mates);
+    fleeWith(mates, flatDirection(middle - danger, transform().position() - danger));
+}
+
+glm::vec3 AnimalAI::herdAround(std::vector<AnimalAI*>& mates) const {
+    const glm::vec3 p = transform().position();
     glm::vec3 middle = p;
-    if (!settings.herd.empty()) {
-        for (AnimalAI* a : AnimalRoster::of(engine()).animals()) {
-            if (a == this || a->settings.herd != settings.herd || a->isDead() ||
-                a->state_ == AnimalState::Flee || a->settings.aggression > kWary ||
-                flatDistance(a->transform().position(), p) > settings.herdRadius) {
-                continue;
-            }
-            mates.push_back(a);
-            middle += a->transform().position();
+    if (settings.herd.empty()) return middle;
+    for (AnimalAI* a : AnimalRoster::of(engine()).animals()) {
+        if (a == this || a->settings.herd != settings.herd || a->isDead() || a->state_ == AnimalState::Flee ||
+            a->settings.aggression > kWary || flatDistance(a->transform().position(), p) > settings.herdRadius) {
+            continue;
         }
-        middle /= static_cast<float>(mates.size() + 1);
+        mates.push_back(a);
+        middle += a->transform().position();
     }
-    const glm::vec3 away = flatDirection(middle - danger, p - danger);
+    return middle / static_cast<float>(mates.size() + 1);
+}
+
+void AnimalAI::fleeWith(const std::vector<AnimalAI*>& mates, const glm::vec3& away) {
     flee(away);
     for (AnimalAI* mate : mates) mate->flee(away);
 }
@@ -216,8 +242,10 @@ bool AnimalAI::aimFlight(glm::vec3 away, float distance) {
     if (!agent) return false;
     agent->setIsStopped(false);
     const glm::vec3 p = transform().position();
-    for (const float turn : kFlightTurns) {
-        if (agent->setDestination(inRange(p + turned(away, turn) * distance))) return true;
+    for (const float share : kFlightShares) {
+        for (const float turn : kFlightTurns) {
+            if (agent->setDestination(inRange(p + turned(away, turn) * distance * share))) return true;
+        }
     }
     return false;
 }
@@ -348,9 +376,9 @@ void AnimalAI::onFrame() {
         case AnimalState::Alert: {
             if (!huntPending_) lookAround(dt);
             if (state_ != AnimalState::Alert) break;
-            GameObject* t = target_.get();
-            if (huntPending_ && t) lookAt_ = t->transform().position();
-            face(lookAt_, dt);
+            // One that turned on something squares up to it; one that only
+            // heeds freezes as it stood, head up.
+            if (GameObject* t = target_.get(); huntPending_ && t) face(t->transform().position(), dt);
             timer_ -= dt;
             if (timer_ > 0.0f) break;
             if (huntPending_) {
@@ -496,13 +524,18 @@ AnimalAttack::Context AnimalAI::attackContext(GameObject& target) const {
                                  settings.useAnimations ? clips_.get() : nullptr};
 }
 
-glm::vec3 AnimalAI::inRange(const glm::vec3& point) const {
-    if (!(settings.rangeRadius > 0.0f)) return point;
-    const glm::vec3 off = flat(point - settings.rangeCentre);
-    const float len = glm::length(off);
-    if (len <= settings.rangeRadius) return point;
-    const glm::vec3 in = settings.rangeCentre + off * (settings.rangeRadius / len);
-    return {in.x, point.y, in.z};
+glm::vec3 AnimalAI::inRange(glm::vec3 point) const {
+    const auto within = [&point](const glm::vec3& centre, float radius) {
+        if (!(radius > 0.0f)) return;
+        const glm::vec3 off = flat(point - centre);
+        const float len = glm::length(off);
+        if (len <= radius) return;
+        const glm::vec3 in = centre + off * (radius / len);
+        point = {in.x, point.y, in.z};
+    };
+    within(home_, settings.roamRadius);
+    within(settings.rangeCentre, settings.rangeRadius);
+    return point;
 }
 
 void AnimalAI::face(const glm::vec3& point, float dt) {

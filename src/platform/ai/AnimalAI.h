@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/ObjectRef.h"
@@ -24,8 +25,8 @@ namespace platform::ai {
 // What an AI-kit animal is doing.
 //   Graze:  stands for a random while, playing the idle clip;
 //   Wander: walks to a random point of the navmesh around its home;
-//   Alert:  stands and faces what it heeds (a shot, a hit, the player); an
-//           animal that turned on something watches it here before charging;
+//   Alert:  freezes, head up, heeding a shot or a hit; an animal that turned
+//           on something faces and watches it here before charging;
 //   Flee:   runs from a danger for at most fleeTime (or backs off to its
 //           charge distance before charging);
 //   Chase:  runs at its target;
@@ -40,11 +41,12 @@ enum class AnimalState { Graze, Wander, Alert, Flee, Chase, Attack, Dead };
 // its states but goes nowhere.
 //
 // How it decides (aggression: see AnimalAISettings):
-//  - a shot it hears makes a shy or wary animal heed it (Alert, facing the
-//    shot, then Graze after alertTime). A hit it sees, its own hurt and, for
-//    a shy one, the player within sight make a shy animal flee away from the
-//    danger (a wary one flees only when hurt, else it heeds), and every shy
-//    or wary herd mate within herdRadius flees the same way. The flight ends
+//  - a shot it hears makes a shy or wary animal heed it (Alert, frozen where
+//    it stood, then Graze after alertTime). A hit it sees (it runs from the
+//    shot's line), its own hurt and the player within sight make a shy
+//    animal flee away from the danger (a wary one flees only when hurt, else
+//    it heeds), and every shy or wary herd mate within herdRadius flees the
+//    same way. The flight ends
 //    after fleeTime or on arrival; it grazes, and wandering brings it back
 //    around its home.
 //  - a bold or hunting animal provoked in any of these ways turns on the
@@ -57,8 +59,8 @@ enum class AnimalState { Graze, Wander, Alert, Flee, Chase, Attack, Dead };
 //    attackDistance it attacks (AnimalAttack): on the run with the
 //    run-attack option, else standing. It gives up beyond giveUpDistance or
 //    when its target is gone or dead.
-// Flight and wander targets are kept within the range (rangeCentre,
-// rangeRadius) and on the navmesh.
+// Flight and wander targets are kept within roamRadius of home, within the
+// range (rangeCentre, rangeRadius) and on the navmesh.
 class AnimalAI : public ComponentOf<AnimalAI> {
   public:
     AnimalAISettings settings;
@@ -94,8 +96,13 @@ class AnimalAI : public ComponentOf<AnimalAI> {
   private:
     void enter(AnimalState state);
     void provoke(const glm::vec3& from);
-    void heed(const glm::vec3& point);
+    void heed();
+    bool fleeing() const;
     void takeFlight(const glm::vec3& danger);
+    // The herd mates within reach that would run with it, and their middle
+    // (its own position among them).
+    glm::vec3 herdAround(std::vector<AnimalAI*>& mates) const;
+    void fleeWith(const std::vector<AnimalAI*>& mates, const glm::vec3& away);
     void flee(const glm::vec3& away);
     bool aimFlight(glm::vec3 away, float distance);
     void backOff(const GameObject& from);
@@ -108,7 +115,7 @@ class AnimalAI : public ComponentOf<AnimalAI> {
     bool targetDown(const GameObject& target) const;
     GameObject* player();
     AnimalAttack::Context attackContext(GameObject& target) const;
-    glm::vec3 inRange(const glm::vec3& point) const;
+    glm::vec3 inRange(glm::vec3 point) const;
     void face(const glm::vec3& point, float dt);
     void setSpeed(float speed) const;
     void fade(const std::string& clip) const;
@@ -131,7 +138,6 @@ class AnimalAI : public ComponentOf<AnimalAI> {
     bool huntPending_ = false;
     bool chargeAfterFlight_ = false;
     glm::vec3 home_{0.0f};
-    glm::vec3 lookAt_{0.0f};
     glm::vec3 chaseGoal_{0.0f};
 };
 

@@ -56,8 +56,10 @@ struct AnimalAISettings {
     // one that takes flight run with it, the same way.
     std::string herd;
     float herdRadius = 30.0f;
-    // With rangeRadius above 0, flight and wander targets stay within
-    // rangeRadius of rangeCentre (measured across the ground).
+    // With roamRadius above 0, flight and wander targets stay within it of
+    // home; with rangeRadius above 0, within rangeRadius of rangeCentre
+    // (both measured across the ground).
+    float roamRadius = 0.0f;
     glm::vec3 rangeCentre{0.0f};
     float rangeRadius = 0.0f;
 

@@ -82,7 +82,8 @@ AnimationClip AnimalClips::walk(const AnimalBodyPlan& plan, float size, std::str
 AnimationClip AnimalClips::alert(const AnimalBodyPlan& plan, float, std::string name) {
     const bool biped = plan.biped;
     return AnimationClip(std::move(name), 3.0f, WrapMode::Loop, [=](float t, ClipPose& pose) {
-        const float w = kTau * t;
+        // Frozen, staring; late in each cycle a quick glance aside and back.
+        const float glance = std::sin(glm::pi<float>() * std::clamp((t - 0.7f) / 0.25f, 0.0f, 1.0f));
         for (const char* leg : AnimalRig::kLegs) turn(pose, leg, kX, 0.0f);
         pose.setLocalPosition(AnimalRig::kTorso, pose.restPosition(AnimalRig::kTorso));
         turn(pose, AnimalRig::kTorso, kZ, 0.0f);
@@ -90,7 +91,7 @@ AnimationClip AnimalClips::alert(const AnimalBodyPlan& plan, float, std::string 
         pose.setLocalRotation(AnimalRig::kSkull,
                               pose.restRotation(AnimalRig::kSkull) *
                                   glm::angleAxis(glm::radians(biped ? -30.0f : -12.0f), kX) *
-                                  glm::angleAxis(glm::radians(14.0f * std::sin(w)), kY));
+                                  glm::angleAxis(glm::radians(12.0f * glance), kY));
         turn(pose, AnimalRig::kTail, kX, biped ? 4.0f : -14.0f);
     });
 }

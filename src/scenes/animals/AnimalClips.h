@@ -21,8 +21,8 @@ class AnimalClips {
     // swing, the body barely bobbing.
     static platform::anim::AnimationClip walk(const AnimalBodyPlan& plan, float size,
                                               std::string name = "Walk");
-    // Looping watch: the head held high and turning a little from side to
-    // side, the tail still; a biped rears its head back, jaws to the sky.
+    // Looping watch: the head held high and still but for a quick glance aside
+    // late in each cycle, the tail still; a biped rears its head back.
     static platform::anim::AnimationClip alert(const AnimalBodyPlan& plan, float size,
                                                std::string name = "Alert");
     // Once: the strike. The body lunges forwards and dips, the head drives

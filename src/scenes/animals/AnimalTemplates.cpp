@@ -122,13 +122,16 @@ platform::ai::AnimalAISettings kitSettings(const AnimalInfo& info, const AnimalT
     s.walkSpeed = t.walkSpeed;
     s.runSpeed = t.runSpeed;
     s.sightRadius = t.sightRadius;
-    // A shot carries over the whole valley.
-    s.hearingRadius = 320.0f;
+    // A shot carries over the whole valley to a bold animal; a grazer only
+    // heeds one fired close by (the hit it sees is what sends it off).
+    s.hearingRadius = t.aggression >= platform::ai::kBold ? 320.0f : 60.0f;
     s.herd = std::string(animalKindName(info.kind));
     s.herdRadius = 35.0f;
-    s.fleeDistance = 45.0f;
-    s.fleeTime = 10.0f;
+    s.fleeDistance = 35.0f;
+    s.fleeTime = 4.0f;
     s.wanderRadius = 22.0f;
+    // A flight ends near where it grazes, in sight of the vantage point.
+    s.roamRadius = 45.0f;
     s.minGrazeTime = 4.0f;
     s.maxGrazeTime = 10.0f;
     s.rangeCentre = options.rangeCentre;

@@ -162,7 +162,7 @@ struct Heed {
 
 class HeardShot : public AnimalKit, public ::testing::WithParamInterface<Heed> {};
 
-TEST_P(HeardShot, ShyAndWaryAnimalsLookTowardsItAndGrazeAgain) {
+TEST_P(HeardShot, ShyAndWaryAnimalsFreezeAndGrazeAgain) {
     AnimalAI* deer = spawn("Deer", {0, 0, 0}, GetParam().aggression);
     deer->settings.hearingRadius = 50.0f;
     deer->settings.alertTime = 2.0f;
@@ -174,9 +174,12 @@ TEST_P(HeardShot, ShyAndWaryAnimalsLookTowardsItAndGrazeAgain) {
         return;
     }
     EXPECT_EQ(deer->state(), AnimalState::Alert);
+    const glm::vec3 where = deer->transform().position();
+    const glm::quat heading = deer->transform().rotation();
     frames(60);
     EXPECT_EQ(deer->state(), AnimalState::Alert);
-    EXPECT_LT(deer->transform().forward().x, -0.999f) << "faces the shot";
+    EXPECT_EQ(deer->transform().position(), where) << "frozen where it stood";
+    EXPECT_EQ(deer->transform().rotation(), heading);
     frames(65);
     EXPECT_EQ(deer->state(), AnimalState::Graze);
 }

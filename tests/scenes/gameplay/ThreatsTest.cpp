@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -133,9 +134,9 @@ TEST_F(Threats, AChargerKilledOnItsWayIsAKill) {
     EXPECT_FLOAT_EQ(health->currentHealth, 100.0f);
 }
 
-// A shot landing by a herd of deer sends the herd off together, away from it,
-// never beyond the vantage point's range; calm again they come back around
-// the spawn points they left, in range of the rifle.
+// A shot landing by a herd of deer sends the herd off together, aside from
+// the shot's line, never beyond the vantage point's range; calm again they
+// come back around the spawn points they left, in range of the rifle.
 TEST_F(Threats, AShotNearAHerdSendsItOffAndItComesBackInRange) {
     start(7);
     frames(30);
@@ -175,12 +176,15 @@ TEST_F(Threats, AShotNearAHerdSendsItOffAndItComesBackInRange) {
     const glm::vec3 centre = herd.front()->settings.rangeCentre;
     std::vector<glm::vec3> from;
     for (AnimalAI* a : herd) from.push_back(a->transform().position());
+    // Off to the side of the shot's line, across the ground.
+    const glm::vec2 shooter(eye().x, eye().z), line = glm::normalize(glm::vec2(struck.x, struck.z) - shooter);
+    const auto offLine = [&](const glm::vec3& p) {
+        const glm::vec2 d = glm::vec2(p.x, p.z) - shooter;
+        return std::abs(d.x * line.y - d.y * line.x);
+    };
     frames(120);
     for (std::size_t i = 0; i < herd.size(); ++i) {
-        const glm::vec3 moved = herd[i]->transform().position() - from[i];
-        const glm::vec3 away = from[i] - struck;
-        EXPECT_GT(glm::dot(glm::vec2(moved.x, moved.z), glm::vec2(away.x, away.z)), 0.0f)
-            << "away from the hit";
+        EXPECT_GT(offLine(herd[i]->transform().position()), offLine(from[i]) + 3.0f) << "away from the shot";
     }
     const auto flat = [](const glm::vec3& a, const glm::vec3& b) {
         return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
