@@ -7,8 +7,8 @@ namespace {
 constexpr float kSmoothing = 0.15f;
 }  // namespace
 
-platform::GameObject* ChargerWatch::pick(const glm::vec3& eye, const std::vector<platform::GameObject*>& animals,
-                                         float dt) {
+platform::GameObject* ChargerWatch::pick(const glm::vec3& eye,
+                                         const std::vector<platform::GameObject*>& animals, float dt) {
     std::unordered_map<std::uint64_t, Seen> now;
     platform::GameObject* nearest = nullptr;
     platform::GameObject* still = nullptr;

@@ -214,7 +214,8 @@ glm::vec3 AnimalAI::herdAround(std::vector<AnimalAI*>& mates) const {
     if (settings.herd.empty()) return middle;
     for (AnimalAI* a : AnimalRoster::of(engine()).animals()) {
         if (a == this || a->settings.herd != settings.herd || a->isDead() || a->state_ == AnimalState::Flee ||
-            a->settings.aggression > kWary || flatDistance(a->transform().position(), p) > settings.herdRadius) {
+            a->settings.aggression > kWary ||
+            flatDistance(a->transform().position(), p) > settings.herdRadius) {
             continue;
         }
         mates.push_back(a);

@@ -139,21 +139,46 @@ TEST_F(AnimalKit, AHitSeenNearAHerdSendsItAwayTogetherAndItComesBack) {
         60 * 60));
 }
 
-TEST_F(AnimalKit, AFlightStaysWithinTheRange) {
+// However often it is sent off, a flight ends within the vantage point's range
+// and within its roaming distance of home.
+struct Bounds {
+    const char* name;
+    float rangeRadius;
+    float roamRadius;
+};
+
+class FlightBounds : public AnimalKit, public ::testing::WithParamInterface<Bounds> {};
+
+TEST_P(FlightBounds, AFlightStaysWithinItsBounds) {
     AnimalAI* deer = spawn("Deer", {10, 0, 0});
     deer->settings.rangeCentre = {0, 0, 0};
-    deer->settings.rangeRadius = 20.0f;
+    deer->settings.rangeRadius = GetParam().rangeRadius;
+    deer->settings.roamRadius = GetParam().roamRadius;
     deer->settings.fleeDistance = 40.0f;
     frames(2);
+    const glm::vec3 home = deer->home();
     for (int i = 0; i < 4; ++i) {
         deer->takeDamage(1.0f, deer->transform().position() - glm::vec3(3, 0, 1));
         EXPECT_EQ(deer->state(), AnimalState::Flee);
         for (int f = 0; f < 240; ++f) {
             frames(1);
-            ASSERT_LE(flatDistance(deer->transform().position(), {0, 0, 0}), 21.0f) << i << " " << f;
+            const glm::vec3 p = deer->transform().position();
+            if (GetParam().rangeRadius > 0.0f) {
+                ASSERT_LE(flatDistance(p, {0, 0, 0}), GetParam().rangeRadius + 1.0f) << i << " " << f;
+            }
+            if (GetParam().roamRadius > 0.0f) {
+                ASSERT_LE(flatDistance(p, home), GetParam().roamRadius + 1.0f) << i << " " << f;
+            }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kit, FlightBounds,
+                         ::testing::Values(Bounds{"Range", 20.0f, 0.0f}, Bounds{"Roam", 0.0f, 15.0f},
+                                           Bounds{"Both", 30.0f, 12.0f}),
+                         [](const ::testing::TestParamInfo<Bounds>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct Heed {
     int aggression;
