@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
 #include "rifle/FirstPersonLook.h"
 #include "rifle/GunHanddle.h"
 
@@ -14,6 +15,17 @@ FirstPersonLook* rigLook(platform::GameObject& self) {
     platform::GameObject* root = &self;
     while (root->transform().parent()) root = &root->transform().parent()->gameObject();
     return root->getComponentInChildren<FirstPersonLook>();
+}
+// A click or tap this frame that is not on a widget: the fire control going
+// down (the left button off the widgets, the rig's fire button) or a finger
+// put down anywhere else on the game.
+bool skipPressed() {
+    if (Input::getButtonDown("Fire1")) return true;
+    const auto* ui = platform::Engine::current().system<platform::ui::UiSystem>();
+    for (const platform::input::Touch& t : Input::touches()) {
+        if (t.phase == platform::input::TouchPhase::Began && !(ui && ui->selectableAt(t.position))) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -33,7 +45,11 @@ void RigInput::onFrame() {
     }
     GunHanddle* h = handler.get();
     if (!h) return;
-    if (Input::getButton("Fire1")) h->Shoot();
+    if (h->killCamShowing()) {
+        if (skipPressed()) h->SkipKillCam();
+    } else if (Input::getButton("Fire1")) {
+        h->Shoot();
+    }
     if (Input::getButtonDown("Fire2")) h->Zoom();
     const float wheel = Input::getAxis("Mouse ScrollWheel");
     if (wheel < 0.0f) h->ZoomAdjust(-1);

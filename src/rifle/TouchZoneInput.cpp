@@ -39,8 +39,10 @@ void TouchZoneInput::onFrame() {
     glm::vec2 moveInput(0.0f);
     bool shoot = false;
     bool zoomReleased = false;
+    bool fingerDown = false;
     for (const Touch& t : Input::touches()) {
         if (t.phase == TouchPhase::Began) {
+            fingerDown = true;
             const glm::vec2 p = normalised(t);
             Zone zone = Zone::None;
             if (shootZone.contains(p)) {
@@ -72,7 +74,12 @@ void TouchZoneInput::onFrame() {
         l->Move(glm::vec3(moveInput.x, 0.0f, moveInput.y));
     }
     if (GunHanddle* h = handler.get()) {
-        if (shoot) h->Shoot();
+        // A finger put down during the kill-cam skips it.
+        if (h->killCamShowing()) {
+            if (fingerDown) h->SkipKillCam();
+        } else if (shoot) {
+            h->Shoot();
+        }
         if (zoomReleased) h->ZoomToggle();
     }
 }
