@@ -109,10 +109,12 @@ std::vector<RifleTraits> defaultRifles() {
     return rifles;
 }
 
+glm::vec3 rifleRestPosition() { return {0.22f, -0.2f, 0.45f}; }
+
 Gun* buildRifleModel(platform::Engine& engine, GameObject* parent, const RifleTraits& traits) {
     GameObject* rifle = engine.createObject(traits.name, parent);
     rifle->setLayer(kGunLayer);
-    rifle->transform().setLocalPosition(glm::vec3(0.22f, -0.2f, 0.45f));
+    rifle->transform().setLocalPosition(rifleRestPosition());
 
     GameObject* model = engine.createObject("Model", rifle);
     model->setLayer(kGunLayer);
@@ -132,10 +134,17 @@ Gun* buildRifleModel(platform::Engine& engine, GameObject* parent, const RifleTr
     GameObject* glowObject = engine.createObject("FireGlow", rifle);
     glowObject->transform().setLocalPosition(glm::vec3(0, 0.02f, 0.75f));
     auto* glow = glowObject->addComponent<platform::render::ParticleEffect>();
+    // A short flash of small sparks: at a follow shot it plays in deep slow
+    // motion, in front of the kill-cam.
     glow->playOnEnable = false;
-    glow->duration = 0.1f;
+    glow->duration = 0.05f;
     glow->bursts = {{0.0f, 12}};
     glow->rateOverTime = 0.0f;
+    glow->lifetime = glm::vec2(0.02f, 0.05f);
+    glow->speed = glm::vec2(2.0f, 5.0f);
+    glow->coneAngle = 15.0f;
+    glow->startSize = 0.05f;
+    glow->endSize = 0.01f;
 
     auto* player = rifle->addComponent<platform::anim::ClipPlayer>();
     addClips(*player, traits);
