@@ -142,7 +142,7 @@ bool KillCam::Showing(const Gun& gun) {
 }
 
 void KillCam::Skip(Gun& gun) {
-    if (!Showing(gun)) return;
+    if (!Showing(gun) || TimeManager::held()) return;
     if (BulletFlight* flight = gun.bullet->getComponent<BulletFlight>()) flight->finishFlight();
     follow::followChk = false;
 }

@@ -36,6 +36,7 @@ public:
     // The player's skip: the bullet flies the rest of its way at once
     // (BulletFlight::finishFlight: what it hits is hit and counts) and the
     // kill-cam ends, so this frame's late-frame hook hands the view back.
+    // Nothing while the level flow holds time (the pause panel is up).
     static void Skip(Gun& gun);
     // Normal time (TimeManager::restoreNormal), the follow camera home (a
     // child of the main camera behind the left shoulder) with its chase off,

@@ -2,7 +2,6 @@
 
 #include "platform/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/ui/UiSystem.h"
 #include "rifle/FirstPersonLook.h"
 #include "rifle/GunHanddle.h"
 
@@ -15,17 +14,6 @@ FirstPersonLook* rigLook(platform::GameObject& self) {
     platform::GameObject* root = &self;
     while (root->transform().parent()) root = &root->transform().parent()->gameObject();
     return root->getComponentInChildren<FirstPersonLook>();
-}
-// A click or tap this frame that is not on a widget: the fire control going
-// down (the left button off the widgets, the rig's fire button) or a finger
-// put down anywhere else on the game.
-bool skipPressed() {
-    if (Input::getButtonDown("Fire1")) return true;
-    const auto* ui = platform::Engine::current().system<platform::ui::UiSystem>();
-    for (const platform::input::Touch& t : Input::touches()) {
-        if (t.phase == platform::input::TouchPhase::Began && !(ui && ui->selectableAt(t.position))) return true;
-    }
-    return false;
 }
 }  // namespace
 
@@ -46,7 +34,8 @@ void RigInput::onFrame() {
     GunHanddle* h = handler.get();
     if (!h) return;
     if (h->killCamShowing()) {
-        if (skipPressed()) h->SkipKillCam();
+        // A click or tap off the widgets skips it.
+        if (Input::getButtonDown("Fire1") || Input::pressedOffUi()) h->SkipKillCam();
     } else if (Input::getButton("Fire1")) {
         h->Shoot();
     }

@@ -39,10 +39,8 @@ void TouchZoneInput::onFrame() {
     glm::vec2 moveInput(0.0f);
     bool shoot = false;
     bool zoomReleased = false;
-    bool fingerDown = false;
     for (const Touch& t : Input::touches()) {
         if (t.phase == TouchPhase::Began) {
-            fingerDown = true;
             const glm::vec2 p = normalised(t);
             Zone zone = Zone::None;
             if (shootZone.contains(p)) {
@@ -74,9 +72,9 @@ void TouchZoneInput::onFrame() {
         l->Move(glm::vec3(moveInput.x, 0.0f, moveInput.y));
     }
     if (GunHanddle* h = handler.get()) {
-        // A finger put down during the kill-cam skips it.
+        // A finger put down off the widgets during the kill-cam skips it.
         if (h->killCamShowing()) {
-            if (fingerDown) h->SkipKillCam();
+            if (Input::pressedOffUi()) h->SkipKillCam();
         } else if (shoot) {
             h->Shoot();
         }
