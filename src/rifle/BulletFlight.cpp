@@ -138,8 +138,14 @@ void BulletFlight::onLateFrame() {
     if (fc && fc->transform().isChildOf(transform())) fc->transform().setParent(nullptr, true);
 }
 
+// A bullet that is not the one the rifle follows (an earlier shot still in
+// the air, another bullet of the same shot) leaves the kill-cam of that one
+// alone.
 void BulletFlight::onDestroy() {
-    if (Gun* gun = Gun::instance.get()) {
+    Gun* gun = Gun::instance.get();
+    const GameObject* followed = gun ? gun->bullet.get() : nullptr;
+    if (followed && followed != &gameObject()) return;
+    if (gun) {
         if (platform::render::Camera* fc = gun->followCam.get()) fc->transform().setParent(nullptr, true);
         gun->CamReset();
         gun->tempChk = false;

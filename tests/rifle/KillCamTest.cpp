@@ -148,6 +148,30 @@ TEST_F(KillCamTest, ALineThatStaysClearForHalfASecondOfRealTimeGivesTheViewBack)
     }
 }
 
+// The end of a bullet the kill-cam does not follow (here the second bullet of
+// a two-bullet shot, released at once, striking first) leaves the kill-cam
+// on; the end of the followed bullet gives the view back.
+TEST_F(KillCamTest, AnotherBulletsEndLeavesTheKillCamOn) {
+    Animal deer = buildAnimal({0.0f, 0.0f, 60.0f}, 1000);
+    gun().BulletNum = 2;
+    followShot();
+    platform::ObjectRef followed = gun().bullet;
+    std::vector<BulletFlight*> flights = engine().findObjectsOfType<BulletFlight>();
+    ASSERT_EQ(flights.size(), 2u);
+    platform::ObjectRef other(&(&flights[0]->gameObject() == followed.get() ? flights[1] : flights[0])->gameObject());
+    ASSERT_TRUE(stepUntil([&] { return !other; }, 20000));
+    EXPECT_LT(deer.health->hp, 1000) << "the other bullet struck";
+    ASSERT_TRUE(followed);
+    frames(1);
+    EXPECT_FALSE(probe_->mainOn);
+    EXPECT_TRUE(follow::followChk);
+    EXPECT_LT(Time::timeScale(), 1.0f);
+    ASSERT_TRUE(stepUntil([&] { return !followed; }, 20000));
+    frames(1);
+    EXPECT_TRUE(probe_->mainOn);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
 namespace {
 // The kill-cam's steps as the late-frame pass sees them: the game time,
 // game step and time scale of the frame in which each step first showed.
