@@ -18,7 +18,11 @@ public:
     bool seedGiven = false;
     std::int64_t frames = -1;
     std::optional<int> level;
+    // "forest", "jungle" or "snow": how the hunt started by --level or
+    // --autoplay is dressed.
+    std::optional<std::string> environment;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> dumpUi;
 
     // Fills the fields from argv; returns an error line, or nothing when all is well.
     std::optional<std::string> parse(const std::vector<std::string>& args);
