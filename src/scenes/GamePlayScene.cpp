@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hunt/EscapePause.h"
+#include "hunt/HuntPointerLock.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/HuntPanels.h"
 #include "hunt/HuntSpawnPoints.h"
@@ -18,6 +19,7 @@
 #include "progress/GlobalScripts.h"
 #include "rifle/Gun.h"
 #include "rifle/RifleRig.h"
+#include "scenes/HuntBalance.h"
 #include "scenes/LevelTable.h"
 #include "scenes/PlayerHealthHud.h"
 #include "scenes/ThermalVisionRig.h"
@@ -51,7 +53,7 @@ float chargeDistanceFor(AnimalKind kind, const RifleTraits& rifle) {
     const AnimalTemperament& t = temperamentOf(kind);
     if (t.aggression < platform::ai::kBold) return 0.0f;
     const float shots =
-        std::ceil(static_cast<float>(animalInfo(kind).hp) / (3.0f * std::max(1, rifle.damage)));
+        std::ceil(static_cast<float>(HuntBalance::hitPoints(kind)) / (3.0f * std::max(1, rifle.damage)));
     const float cycle =
         (rifle.semiAuto ? rifle.fireRate : std::max(rifle.boltSeconds, rifle.cooldownTime)) + 0.6f;
     return std::clamp(t.runSpeed * (shots * cycle + 2.0f), 40.0f, 140.0f);
@@ -133,6 +135,7 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     LevelsContoller* setup = HuntSpawnPoints::build(engine, setupOptions);
 
     RifleRig::Settings rigSettings;
+    rigSettings.rifles = HuntBalance::rifles();
     if (!setupOptions.playerPositions.empty()) {
         rigSettings.position = setupOptions.playerPositions.front().position;
         rigSettings.yaw = yawOf(setupOptions.playerPositions.front().rotation);
@@ -159,6 +162,7 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     GamePlay_UI_Handler* flow = HuntPanels::build(engine, *canvas, panelOptions);
     if (rig.player) PlayerHealthHud::build(engine, *rig.player, *canvas);
     flow->gameObject().addComponent<EscapePause>();
+    flow->gameObject().addComponent<HuntPointerLock>();
     // With the rifle's HUD, beneath the level's panels.
     if (platform::GameObject* hud = engine.find("HUD")) {
         TouchRigHud::build(engine, *hud);

@@ -16,6 +16,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CapsuleMover.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "scenes/HuntBalance.h"
 #include "scenes/animals/AnimalBodyPlans.h"
 #include "scenes/animals/AnimalClips.h"
 #include "scenes/animals/AnimalModel.h"
@@ -98,7 +99,7 @@ void voice(GameObject& root, const AnimalInfo& info, std::string_view sound, boo
 
 DamageManager* health(GameObject& root, const AnimalInfo& info) {
     auto* h = root.addComponent<DamageManager>();
-    h->hp = info.hp;
+    h->hp = HuntBalance::hitPoints(info.kind);
     h->Score = info.score;
     return h;
 }
@@ -117,7 +118,7 @@ void agent(GameObject& root, const AnimalBodyPlan& plan, float size, float speed
 platform::ai::AnimalAISettings kitSettings(const AnimalInfo& info, const AnimalTemperament& t,
                                            const AnimalTemplates::KitOptions& options) {
     platform::ai::AnimalAISettings s;
-    s.startingHealth = static_cast<float>(info.hp);
+    s.startingHealth = static_cast<float>(HuntBalance::hitPoints(info.kind));
     s.aggression = t.aggression;
     s.walkSpeed = t.walkSpeed;
     s.runSpeed = t.runSpeed;
@@ -310,7 +311,7 @@ GameObject* AnimalTemplates::build(platform::Engine& engine, AnimalKind kind) {
     call->playOnEnable = true;
 
     auto* health = root->addComponent<DamageManager>();
-    health->hp = info.hp;
+    health->hp = HuntBalance::hitPoints(kind);
     health->Score = info.score;
     const auto* living = rig.model->getComponent<platform::render::SkinnedMeshRenderer>();
     for (int i = 0; i < kDeadBodies; ++i)
