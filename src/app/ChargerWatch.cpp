@@ -7,7 +7,8 @@ namespace {
 constexpr float kSmoothing = 0.15f;
 }  // namespace
 
-void ChargerWatch::observe(const glm::vec3& eye, const std::vector<platform::GameObject*>& animals, float dt) {
+void ChargerWatch::observe(const glm::vec3& eye, const std::vector<platform::GameObject*>& animals,
+                           float dt) {
     std::unordered_map<std::uint64_t, Seen> now;
     for (platform::GameObject* animal : animals) {
         const std::uint64_t key = animal->handle().key();

@@ -94,8 +94,8 @@ TEST_P(Swap, ThePassiveAnimalGivesWayStrictlyWithinTheDistance) {
     auto* swap = bear->addComponent<ChangeAi>();
     swap->AggrasiveModel = model;
     const platform::ObjectRef passive(bear);
-    frames(1);
     EXPECT_FLOAT_EQ(swap->max_followdistance, 25.0f);
+    frames(1);
     if (!GetParam().swaps) {
         frames(10);
         EXPECT_NE(passive.get(), nullptr);

@@ -70,23 +70,26 @@ GameObject* deadBody(platform::Engine& engine, const AnimalInfo& info, const Ani
     return root;
 }
 
+// Ground to the top of the back.
+float bodyHeight(const AnimalBodyPlan& plan, float size) {
+    return (plan.torsoHeight() + plan.torso.y * 0.5f) * size;
+}
+
+// The capsule's radius, also the agent's: about the torso's half width.
+float bodyRadius(const AnimalBodyPlan& plan, float size) {
+    return std::min(plan.torso.x * 0.55f * size, bodyHeight(plan, size) * 0.45f);
+}
+
 void mover(GameObject& root, const AnimalBodyPlan& plan, float size) {
     auto* capsule = root.addComponent<platform::physics::CapsuleMover>();
-    const float height = (plan.torsoHeight() + plan.torso.y * 0.5f) * size;
-    const float radius = std::min(plan.torso.x * 0.55f * size, height * 0.45f);
+    const float height = bodyHeight(plan, size);
     capsule->setHeight(height);
-    capsule->setRadius(radius);
+    capsule->setRadius(bodyRadius(plan, size));
     capsule->setStepOffset(std::clamp(0.3f * std::min(plan.hindLeg, plan.frontLeg) * size, 0.05f, 1.0f));
     capsule->setSkinWidth(std::clamp(0.02f * size, 0.01f, 0.1f));
     // The mover keeps the capsule a skin above the ground: its bottom sits a
     // skin above the feet, so that the feet touch the ground.
     capsule->setCentre(glm::vec3(0.0f, height * 0.5f + capsule->skinWidth(), 0.0f));
-}
-
-// The capsule's radius, also the agent's: about the torso's half width.
-float bodyRadius(const AnimalBodyPlan& plan, float size) {
-    const float height = (plan.torsoHeight() + plan.torso.y * 0.5f) * size;
-    return std::min(plan.torso.x * 0.55f * size, height * 0.45f);
 }
 
 void voice(GameObject& root, const AnimalInfo& info, std::string_view sound, bool onEnable) {
@@ -107,7 +110,7 @@ DamageManager* health(GameObject& root, const AnimalInfo& info) {
 void agent(GameObject& root, const AnimalBodyPlan& plan, float size, float speed, int groundLayers) {
     auto* a = root.addComponent<platform::nav::NavAgent>();
     a->setRadius(std::min(bodyRadius(plan, size), 2.0f));
-    a->setHeight((plan.torsoHeight() + plan.torso.y * 0.5f) * size);
+    a->setHeight(bodyHeight(plan, size));
     a->setSpeed(speed);
     a->setAcceleration(14.0f);
     a->setAngularSpeed(240.0f);
