@@ -17,6 +17,7 @@
 #include "platform/ui/UiRect.h"
 #include "progress/GlobalScripts.h"
 #include "progress/PrefKeys.h"
+#include "rifle/FirstPersonLook.h"
 #include "rifle/Gun.h"
 
 using platform::GameObject;
@@ -27,6 +28,7 @@ namespace {
 
 constexpr float kAimTolerance = 0.25f;   // degrees off the head when the shot goes
 constexpr float kZoomTolerance = 4.0f;   // degrees off when the scope goes up
+constexpr float kSteadyTolerance = 1.5f; // degrees off when the breath is held
 constexpr float kMaxLookUnits = 12.0f;   // per frame, as a fast flick of the thumb
 
 platform::input::ScriptedInput* hands() {
@@ -211,7 +213,20 @@ void AutoplayDriver::aimAndShoot() {
     haveLastYaw_ = true;
 
     const float error = std::sqrt(yawError * yawError + pitchError * pitchError);
-    input->pressKey(Key::LeftShift);  // hold the breath while aiming
+    // Hold the breath only for the last of the aim, as a player would: it
+    // lasts a few seconds (the gauge shows what is left) and a winded
+    // player's aim shakes until it is back, so let go before the gauge runs
+    // out and breathe until it is full again.
+    const FirstPersonLook* look = gun->FPSmotor.get();
+    const float air = look ? look->air() : 1.0f;
+    if (air < 0.2f) catchingBreath_ = true;
+    if (air >= 1.0f) catchingBreath_ = false;
+    const bool ready = gun->gunState == 0 && gun->AmmoIn > 0;  // breathe while the bolt works
+    if (ready && gun->Zooming && error < kSteadyTolerance && !catchingBreath_ && !(look && look->winded())) {
+        input->pressKey(Key::LeftShift);
+    } else {
+        input->releaseKey(Key::LeftShift);
+    }
     if (zoomWaitFrames_ > 0) --zoomWaitFrames_;
     if (!gun->Zooming && error < kZoomTolerance && zoomWaitFrames_ == 0) {
         input->tapButton("Fire2");

@@ -41,6 +41,7 @@ private:
     float lastYaw_ = 0.0f;
     float lastInputX_ = 0.0f;
     bool haveLastYaw_ = false;
+    bool catchingBreath_ = false;
     int shots_ = 0;
     int lastRounds_ = 0;
     bool haveRounds_ = false;

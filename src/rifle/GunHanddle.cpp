@@ -33,7 +33,7 @@ void GunHanddle::Shoot() {
 }
 
 void GunHanddle::Zoom() {
-    if (Gun* g = CurrentGun.get()) g->Zooming = !g->Zooming;
+    if (Gun* g = CurrentGun.get()) g->Zoom();
 }
 
 void GunHanddle::ZoomAdjust(int delta) {

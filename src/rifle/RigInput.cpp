@@ -27,7 +27,8 @@ void RigInput::onFrame() {
         l->Aim(glm::vec2(Input::getAxis("Mouse X"), Input::getAxis("Mouse Y")));
         l->Move(glm::vec3(Input::getAxis("Horizontal"), 0.0f, Input::getAxis("Vertical")));
         l->Jump(Input::getButton("Jump"));
-        const bool steady = Input::getKey(Key::LeftShift);
+        // Left Shift on a keyboard, the on-screen breath button on a touch screen.
+        const bool steady = Input::getKey(Key::LeftShift) || Input::getButton("Breath");
         l->breathTarget = steady ? 0.0f : 1.0f;
         l->Boost(steady);
     }
