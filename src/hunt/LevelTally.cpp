@@ -12,12 +12,20 @@ int LevelTally::coins = 0;
 
 namespace {
 const platform::StaticState::Registration registration(&LevelTally::reset);
+std::uint64_t lastBullet = 0;
 }  // namespace
 
 void LevelTally::reset() {
     shots = 0;
     hits = 0;
     coins = 0;
+    lastBullet = 0;
+}
+
+void LevelTally::zoneHit(std::uint64_t bullet) {
+    if (bullet == lastBullet) return;
+    lastBullet = bullet;
+    ++hits;
 }
 
 std::string LevelTally::resultLine(int kills, int killTarget, float secondsLeft) {

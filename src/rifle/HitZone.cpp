@@ -12,7 +12,7 @@ void HitZone::onStart() {
 }
 
 void HitZone::OnHit(const platform::physics::RaycastHit& hit, BulletFlight& bullet) {
-    ++LevelTally::hits;
+    LevelTally::zoneHit(bullet.gameObject().handle().key());
     reward();
     const float distance = glm::distance(bullet.pointShoot, hit.point);
     if (DamageManager* health = damageManage.get()) {
