@@ -68,6 +68,6 @@ std::string CommandLine::usage() {
            "  --seed N            seed of the random source (default 1)\n"
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/vantage)\n"
-           "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
+           "  --screenshot FILE   write a PNG of frame N (with --frames N; fixed 1/60 s step)\n"
            "  --help              show this text\n";
 }

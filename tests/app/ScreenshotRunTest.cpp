@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +115,22 @@ TEST_F(ScreenshotRunTest, FrameNIsWrittenAsAPng) {
     in.read(signature, sizeof signature);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     EXPECT_EQ(r.count("Screenshot written: " + shot.string()), 1u) << r.output;
+}
+
+// The run steps 1/60 s a frame whatever the machine's speed: two runs of the
+// driver playing show the very same picture of frame N.
+TEST_F(ScreenshotRunTest, FrameNShowsTheSameMomentOnEveryRun) {
+    std::vector<std::string> pictures;
+    for (const char* name : {"first.png", "second.png"}) {
+        const auto shot = dir_.path() / name;
+        std::filesystem::remove_all(dir_.path() / "data");  // the same coins on the HUD
+        const RunResult r = vantage({"--autoplay", "--level", "0", "--screenshot", shot.string(), "--frames", "60"});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        std::ifstream in(shot, std::ios::binary);
+        pictures.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
 // Every way the picture may fail to reach the disk ends with one line that
