@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "rifle/Gun.h"
 #include "rifle/follow.h"
@@ -121,6 +122,7 @@ struct ScopeCase {
     bool zooming;
     int step;
     float fieldOfView;  // where the view settles
+    const char* magnification;
 };
 
 std::ostream& operator<<(std::ostream& os, const ScopeCase& c) { return os << c.name; }
@@ -143,6 +145,7 @@ TEST_P(ScopeControls, TheDrawnScopeMatchesTheZoom) {
     EXPECT_EQ(camera("GunCamera")->enabled(), !c.zooming) << "the rifle is drawn";
     EXPECT_TRUE(camera("FPSCamera")->enabled());
     EXPECT_NEAR(camera("FPSCamera")->fieldOfView(), c.fieldOfView, 0.2f);
+    EXPECT_EQ(engine().find("ZoomLevel")->getComponent<platform::ui::Text>()->text(), c.magnification);
 }
 
 // The starter rifle's steps: 60 (the unscoped view), 30, 15 and 7 degrees.
@@ -150,21 +153,21 @@ INSTANTIATE_TEST_SUITE_P(
     HuntScene, ScopeControls,
     ::testing::Values(
         ScopeCase{"RightButtonRaisesTheScopeAtTheFirstMagnification", [](ScopeStateTest& t) { t.rightClick(); },
-                  true, 1, 30.0f},
+                  true, 1, 30.0f, "x2"},
         ScopeCase{"RightButtonAgainLowersIt",
                   [](ScopeStateTest& t) {
                       t.rightClick();
                       t.wheel(1);
                       t.rightClick();
                   },
-                  false, 0, 60.0f},
+                  false, 0, 60.0f, "ZOOM"},
         ScopeCase{"WheelStepsFurther",
                   [](ScopeStateTest& t) {
                       t.rightClick();
                       t.wheel(1);
                       t.wheel(1);
                   },
-                  true, 3, 7.0f},
+                  true, 3, 7.0f, "x8.6"},
         ScopeCase{"WheelDownStopsAtTheFirstMagnification",
                   [](ScopeStateTest& t) {
                       t.rightClick();
@@ -172,40 +175,40 @@ INSTANTIATE_TEST_SUITE_P(
                       t.wheel(-1);
                       t.wheel(-1);
                   },
-                  true, 1, 30.0f},
-        ScopeCase{"TouchZoomButtonRaisesTheScope", [](ScopeStateTest& t) { t.tapZoomButton(); }, true, 1, 30.0f},
+                  true, 1, 30.0f, "x2"},
+        ScopeCase{"TouchZoomButtonRaisesTheScope", [](ScopeStateTest& t) { t.tapZoomButton(); }, true, 1, 30.0f, "x2"},
         ScopeCase{"TouchZoomButtonAgainLowersIt",
                   [](ScopeStateTest& t) {
                       t.tapZoomButton();
                       t.tapZoomButton();
                   },
-                  false, 0, 60.0f},
-        ScopeCase{"SliderPicksTheStep", [](ScopeStateTest& t) { t.pressSlider(0.66f); }, true, 2, 15.0f},
+                  false, 0, 60.0f, "ZOOM"},
+        ScopeCase{"SliderPicksTheStep", [](ScopeStateTest& t) { t.pressSlider(0.66f); }, true, 2, 15.0f, "x4"},
         ScopeCase{"SliderAtZeroLowersTheScope",
                   [](ScopeStateTest& t) {
                       t.rightClick();
                       t.pressSlider(0.0f);
                   },
-                  false, 0, 60.0f},
+                  false, 0, 60.0f, "ZOOM"},
         ScopeCase{"AReloadLowersTheScope",
                   [](ScopeStateTest& t) {
                       t.rightClick();
                       t.reload();
                   },
-                  false, 0, 60.0f},
+                  false, 0, 60.0f, "ZOOM"},
         ScopeCase{"AfterAZoomedKillCamTheScopeIsBack",
                   [](ScopeStateTest& t) {
                       t.rightClick();
                       t.frames(40);
                       t.killCam();
                   },
-                  true, 1, 30.0f},
+                  true, 1, 30.0f, "x2"},
         ScopeCase{"AfterAKillCamFromTheOpenSightsNoScope",
                   [](ScopeStateTest& t) {
                       t.frames(40);
                       t.killCam();
                   },
-                  false, 0, 60.0f}),
+                  false, 0, 60.0f, "ZOOM"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ScopeStateTest, TheSliderShowsTheStepTheWheelChose) {
