@@ -198,9 +198,12 @@ void AutoplayDriver::aimAndShoot() {
     const float pitchError = wantPitch - havePitch;
 
     // Learn how far one unit of look input turns the view (it changes with the
-    // zoom), from what the last input did.
+    // zoom), from what the last input did: the turn of the body, which the
+    // sway of the aim does not blur.
+    const FirstPersonLook* look = gun->FPSmotor.get();
+    const float bodyYaw = look ? look->yaw() : haveYaw;
     if (haveLastYaw_ && std::abs(lastInputX_) > 0.05f) {
-        const float turned = wrapDegrees(haveYaw - lastYaw_);
+        const float turned = wrapDegrees(bodyYaw - lastYaw_);
         const float measured = turned / lastInputX_;
         if (measured > 0.01f && measured < 100.0f) degreesPerUnit_ += (measured - degreesPerUnit_) * 0.5f;
     }
@@ -208,7 +211,7 @@ void AutoplayDriver::aimAndShoot() {
     const float y = std::clamp(-pitchError / degreesPerUnit_ * 0.6f, -kMaxLookUnits, kMaxLookUnits);
     input->setAxis("Mouse X", x);
     input->setAxis("Mouse Y", y);
-    lastYaw_ = haveYaw;
+    lastYaw_ = bodyYaw;
     lastInputX_ = x;
     haveLastYaw_ = true;
 
@@ -217,7 +220,6 @@ void AutoplayDriver::aimAndShoot() {
     // lasts a few seconds (the gauge shows what is left) and a winded
     // player's aim shakes until it is back, so let go before the gauge runs
     // out and breathe until it is full again.
-    const FirstPersonLook* look = gun->FPSmotor.get();
     const float air = look ? look->air() : 1.0f;
     if (air < 0.2f) catchingBreath_ = true;
     if (air >= 1.0f) catchingBreath_ = false;
