@@ -7,8 +7,10 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/AutoplayDriver.h"
+#include "app/AutoplayThermal.h"
 #include "app/GameSystems.h"
 #include "hunt/Game_Controller.h"
 #include "platform/Engine.h"
@@ -65,6 +67,15 @@ int screenshotExit(platform::Engine& engine, const CommandLine& options, std::ui
     return 1;
 }
 
+// The flags the level selection's environment choice sets (forest, jungle,
+// snow); the hunt's creation then withdraws what progress has not unlocked.
+void chooseEnvironment(const std::string& environment) {
+    Game_Controller::Snow = environment == "snow";
+    Game_Controller::Forest = environment == "forest";
+    Game_Controller::Jungle = environment == "jungle";
+    LevelSelectionFlags::temp = environment == "jungle";
+}
+
 }  // namespace
 
 int GameApp::run(const CommandLine& options) {
@@ -112,11 +123,12 @@ int GameApp::run(const CommandLine& options) {
     }
     platform::Prefs::install(std::move(store));
 
-    // Until the menus choose, the hunt starts with the forest and rifle 0.
+    // Until the menus choose, the hunt starts with rifle 0, in the forest
+    // unless --environment says otherwise.
     const char* first = LaunchScene::kName;
     if (options.level || options.autoplay) {
         GlobalScripts::CurrLevelIndex = options.level.value_or(0);
-        Game_Controller::Forest = true;
+        chooseEnvironment(options.environment.value_or("forest"));
         first = "Game_Play";
     } else if (options.screenshot) {
         first = TestRangeScene::kName;
@@ -127,6 +139,7 @@ int GameApp::run(const CommandLine& options) {
         engine.markSurvivesLoads(player);
         // One level asked for: stop after its outcome; else play on level after level.
         player->addComponent<AutoplayDriver>()->quitAfterOutcome = options.level.has_value();
+        player->addComponent<AutoplayThermal>();
     }
     const std::uint64_t framesRun = engine.run(options.frames);
     platform::Prefs::store().checkpoint();
