@@ -128,11 +128,11 @@ GamePlay_UI_Handler* HuntPanels::build(Engine& engine, GameObject& canvas, const
     banners->addComponent<UiRect>()->stretch();
     ui->gameplaybanners = banners->ref();
     // Top right: the kills and, below them, the coin balance.
-    ui->HuntedAnimal = label(engine, canvas, "HuntedAnimal", "0/0", {1.0f, 0.0f}, {-24, 16}, {240, 56}, 44)
+    ui->HuntedAnimal = label(engine, canvas, "HuntedAnimal", "0/0", {1.0f, 0.0f}, {-24, 16}, {240, 52}, 44)
                            ->getComponent<Text>();
     ui->HuntedAnimal->alignment = platform::ui::TextAlignment::UpperRight;
     ui->HuntedAnimal->bold = true;
-    ui->CoinsText = label(engine, canvas, "CoinsText", "", {1.0f, 0.0f}, {-24, 72}, {240, 44}, 34)
+    ui->CoinsText = label(engine, canvas, "CoinsText", "", {1.0f, 0.0f}, {-24, 68}, {240, 38}, 32)
                         ->getComponent<Text>();
     ui->CoinsText->alignment = platform::ui::TextAlignment::UpperRight;
     ui->CoinsText->color = kGold;

@@ -212,7 +212,8 @@ TEST_F(HuntHudTest, TheLayoutHoldsOnPhoneAndDesktopWindows) {
         const Rect screen{0, 0, float(size.x), float(size.y)};
 
         std::vector<GameObject*> hud;
-        for (const char* name : {"PauseButton", "RifleName", "Rounds", "Timer", "HuntedAnimal", "CoinsText"}) {
+        for (const char* name :
+             {"PauseButton", "RifleName", "Rounds", "Timer", "HuntedAnimal", "CoinsText", "ThermalButton"}) {
             hud.push_back(&object(name));
         }
         // The reward stays clear of the reticle and the aim ray's labels.
