@@ -28,17 +28,16 @@ struct EngineOptions {
     // is frameStep exactly (no clock is read, nothing sleeps).
     bool headless = true;
     float frameStep = 1.0f / 60.0f;
-    // With a window too: every frame's real step is frameStep, so that frame
-    // N shows the same moment on every machine (screenshots).
-    bool fixedFrameStep = false;
+    // Windowed runs too take frameStep as every frame's real step (a picture
+    // of frame N then shows the same moment on every run).
+    bool fixedStep = false;
 };
 
 // The world of scene objects and the frame loop that drives their hooks.
 //
 // One frame, in order:
 //   1. systems' beginFrame (input);
-//   2. clocks advance: real step (measured, or frameStep when headless or
-//      fixedFrameStep)
+//   2. clocks advance: real step (measured, or frameStep when headless)
 //      capped at 1/3 s; game step = real step x time scale;
 //   3. start hooks that are due (components first enabled and active since);
 //   4. while the accumulated game time covers a fixed step: physics step
