@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "HuntSceneTest.h"
+#include "LineOfSight.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "hunt/LevelsContoller.h"
 #include "platform/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/TouchControlRig.h"
-#include "platform/physics/CapsuleMover.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -20,7 +18,6 @@
 #include "platform/ui/UiRect.h"
 #include "rifle/Gun.h"
 #include "rifle/follow.h"
-#include "wildlife/Enemy.h"
 
 using platform::GameObject;
 using platform::input::DesktopInput;
@@ -87,19 +84,7 @@ public:
     // A follow shot at an animal of the level standing still with its head on
     // the level line of sight 40 units ahead, held until the view is back.
     void killCam() {
-        GameObject* animal = LevelsContoller::instance->Animals.front().get();
-        if (auto* walk = animal->getComponent<Enemy>()) walk->setEnabled(false);
-        if (auto* mover = animal->getComponent<platform::physics::CapsuleMover>()) mover->setEnabled(false);
-        GameObject* head = nullptr;
-        for (auto* c : animal->getComponentsInChildren<platform::physics::Collider>()) {
-            if (c->gameObject().compareTag("Head")) head = &c->gameObject();
-        }
-        ASSERT_NE(head, nullptr);
-        const platform::Transform& eye = camera("FPSCamera")->transform();
-        const glm::vec3 aim = eye.position() + eye.forward() * 40.0f;
-        const glm::vec3 offset = head->getComponent<platform::physics::Collider>()->bounds().centre -
-                                 animal->transform().position();
-        animal->transform().setPosition(aim - offset);
+        ASSERT_TRUE(placeOnTheLineOfSight(engine(), 40.0f));
         feed().keyEvent(Key::LeftShift, true);  // a steady aim for the shot
         ASSERT_TRUE(runUntil([&] { return image("SimpleAim")->color == glm::vec4(0, 1, 0, 1); }, 120))
             << "the aim marker turns green on the head";
