@@ -91,6 +91,7 @@ class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
     static void reloadActiveScene();
     void showResult();
 
+    float scaleBeforePause_ = 1.0f;
     int shownKills_ = -1;
     int shownTarget_ = -1;
     int shownCoins_ = -1;

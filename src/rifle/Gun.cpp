@@ -149,6 +149,10 @@ platform::Routine Gun::GunParts() { return KillCam::GunParts(this); }
 
 void Gun::CamReset() { KillCam::CamReset(*this); }
 
+bool Gun::killCamShowing() const { return KillCam::Showing(*this); }
+
+void Gun::SkipKillCam() { KillCam::Skip(*this); }
+
 // After the kill-cam's hand-back, so that every drawn frame matches the zoom
 // state whatever changed it during the frame (a control, a reload, a rifle
 // switch, the end of a kill-cam).
