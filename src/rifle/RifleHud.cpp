@@ -106,7 +106,13 @@ void RifleHud::onLateFrame() {
 
     const FirstPersonLook* look = gun ? gun->FPSmotor.get() : nullptr;
     const platform::render::Camera* view = gun ? gun->NormalCamera.get() : nullptr;
-    const bool gauge = look && view && view->enabled() && (gun->Zooming || look->air() < 1.0f);
+    const bool playerView = view && view->enabled();
+    // The zoom controls belong to the player's own view, not to the kill-cam's.
+    if (platform::ui::Slider* slider = zoomSlider.get()) {
+        if (slider->gameObject().activeSelf() != playerView) slider->gameObject().setActive(playerView);
+    }
+    show(magnification.get(), playerView);
+    const bool gauge = look && playerView && (gun->Zooming || look->air() < 1.0f);
     show(breathGauge.get(), gauge);
     Image* fill = breathFill.get();
     show(fill, gauge);

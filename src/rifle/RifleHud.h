@@ -19,9 +19,10 @@ class Gun;
 // The rifle's part of the HUD, following the live rifle (Gun::instance):
 // its name and its rounds at the top left, the zoom slider ("ZoomSlider",
 // whole steps, 0 being the unscoped view) with the magnification above it at
-// the bottom right, and the breath gauge under the reticle. The gauge shows the air left for holding the breath while the
-// scope is up or the air is not full, red while the player is winded; it
-// hides while the kill-cam has the view.
+// the bottom right, and the breath gauge under the reticle. The gauge shows
+// the air left for holding the breath while the scope is up or the air is
+// not full, red while the player is winded. The zoom controls and the gauge
+// hide while the kill-cam has the view.
 class RifleHud : public platform::ComponentOf<RifleHud> {
 public:
     platform::Ref<platform::ui::Text> rifleName;

@@ -94,6 +94,13 @@ public:
         feed().keyEvent(Key::LeftShift, false);
         ASSERT_TRUE(runUntil([&] { return follow::followChk && !camera("FPSCamera")->enabled(); }, 5))
             << "a follow shot hands the view to the kill-cam";
+        frames(1);
+        // The kill-cam's view carries none of the scope's drawing.
+        EXPECT_FALSE(image("ScopeCrosshair")->enabled());
+        EXPECT_FALSE(image("ScopeMaskLeft")->enabled());
+        EXPECT_FALSE(image("SimpleAim")->enabled());
+        EXPECT_EQ(engine().find("ZoomSlider"), nullptr);
+        EXPECT_FALSE(engine().find("BreathGauge")->getComponent<platform::ui::Image>()->enabled());
         ASSERT_TRUE(runUntil(
             [&] { return !gun().bullet && camera("FPSCamera")->enabled() && platform::Time::timeScale() == 1.0f; },
             20000));
