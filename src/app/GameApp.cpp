@@ -9,10 +9,13 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/ads/AdNetworks.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/window/Presentation.h"
 #include "progress/GlobalScripts.h"
+#include "scenes/GameServices.h"
 #include "scenes/LaunchScene.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/TestRangeScene.h"
@@ -30,6 +33,18 @@ platform::window::PresentationOptions presentationFor(const platform::Engine& en
         presentation.vsync = false;
     }
     return presentation;
+}
+
+// Headless runs drive the networks with the engine's own clock, so they
+// repeat exactly; in a window the networks answer in real time.
+platform::ads::AdNetworkSettings adNetworksFor(const platform::Engine& engine, const CommandLine& options) {
+    platform::ads::AdNetworkSettings settings;
+    settings.clock = engine.headless() ? platform::ads::AdServer::Clock::Driven : platform::ads::AdServer::Clock::Wall;
+    settings.seed = options.seed;
+    if (options.adLatency) settings.latencySeconds = *options.adLatency;
+    if (options.adFill) settings.fillRate = *options.adFill;
+    settings.inventory = GameServices::houseAds();
+    return settings;
 }
 
 }  // namespace
@@ -71,6 +86,13 @@ int GameApp::run(const CommandLine& options) {
         store = platform::prefs::PreferenceStore::openInMemory();
     }
     platform::Prefs::install(std::move(store));
+    platform::analytics::Analytics::start(dataDir / platform::analytics::Analytics::kFileName);
+    if (options.ads) {
+        platform::ads::AdNetworks::configure(adNetworksFor(engine, options));
+    } else {
+        platform::Log::info("Ads are off for this run");
+    }
+    GameServices::build(engine, options.ads);
 
     // Until the menus choose, the hunt starts with the forest and rifle 0.
     const char* first = LaunchScene::kName;
@@ -89,6 +111,11 @@ int GameApp::run(const CommandLine& options) {
         player->addComponent<AutoplayDriver>()->quitAfterOutcome = options.level.has_value();
     }
     engine.run(options.frames);
+    // However the loop ended (a quit, the window closed, the frame limit), the
+    // quit hooks run before anything stops.
+    engine.endApplication();
+    platform::ads::AdNetworks::shutdown();
+    platform::analytics::Analytics::stop();
     platform::Prefs::store().checkpoint();
     platform::Prefs::reset();
     return 0;
