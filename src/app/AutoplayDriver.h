@@ -11,7 +11,8 @@
 // plays only through the scripted input source, as a player's hands would:
 // it taps the briefing's OK button, turns the view onto an animal's head with
 // the look axes, zooms, waits for the green marker, fires, reloads, and
-// presses the outcome panel's buttons. With quitAfterOutcome it prints one
+// presses the outcome panel's buttons. A full-screen ad is closed with its
+// close control once it shows one. With quitAfterOutcome it prints one
 // summary line when the level ends and asks the engine to quit.
 class AutoplayDriver : public platform::ComponentOf<AutoplayDriver> {
 public:

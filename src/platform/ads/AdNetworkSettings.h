@@ -13,7 +13,8 @@ namespace platform::ads {
 struct AdNetworkSettings {
     AdServer::Clock clock = AdServer::Clock::Wall;
     std::uint64_t seed = 1;
-    // Seconds from a request (initialisation, load) to its answer.
+    // Seconds from a request (a load, the primary initialisation) to its
+    // answer; the secondary network takes three to initialise.
     double latencySeconds = 0.6;
     // Share of loads that get an ad; the others fail with "no fill".
     double fillRate = 1.0;

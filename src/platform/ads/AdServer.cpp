@@ -20,7 +20,8 @@ AdServer::~AdServer() {
 }
 
 double AdServer::nowLocked() const {
-    if (clock_ == Clock::Driven) return drivenNow_;
+    // Work posting more work counts from its own due time.
+    if (clock_ == Clock::Driven) return busy_ ? runningDue_ : drivenNow_;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
@@ -47,17 +48,23 @@ void AdServer::advanceTo(double seconds) {
     if (clock_ != Clock::Driven || onServerThread()) return;
     std::unique_lock<std::mutex> lock(mutex_);
     drivenNow_ = std::max(drivenNow_, seconds);
+    advancing_ = true;
     wake_.notify_all();
     settled_.wait(lock, [this] { return stopping_ || (!busy_ && (jobs_.empty() || jobs_.top().due > drivenNow_)); });
+    advancing_ = false;
 }
 
 void AdServer::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_) {
-        if (!jobs_.empty() && jobs_.top().due <= nowLocked()) {
-            Job job = jobs_.top();
+        // A driven clock runs work only while advanceTo waits for it, so
+        // answers land at the same point of the same frame every run.
+        const bool mayRun = clock_ == Clock::Wall || advancing_;
+        if (mayRun && !jobs_.empty() && jobs_.top().due <= nowLocked()) {
+            Job job = std::move(const_cast<Job&>(jobs_.top()));
             jobs_.pop();
             busy_ = true;
+            runningDue_ = job.due;
             lock.unlock();
             job.work();
             job.work = nullptr;  // what the work holds goes on this thread, unlocked

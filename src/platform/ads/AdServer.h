@@ -36,6 +36,7 @@ public:
     void post(double delaySeconds, std::function<void()> work);
     // Driven clock: moves it to seconds (never back) and returns once every
     // piece of work due by then, including work that work posted, has run.
+    // Work runs only within these calls.
     void advanceTo(double seconds);
     double now() const;
     // A uniform draw in [0, 1) from the server's own seeded source.
@@ -65,7 +66,9 @@ private:
     std::priority_queue<Job, std::vector<Job>, Later> jobs_;
     std::uint64_t nextOrder_ = 0;
     double drivenNow_ = 0.0;
+    double runningDue_ = 0.0;
     bool busy_ = false;
+    bool advancing_ = false;
     bool stopping_ = false;
     std::mt19937_64 random_;
     std::thread thread_;

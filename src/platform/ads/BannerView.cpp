@@ -1,7 +1,6 @@
 #include "platform/ads/BannerView.h"
 
 #include "platform/ads/AdNetworks.h"
-#include "platform/ads/AdScreen.h"
 #include "platform/ads/AdServer.h"
 #include "platform/ads/BannerSurface.h"
 #include "platform/ads/MobileAds.h"
@@ -17,9 +16,7 @@ BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
       size_(size),
       position_(position),
       server_(MobileAds::server()),
-      surface_(std::make_shared<BannerSurface>(position, size)) {
-    AdScreen::ensure();
-}
+      surface_(std::make_shared<BannerSurface>(position, size)) {}
 
 BannerView::~BannerView() { surface_->retire(); }
 

@@ -28,12 +28,12 @@ std::shared_ptr<AdServer> MobileAds::server() {
     if (!s.server) {
         const AdNetworkSettings settings = AdNetworks::settings();
         s.server = std::make_shared<AdServer>(settings.clock, settings.seed);
+        AdScreen::ensure();  // it draws the ads and drives a driven clock
     }
     return s.server;
 }
 
 void MobileAds::initialize(std::function<void(const InitializationStatus&)> onComplete) {
-    AdScreen::ensure();
     server()->post(AdNetworks::settings().latencySeconds, [onComplete = std::move(onComplete)] {
         state().initialized = true;
         if (onComplete) onComplete(InitializationStatus{});

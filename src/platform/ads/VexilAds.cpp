@@ -13,6 +13,8 @@ namespace platform::ads {
 namespace {
 
 constexpr double kStartAfter = 0.05;
+// Initialisation takes this many latencies: the network is ready well after the primary one.
+constexpr double kInitLatencies = 3.0;
 
 // The server and the banner are made, used and dropped on the main thread;
 // the placements loaded are shared with the network thread.
@@ -34,6 +36,7 @@ std::shared_ptr<AdServer> server() {
     if (!s.server) {
         const AdNetworkSettings settings = AdNetworks::settings();
         s.server = std::make_shared<AdServer>(settings.clock, settings.seed + 1);
+        AdScreen::ensure();  // it draws the ads and drives a driven clock
     }
     return s.server;
 }
@@ -103,11 +106,10 @@ std::string_view name(VexilAdsShowCompletionState state) {
 
 void VexilAds::initialize(const std::string& gameId, bool /*testMode*/,
                           std::shared_ptr<IVexilAdsInitializationListener> listener) {
-    AdScreen::ensure();
     const std::shared_ptr<AdServer> network = server();
     AdServer* raw = network.get();
     const AdNetworkSettings settings = AdNetworks::settings();
-    network->post(settings.latencySeconds, [raw, gameId, listener, failureRate = settings.initFailureRate] {
+    network->post(settings.latencySeconds * kInitLatencies, [raw, gameId, listener, failureRate = settings.initFailureRate] {
         if (gameId.empty()) {
             if (listener) listener->OnInitializationFailed(VexilAdsInitializationError::InvalidArgument, "Game id is empty.");
             return;
@@ -200,7 +202,6 @@ void VexilAds::show(const std::string& placementId, std::shared_ptr<IVexilAdsSho
 
 void VexilAds::showBanner(const std::string& placementId) {
     State& s = state();
-    AdScreen::ensure();
     if (!s.banner) {
         s.banner = std::make_shared<BannerSurface>(AdPosition::Bottom, kStandardBanner);
         AdNetworks::addBanner(s.banner);

@@ -15,8 +15,8 @@ namespace platform::ads {
 // thread. The calls below are made on the main thread.
 class VexilAds {
 public:
-    // One latency later the listener hears that the SDK is ready, or that
-    // it failed (an empty game id; the network's failure rate). No retry.
+    // Three latencies later the listener hears that the SDK is ready, or
+    // that it failed (an empty game id; the network's failure rate). No retry.
     static void initialize(const std::string& gameId, bool testMode,
                            std::shared_ptr<IVexilAdsInitializationListener> listener);
     static bool isInitialized();
