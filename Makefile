@@ -1,4 +1,5 @@
 # Vantage: the two commands that matter are `make play` and `make test`.
+# make test: plain build and tests, then ASan+UBSan, then the threaded tests under ThreadSanitizer.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -34,7 +35,7 @@ test-sanitized: deps
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
 
-test: test-plain test-sanitized
+test: test-plain test-sanitized test-tsan
 
 test-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DVANTAGE_TSAN=ON -DVANTAGE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null

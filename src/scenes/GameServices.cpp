@@ -33,7 +33,7 @@ std::vector<platform::ads::AdCreative> GameServices::houseAds() {
         const LevelRow& row = LevelTable::row(level);
         ads.push_back({"Level " + std::to_string(level + 1) + ": " + std::string(animalKindName(row.kind)) + " hunt",
                        "Bring down " + std::to_string(row.kills) + " before the countdown ends. Can you hold your breath?",
-                       colours[static_cast<std::size_t>(level) % std::size(colours)]});
+                       colours[static_cast<std::size_t>(level / 5) % std::size(colours)]});
     }
     return ads;
 }

@@ -129,11 +129,11 @@ void AdScreen::build(Engine& engine, Shown& shown) {
     card->addComponent<ui::Button>()->onClick.addListener([this] {
         if (shown_ && shown_->ad.onClick) shown_->ad.onClick();
     });
-    text(engine, *card, "AdHeadline", ad.creative.headline, 50, TextAlignment::MiddleCenter, {0.5f, 0.0f},
-         {0, 40}, {720, 120})
+    text(engine, *card, "AdHeadline", ad.creative.headline, 46, TextAlignment::MiddleCenter, {0.5f, 0.0f},
+         {0, 24}, {720, 130})
         ->bold = true;
-    text(engine, *card, "AdBody", ad.creative.body, 28, TextAlignment::UpperCenter, {0.5f, 0.5f}, {0, 40},
-         {700, 160});
+    text(engine, *card, "AdBody", ad.creative.body, 28, TextAlignment::UpperCenter, {0.5f, 0.0f}, {0, 180},
+         {700, 150});
     text(engine, *card, "AdCallToAction", rewarded ? "Watch to the end for your reward" : "Tap to find out more", 22,
          TextAlignment::MiddleCenter, {0.5f, 1.0f}, {0, -24}, {700, 40});
 
@@ -143,7 +143,7 @@ void AdScreen::build(Engine& engine, Shown& shown) {
          kDark);
 
     shown.countdown =
-        text(engine, *backdrop, kCountdown, "", 26, TextAlignment::MiddleRight, {1.0f, 0.0f}, {-24, 24}, {320, 56})
+        text(engine, *backdrop, kCountdown, "", 26, TextAlignment::MiddleRight, {1.0f, 0.0f}, {-112, 32}, {320, 56})
             ->objectRef();
     GameObject* closeControl = button(engine, *backdrop, kCloseButton, "X", {1.0f, 0.0f}, {-24, 24}, {72, 72}, [this] {
         this->close(shown_ && shown_->ended ? Ending::Completed : Ending::Skipped);
@@ -221,7 +221,7 @@ ObjectRef AdScreen::buildStrip(Engine& engine, const std::shared_ptr<BannerSurfa
     GameObject* badge = widget(engine, *strip, "AdBadge", {0.0f, 0.0f}, {4, 4}, {28, 16});
     badge->addComponent<ui::Image>(kBadge);
     text(engine, *badge, "Caption", "Ad", 12, TextAlignment::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {28, 16}, kDark);
-    text(engine, *strip, "AdHeadline", view.creative.headline, 18, TextAlignment::MiddleLeft, {0.0f, 0.5f},
+    text(engine, *strip, "AdHeadline", view.creative.headline, 16, TextAlignment::MiddleLeft, {0.0f, 0.5f},
          {38, 0}, {box.x - 70, box.y})
         ->bold = true;
     button(engine, *strip, kBannerDismiss, "x", {1.0f, 0.0f}, {-3, 3}, {24, 24}, [weak] {
