@@ -83,10 +83,11 @@ void setLabel(const ObjectRef& ref, const std::string& words) {
 AdScreen* AdScreen::ensure() {
     Engine* engine = Engine::currentOrNull();
     if (!engine) return nullptr;
-    AdScreen& screen = engine->systemOrAdd<AdScreen>();
-    screen.engine_ = engine;
-    return &screen;
+    return &engine->systemOrAdd<AdScreen>();
 }
+
+// Systems are made by the engine they serve.
+AdScreen::AdScreen() : engine_(Engine::currentOrNull()) {}
 
 AdScreen::~AdScreen() {
     if (shown_) {

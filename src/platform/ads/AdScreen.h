@@ -52,11 +52,12 @@ public:
         std::function<void(Ending)> onClose;
     };
 
-    // The screen of the current engine, added when missing; nullptr when no
-    // engine runs.
+    // The screen of the current engine, added when missing (so install it
+    // with the other systems: adding one from inside a system's hook is not
+    // allowed); nullptr when no engine runs.
     static AdScreen* ensure();
 
-    AdScreen() = default;
+    AdScreen();
     // A full-screen ad still up ends as Interrupted.
     ~AdScreen() override;
 
