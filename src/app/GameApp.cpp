@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/AutoplayDriver.h"
+#include "app/AutoplayThermal.h"
 #include "app/GameSystems.h"
 #include "hunt/Game_Controller.h"
 #include "platform/Engine.h"
@@ -33,6 +35,15 @@ platform::window::PresentationOptions presentationFor(const platform::Engine& en
         presentation.vsync = false;
     }
     return presentation;
+}
+
+// The flags the level selection's environment choice sets (forest, jungle,
+// snow); the hunt's creation then withdraws what progress has not unlocked.
+void chooseEnvironment(const std::string& environment) {
+    Game_Controller::Snow = environment == "snow";
+    Game_Controller::Forest = environment == "forest";
+    Game_Controller::Jungle = environment == "jungle";
+    LevelSelectionFlags::temp = environment == "jungle";
 }
 
 // Headless runs drive the networks with the engine's own clock, so they
@@ -94,11 +105,12 @@ int GameApp::run(const CommandLine& options) {
     }
     GameServices::build(engine, options.ads);
 
-    // Until the menus choose, the hunt starts with the forest and rifle 0.
+    // Until the menus choose, the hunt starts with rifle 0, in the forest
+    // unless --environment says otherwise.
     const char* first = LaunchScene::kName;
     if (options.level || options.autoplay) {
         GlobalScripts::CurrLevelIndex = options.level.value_or(0);
-        Game_Controller::Forest = true;
+        chooseEnvironment(options.environment.value_or("forest"));
         first = "Game_Play";
     } else if (options.screenshot) {
         first = TestRangeScene::kName;
@@ -109,6 +121,7 @@ int GameApp::run(const CommandLine& options) {
         engine.markSurvivesLoads(player);
         // One level asked for: stop after its outcome; else play on level after level.
         player->addComponent<AutoplayDriver>()->quitAfterOutcome = options.level.has_value();
+        player->addComponent<AutoplayThermal>();
     }
     engine.run(options.frames);
     // However the loop ended (a quit, the window closed, the frame limit), the
