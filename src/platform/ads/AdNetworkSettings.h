@@ -8,8 +8,8 @@
 
 namespace platform::ads {
 
-// How the local ad networks behave. Both networks read the settings when
-// their server starts (the first call into an SDK after configure()).
+// How the local ad networks behave. The clock and the seed are taken when a
+// network's server starts (its SDK's first call); the rest at every request.
 struct AdNetworkSettings {
     AdServer::Clock clock = AdServer::Clock::Wall;
     std::uint64_t seed = 1;

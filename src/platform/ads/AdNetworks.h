@@ -18,8 +18,7 @@ class BannerSurface;
 // load, the banner surfaces on screen, and the shutdown of both networks.
 class AdNetworks {
 public:
-    // Applies to servers started after the call; call before the SDKs start
-    // (the app at start-up, a test in its set-up).
+    // Call before the SDKs start (the app at start-up, a test in its set-up).
     static void configure(AdNetworkSettings settings);
     static AdNetworkSettings settings();
 

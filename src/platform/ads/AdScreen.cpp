@@ -207,9 +207,9 @@ void AdScreen::beginFrame(Engine& engine) {
     syncBanners(engine);
 }
 
-ObjectRef AdScreen::buildStrip(Engine& engine, const std::shared_ptr<BannerSurface>& surface) {
+ObjectRef AdScreen::buildStrip(Engine& engine, const std::shared_ptr<BannerSurface>& surface,
+                               const BannerSurface::View& view) {
     if (!bannerCanvas_) bannerCanvas_ = canvasRoot(engine, "AdBanners", kBannerSortOrder);
-    const BannerSurface::View view = surface->view();
     const AdSize size = surface->size();
     const glm::vec2 box{static_cast<float>(size.width), static_cast<float>(size.height)};
     GameObject* strip = widget(engine, *bannerCanvas_.get(), stripName(static_cast<int>(surface->position())),
@@ -237,7 +237,8 @@ void AdScreen::syncBanners(Engine& engine) {
     // Strips of surfaces that went, were hidden or filled anew go first.
     std::erase_if(strips_, [&](const Strip& strip) {
         const std::shared_ptr<BannerSurface> s = strip.surface.lock();
-        const bool keep = s && s->view().shown && s->view().fills == strip.fills && strip.root;
+        const BannerSurface::View view = s ? s->view() : BannerSurface::View{};
+        const bool keep = view.shown && view.fills == strip.fills && strip.root;
         if (!keep) {
             if (GameObject* root = strip.root.get()) engine.destroy(root);
         }
@@ -248,7 +249,7 @@ void AdScreen::syncBanners(Engine& engine) {
                                        [&](const Strip& strip) { return strip.surface.lock() == s; });
         const BannerSurface::View view = s->view();
         if (drawn || !view.shown) continue;
-        strips_.push_back({s, buildStrip(engine, s), view.fills});
+        strips_.push_back({s, buildStrip(engine, s, view), view.fills});
     }
 }
 

@@ -9,10 +9,9 @@
 #include "platform/EngineSystem.h"
 #include "platform/ObjectRef.h"
 #include "platform/ads/AdCreative.h"
+#include "platform/ads/BannerSurface.h"
 
 namespace platform::ads {
-
-class BannerSurface;
 
 // Where the ad networks' test creatives appear: banner strips at their
 // anchored positions and full-screen ads over everything, built from UI
@@ -86,7 +85,8 @@ private:
     void countDown(double now);
     void close(Ending ending);
     void syncBanners(Engine& engine);
-    ObjectRef buildStrip(Engine& engine, const std::shared_ptr<BannerSurface>& surface);
+    ObjectRef buildStrip(Engine& engine, const std::shared_ptr<BannerSurface>& surface,
+                         const BannerSurface::View& view);
 
     Engine* engine_ = nullptr;
     std::optional<Shown> shown_;

@@ -31,7 +31,6 @@ public:
     void destroy();
     bool destroyed() const;
     ResponseInfo getResponseInfo() const { return response_; }
-    const AdCreative& creative() const { return creative_; }
 
     AdEvent<AdValue> onAdPaid;
     AdEvent<> onAdImpressionRecorded;

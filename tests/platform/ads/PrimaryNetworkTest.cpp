@@ -89,6 +89,18 @@ INSTANTIATE_TEST_SUITE_P(Table, FillTest,
                                            FillCase{"EmptyUnit", 1.0, 0.0, "", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PrimaryNetwork, InitialisationCompletesAfterTheLatencyOnTheNetworkThread) {
+    MobileAds::initialize([this](const MobileAds::InitializationStatus& status) {
+        delivered.note(status.ready ? "ready" : "not ready");
+    });
+    seconds(0.45);
+    EXPECT_FALSE(MobileAds::isInitialized());
+    seconds(0.1);
+    EXPECT_TRUE(MobileAds::isInitialized());
+    EXPECT_EQ(delivered.notes(), (std::vector<std::string>{"ready"}));
+    EXPECT_FALSE(delivered.anyOnMainThread());
+}
+
 TEST_F(PrimaryNetwork, AShownInterstitialHoldsTheGameUntilItsCloseControlIsTapped) {
     auto ad = load<InterstitialAd>();
     ASSERT_TRUE(ad);
