@@ -58,6 +58,9 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return "option --screenshot needs a file name";
             screenshot = std::filesystem::path(v);
+        } else if (a == "--dump-ui") {
+            if (!value(v) || v.empty()) return "option --dump-ui needs a file name";
+            dumpUi = std::filesystem::path(v);
         } else if (a == "--ads") {
             if (!value(v)) return "option --ads needs on or off";
             if (v != "on" && v != "off") return "option --ads: '" + v + "' is not on or off";
@@ -95,6 +98,7 @@ std::string CommandLine::usage() {
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/vantage)\n"
            "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
+           "  --dump-ui FILE      write the visible widgets of the last frame as JSON lines (with --frames)\n"
            "  --ads on|off        off: no ad network starts and no ad is shown (default on)\n"
            "  --ad-latency S      seconds the local ad networks take to answer (default 0.6)\n"
            "  --ad-fill R         share of ad requests the networks fill, 0 to 1 (default 1)\n"

@@ -22,6 +22,7 @@ public:
     // --autoplay is dressed.
     std::optional<std::string> environment;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> dumpUi;
     // --ads off: no ad network is started and no ad is ever shown.
     bool ads = true;
     // The local ad networks' answer time (seconds) and share of requests filled.
