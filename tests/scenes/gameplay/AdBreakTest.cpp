@@ -48,7 +48,9 @@ TEST_F(AdBreakTest, AnInterstitialAfterAFailedLevelCoversItUntilClosedAndPlayGoe
     loadLevel(0);
     GameObject* hands = engine().createObject("Autoplay");
     engine().markSurvivesLoads(hands);
-    hands->addComponent<AutoplayDriver>()->quitAfterOutcome = false;
+    auto* driver = hands->addComponent<AutoplayDriver>();
+    driver->quitAfterOutcome = false;
+    driver->fire = false;  // it aims and waits: only the countdown ends the level
     // The secondary network is ready at 1.8 s and has its placements 0.6 s later.
     ASSERT_TRUE(runUntil([] { return GlobalScripts::GameStarted && platform::Time::realtimeSinceStartup() > 3.0; }, 600));
     Timer::timemanager->time = 0.5f;
