@@ -6,10 +6,12 @@
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/Timer.h"
 #include "platform/Log.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/ui/Button.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/GlobalScripts.h"
 #include "scenes/GameServices.h"
@@ -74,6 +76,24 @@ TEST_F(AdBreakTest, AnInterstitialAfterAFailedLevelCoversItUntilClosedAndPlayGoe
         << "restarted and running again";
     EXPECT_TRUE(platform::Log::contains("Load Vexil Inter"));
     EXPECT_TRUE(platform::Log::contains("Level 0 failed : Ok"));
+}
+
+// An interstitial at the kill target comes while no panel covers the level:
+// the pointer the level holds in the window is let go for its close control.
+TEST_F(AdBreakTest, AnAdOverTheRunningLevelLetsThePointerGo) {
+    GameServices::build(engine(), true);
+    loadLevel(0);
+    GamePlay_UI_Handler::instance->OnObjectiveOk();
+    ASSERT_TRUE(runUntil([] { return platform::Time::realtimeSinceStartup() > 3.0; }, 600));
+    EXPECT_TRUE(platform::Screen::pointerLocked());
+    AdmobAds::instance->showVexilInterstitialAd();
+    frames(1);
+    ASSERT_TRUE(engine().find(AdScreen::kFullScreenRoot));
+    EXPECT_FALSE(platform::Screen::pointerLocked());
+    ASSERT_TRUE(runUntil([&] { return engine().find(AdScreen::kCloseButton) != nullptr; }, 300));
+    engine().find(AdScreen::kCloseButton)->getComponent<platform::ui::Button>()->click();
+    frames(1);
+    EXPECT_TRUE(platform::Screen::pointerLocked());
 }
 
 }  // namespace
