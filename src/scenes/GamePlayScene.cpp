@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hunt/EscapePause.h"
+#include "hunt/HuntPointerLock.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/HuntPanels.h"
 #include "hunt/HuntSpawnPoints.h"
@@ -142,6 +143,7 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     GamePlay_UI_Handler* flow = HuntPanels::build(engine, *canvas, panelOptions);
     if (rig.player) addPlayerHealth(engine, *rig.player, *canvas);
     flow->gameObject().addComponent<EscapePause>();
+    flow->gameObject().addComponent<HuntPointerLock>();
     // With the rifle's HUD, beneath the level's panels.
     if (platform::GameObject* hud = engine.find("HUD")) {
         TouchRigHud::build(engine, *hud);
