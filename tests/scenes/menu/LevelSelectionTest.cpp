@@ -7,11 +7,14 @@
 #include "frontend/MainMenuScript.h"
 #include "hunt/Game_Controller.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "progress/GlobalScripts.h"
 #include "progress/PrefKeys.h"
+#include "scenes/GameServices.h"
 #include "scenes/LevelTable.h"
 
 using platform::GameObject;
@@ -237,6 +240,43 @@ TEST_F(MenuSceneTest, MarksAndEffectsOfTheLevelButtonsOnlyEverGoOff) {
     for (const platform::ObjectRef& b : s.Levels) EXPECT_FALSE(b->transform().child(4).gameObject().activeSelf());
     s.Select_Effect_off();
     for (const platform::ObjectRef& b : s.Levels) EXPECT_FALSE(b->transform().child(1).gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The real ad component with its local networks on the engine's clock.
+class LevelSelectionAdsTest : public MenuSceneTest {
+protected:
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        platform::ads::AdNetworkSettings settings;
+        settings.clock = platform::ads::AdServer::Clock::Driven;
+        settings.fillRate = 1.0;
+        settings.latencySeconds = 0.5;
+        platform::ads::AdNetworks::configure(settings);
+        GameServices::build(engine(), true);
+    }
+    void TearDown() override {
+        MenuSceneTest::TearDown();
+        platform::ads::AdNetworks::resetStatics();
+    }
+};
+
+TEST_F(LevelSelectionAdsTest, TheBottomRightBannerShowsWhileTheLevelSelectionIsOpen) {
+    loadMenu();
+    frames(60);
+    EXPECT_FALSE(engine().find("AdBannerBottomRight")) << "the main menu asks for no banner";
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_TRUE(tap("PlayButton")) << visit;
+        frames(60);
+        EXPECT_TRUE(engine().find("AdBannerBottomRight")) << visit;
+        ASSERT_TRUE(tap("BackMain")) << visit;
+        frames(2);
+        EXPECT_FALSE(engine().find("AdBannerBottomRight")) << visit;
+    }
+    EXPECT_EQ(platform::Log::count("Creating banner view"), 2u);
 }
 
 }  // namespace
