@@ -14,6 +14,7 @@
 #include "platform/ui/Toggle.h"
 #include "progress/GlobalScripts.h"
 #include "progress/PrefKeys.h"
+#include "ads/AdmobAds.h"
 #include "scenes/GameServices.h"
 #include "scenes/LevelTable.h"
 
@@ -279,4 +280,30 @@ TEST_F(LevelSelectionAdsTest, TheBottomRightBannerShowsWhileTheLevelSelectionIsO
     EXPECT_EQ(platform::Log::count("Creating banner view"), 2u);
 }
 
+TEST_F(LevelSelectionAdsTest, TheSettingsSwitchAdsOffAndChooseConsent) {
+    loadMenu();
+    ASSERT_TRUE(tap("SettingsButton"));
+    ASSERT_TRUE(usable("RemoveAdsSwitch"));
+    ASSERT_TRUE(tap("RemoveAdsSwitch"));
+    EXPECT_EQ(Prefs::getInt("RemoveAds", -1), 1);
+    EXPECT_FALSE(AdmobAds::instance->CanShowAds());
+    ASSERT_TRUE(tap("RemoveAdsSwitch"));
+    EXPECT_EQ(Prefs::getInt("RemoveAds", -1), 0);
+    EXPECT_TRUE(AdmobAds::instance->CanShowAds());
+
+    EXPECT_FALSE(Prefs::hasKey("UserConsent"));
+    ASSERT_TRUE(tap("ConsentSwitch"));
+    EXPECT_EQ(Prefs::getInt("UserConsent", -1), 1);
+    ASSERT_TRUE(tap("ConsentSwitch"));
+    EXPECT_EQ(Prefs::getInt("UserConsent", -1), 2);
+}
+
 }  // namespace
+
+TEST_F(MenuSceneTest, WithoutAdsTheSettingsOfferNoAdSwitches) {
+    loadMenu();
+    ASSERT_TRUE(tap("SettingsButton"));
+    EXPECT_TRUE(usable("SoundSwitch"));
+    EXPECT_EQ(object("RemoveAdsSwitch"), nullptr);
+    EXPECT_EQ(object("ConsentSwitch"), nullptr);
+}
