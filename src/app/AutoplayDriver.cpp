@@ -11,6 +11,7 @@
 #include "hunt/Timer.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
+#include "platform/ads/AdScreen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -21,6 +22,7 @@
 #include "progress/GlobalScripts.h"
 #include "progress/PrefKeys.h"
 #include "rifle/BulletFlight.h"
+#include "rifle/FirstPersonLook.h"
 #include "rifle/Gun.h"
 #include "rifle/camRAy.h"
 
@@ -117,6 +119,7 @@ void AutoplayDriver::reset() {
     haveTargetLast_ = false;
     passedOver_.clear();
     holdingBreath_ = false;
+    catchingBreath_ = false;
     lastShotAt_ = -1.0f;
     shots_ = 0;
     follow_ = 0;
@@ -137,6 +140,15 @@ bool AutoplayDriver::pressButtonNamed(const char* name) {
 }
 
 void AutoplayDriver::onFrame() {
+    // A full-screen ad covers everything: wait for its close control and tap it.
+    if (engine().find(platform::ads::AdScreen::kFullScreenRoot)) {
+        if (cooldownFrames_ > 0) {
+            --cooldownFrames_;
+        } else if (pressButtonNamed(platform::ads::AdScreen::kCloseButton)) {
+            cooldownFrames_ = 20;
+        }
+        return;
+    }
     // A new hunt scene (restart, next level) starts a fresh account.
     const GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance;
     const std::uint64_t scene = flow ? flow->gameObject().handle().key() : 0;
@@ -364,8 +376,15 @@ void AutoplayDriver::fireWhenReady(const Gun& gun, const Aim& aim) {
     auto* input = hands();
     if (!input) return;
     const bool ready = gun.gunState == 0 && gun.AmmoIn >= 1;
-    // Breath held for the last steadying of the aim only.
-    const bool steady = gun.Zooming && ready && aim.error < kBreathTolerance;
+    // Breath held for the last steadying of the aim only. It lasts a few
+    // seconds (the gauge shows the air left) and a winded aim shakes until the
+    // air is back, so let go before it runs out and breathe until it is full.
+    const FirstPersonLook* look = gun.FPSmotor.get();
+    const float air = look ? look->air() : 1.0f;
+    if (air < 0.2f) catchingBreath_ = true;
+    if (air >= 1.0f) catchingBreath_ = false;
+    const bool steady = gun.Zooming && ready && aim.error < kBreathTolerance && !catchingBreath_ &&
+                        !(look && look->winded());
     if (steady != holdingBreath_) {
         if (steady) {
             input->pressKey(Key::LeftShift);

@@ -45,7 +45,7 @@ DamageCharacter* PlayerHealthHud::build(platform::Engine& engine, platform::Game
     // The frame is the bar's container (the fill's parent): the dark track,
     // with the heart just left of it.
     platform::GameObject* frame = engine.createObject("HealthBarFrame", &canvas);
-    frame->addComponent<platform::ui::UiRect>()->place({0.0f, 0.0f}, {60, 92}, {260, 18});
+    frame->addComponent<platform::ui::UiRect>()->place({0.0f, 0.0f}, {60, 98}, {260, 18});
     frame->addComponent<Image>(glm::vec4(0.0f, 0.0f, 0.0f, 0.55f))->raycastTarget = false;
     platform::GameObject* heart = engine.createObject("HealthHeart", frame);
     heart->addComponent<platform::ui::UiRect>()->place({0.0f, 0.5f}, {-20, 0}, {28, 28});

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "HuntSceneTest.h"
+#include "analytics/GameAnalyticsManager.h"
 #include "app/AutoplayDriver.h"
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "hunt/InterstitialAds.h"
 #include "hunt/LevelsContoller.h"
+#include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/ai/AnimalRoster.h"
@@ -27,11 +28,12 @@ using platform::ai::AnimalState;
 
 namespace {
 
-class CountingAds final : public InterstitialAds {
-  public:
-    int requests = 0;
-    void showVexilInterstitialAd() override { ++requests; }
-};
+// Kept log lines that begin with text.
+std::size_t linesStarting(const std::string& text) {
+    std::size_t n = 0;
+    for (const std::string& line : platform::Log::lines()) n += line.rfind(text, 0) == 0 ? 1 : 0;
+    return n;
+}
 
 // The real hunt scene of a level, the briefing confirmed.
 class Threats : public HuntSceneTest {
@@ -65,8 +67,8 @@ class Threats : public HuntSceneTest {
 // bar drops with the blood overlay, and the player's death fails the level
 // once, over a paused game.
 TEST_F(Threats, AChargerReachesThePlayerAndItsBitesFailTheLevelOnce) {
-    CountingAds ads;
-    InterstitialAds::instance = &ads;
+    // The level's events log one line each (the failure once).
+    engine().createObject("GameAnalyticsManager")->addComponent<GameAnalyticsManager>();
     start(11);
     platform::ai::AnimalRoster::of(engine()).shotFired(eye());
     bool charged = false, swapped = false;
@@ -93,10 +95,9 @@ TEST_F(Threats, AChargerReachesThePlayerAndItsBitesFailTheLevelOnce) {
     ASSERT_TRUE(runUntil([&] { return engine().find("FailedPanel") != nullptr; }, 60 * 60));
     EXPECT_TRUE(health->PlayerDied);
     EXPECT_EQ(platform::Time::timeScale(), 0.0f);
-    EXPECT_EQ(ads.requests, 1) << "Level_Failed ran once";
+    EXPECT_EQ(linesStarting("Level 11 failed"), 1u) << "Level_Failed ran once";
     frames(120);
-    EXPECT_EQ(ads.requests, 1);
-    InterstitialAds::instance = nullptr;
+    EXPECT_EQ(linesStarting("Level 11 failed"), 1u);
 }
 
 // A bear provoked from afar charges, becomes its biting form within reach of
@@ -212,7 +213,9 @@ TEST_F(Threats, TheAutoplayWinsARexAttackLevel) {
     GameObject* hands = engine().createObject("Autoplay");
     engine().markSurvivesLoads(hands);
     auto* driver = hands->addComponent<AutoplayDriver>();
-    engine().run(60 * 300);
+    // Every follow shot's kill-cam runs in slow motion: some ten seconds of
+    // frames for a second and a half of game time.
+    for (int k = 0; k < 1200 && !engine().finished(); ++k) engine().run(60);
     ASSERT_TRUE(engine().finished());
     EXPECT_NE(driver->summary().find("autoplay: level 11 success kills 10 "), std::string::npos)
         << driver->summary();
