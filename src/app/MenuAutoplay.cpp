@@ -23,6 +23,21 @@ const UiWidget* find(const std::vector<UiWidget>& seen, const std::string& name)
     return nullptr;
 }
 
+// The number in a label such as "$ 15,000" or "RIFLE 2 / 6" (its first one).
+int numberIn(const std::string& text) {
+    int value = 0;
+    bool digits = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            digits = true;
+        } else if (digits && c != ',') {
+            break;
+        }
+    }
+    return value;
+}
+
 int missionOf(int level) {
     int m = 0;
     while (m < 3 && level >= kMissionStart[m + 1]) ++m;
@@ -69,10 +84,7 @@ void MenuAutoplay::onFrame() {
 bool MenuAutoplay::menuStep(const std::vector<UiWidget>& seen) {
     if (tap(seen, "AcceptButton")) return true;
     if (find(seen, "loading")) return false;  // the hunt is loading
-    if (tap(seen, "StartButton")) {
-        ++hunts_;
-        return true;
-    }
+    if (find(seen, "ArmouryHeader")) return armouryStep(seen);
     if (find(seen, "EnvironmentNext")) {
         if (!pickedEnvironment_) {
             pickedEnvironment_ = true;
@@ -110,4 +122,36 @@ bool MenuAutoplay::menuStep(const std::vector<UiWidget>& seen) {
     }
     if (!lookedAtSettings_ && tap(seen, "SettingsButton")) return true;
     return tap(seen, "PlayButton");
+}
+
+bool MenuAutoplay::armouryStep(const std::vector<UiWidget>& seen) {
+    const UiWidget* number = find(seen, "RifleNumber");
+    const UiWidget* balance = find(seen, "coins");
+    if (!number || !balance) return false;
+    constexpr int kRifles = 6;
+    const int shown = numberIn(number->text) - 1;
+    if (shown < 0 || shown >= kRifles) return false;
+    const UiWidget* price = find(seen, "CashRequired");
+    rifles_[shown] = find(seen, "Selectbtn") ? 1 : std::max(2, price ? numberIn(price->text) : 2);
+    const auto towards = [&](int rifle) { return tap(seen, rifle > shown ? "NextButton" : "PreviousButton"); };
+    for (int r = 0; r < kRifles; ++r) {
+        if (rifles_[r] == 0) return tap(seen, "NextButton");
+    }
+    const int coins = numberIn(balance->text);
+    for (int r = 0; r < kRifles; ++r) {
+        if (rifles_[r] == 1) continue;
+        if (rifles_[r] > coins) break;  // the next rifle still costs too much
+        if (r != shown) return towards(r);
+        if (!tap(seen, "GunsBuy")) return false;
+        ++purchases_;
+        return true;
+    }
+    int best = 0;
+    for (int r = 0; r < kRifles; ++r) {
+        if (rifles_[r] == 1) best = r;
+    }
+    if (best != shown) return towards(best);
+    if (!tap(seen, "StartButton")) return false;
+    ++hunts_;
+    return true;
 }
