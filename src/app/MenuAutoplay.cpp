@@ -124,7 +124,33 @@ bool MenuAutoplay::menuStep(const std::vector<UiWidget>& seen) {
     return tap(seen, "PlayButton");
 }
 
+bool MenuAutoplay::inspectStep(const std::vector<UiWidget>& seen) {
+    // A close-up glides for about 2 s before the next look.
+    constexpr int kLookFrames = 150;
+    constexpr int kDragFrames = 20;
+    const char* const views[] = {"ViewScope", "ViewMuzzle", "ViewTurntable"};
+    if (inspect_ == 0) {
+        const UiWidget* header = find(seen, "ArmouryHeader");
+        const UiWidget* row = find(seen, "ViewTurntable");
+        platform::input::InputSystem* input = platform::input::InputSystem::current();
+        if (!header || !row || !input) return false;
+        // Leftwards across the rifle, between the header and the view buttons.
+        const float y = (header->rect.y + header->rect.height + row->rect.y) * 0.5f;
+        const float x = header->rect.x + header->rect.width * 0.5f;
+        input->scripted().drag({x + header->rect.width * 0.2f, y}, {x - header->rect.width * 0.2f, y}, kDragFrames);
+        wait_ = paceFrames + kDragFrames;
+        inspect_ = 1;
+        return true;
+    }
+    if (!tap(seen, views[inspect_ - 1])) return false;
+    wait_ = kLookFrames;
+    inspect_ = inspect_ == 3 ? -1 : inspect_ + 1;
+    return true;
+}
+
 bool MenuAutoplay::armouryStep(const std::vector<UiWidget>& seen) {
+    if (inspect_ == -2) inspect_ = 0;
+    if (inspect_ >= 0) return inspectStep(seen);
     const UiWidget* number = find(seen, "RifleNumber");
     const UiWidget* balance = find(seen, "coins");
     if (!number || !balance) return false;
@@ -144,6 +170,7 @@ bool MenuAutoplay::armouryStep(const std::vector<UiWidget>& seen) {
         if (r != shown) return towards(r);
         if (!tap(seen, "GunsBuy")) return false;
         ++purchases_;
+        inspect_ = 0;
         return true;
     }
     int best = 0;

@@ -126,13 +126,30 @@ glm::vec3 muzzlePoint(const RifleTraits& traits) { return {0.0f, 0.02f, kActionF
 void buildRifleParts(platform::Engine& engine, GameObject& model, const RifleTraits& traits, int layer) {
     const glm::vec4 metal{0.1f, 0.1f, 0.1f, 1.0f};
     const glm::vec4 optics{0.08f, 0.08f, 0.09f, 1.0f};
-    part(engine, &model, "Stock", {0.06f, 0.1f, traits.stockLength}, {0, -0.02f, kStockEnd - traits.stockLength * 0.5f},
-         traits.color, layer);
+    const glm::vec4 plate = traits.color * glm::vec4(0.55f, 0.55f, 0.55f, 1.0f);
+    // Round parts lie along z: the cylinder's own axis is y.
+    const glm::quat alongZ = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    const auto round = [&](const char* name, float radius, float length, const glm::vec3& at, const glm::vec4& color) {
+        GameObject* o = engine.createObject(name, &model);
+        o->setLayer(layer);
+        o->transform().setLocalPosition(at);
+        o->transform().setLocalRotation(alongZ);
+        o->addComponent<MeshRenderer>(MeshFactory::cylinder(radius, length, 10, color),
+                                      platform::render::Material::make(name, glm::vec4(1.0f)));
+    };
+    const float stockMiddle = kStockEnd - traits.stockLength * 0.5f;
+    part(engine, &model, "Stock", {0.06f, 0.1f, traits.stockLength}, {0, -0.02f, stockMiddle}, traits.color, layer);
+    part(engine, &model, "ButtPlate", {0.064f, 0.11f, 0.02f}, {0, -0.02f, kStockEnd - traits.stockLength}, plate, layer);
     part(engine, &model, "Body", {0.06f, 0.07f, 0.35f}, {0, 0, 0.05f}, traits.color, layer);
-    part(engine, &model, "Barrel", {0.025f, 0.025f, traits.barrelLength},
-         {0, 0.02f, kActionFront + traits.barrelLength * 0.5f}, metal, layer);
-    part(engine, &model, "Scope", {traits.scopeWidth, traits.scopeWidth, traits.scopeLength},
-         {0, 0.035f + traits.scopeWidth, 0.08f}, optics, layer);
+    part(engine, &model, "Grip", {0.045f, 0.09f, 0.05f}, {0, -0.07f, -0.09f}, traits.color, layer);
+    part(engine, &model, "TriggerGuard", {0.02f, 0.02f, 0.08f}, {0, -0.045f, -0.03f}, metal, layer);
+    round("Barrel", 0.0125f, traits.barrelLength, {0, 0.02f, kActionFront + traits.barrelLength * 0.5f}, metal);
+    const float scopeHeight = 0.035f + traits.scopeWidth;
+    round("Scope", traits.scopeWidth * 0.5f, traits.scopeLength, {0, scopeHeight, 0.08f}, optics);
+    round("ScopeBell", traits.scopeWidth * 0.68f, traits.scopeLength * 0.22f,
+          {0, scopeHeight, 0.08f + traits.scopeLength * 0.42f}, optics);
+    part(engine, &model, "ScopeMount", {0.02f, scopeHeight - 0.03f, 0.12f}, {0, 0.03f + (scopeHeight - 0.03f) * 0.5f, 0.08f},
+         metal, layer);
     part(engine, &model, "Bolt", {0.02f, 0.02f, 0.08f}, {0.04f, 0.03f, 0.0f}, {0.6f, 0.6f, 0.62f, 1.0f}, layer);
     part(engine, &model, "Magazine", {0.04f, traits.magazineDepth, 0.07f},
          {0, -0.025f - traits.magazineDepth * 0.5f, 0.06f}, {0.12f, 0.12f, 0.12f, 1.0f}, layer);

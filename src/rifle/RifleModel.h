@@ -50,8 +50,10 @@ std::vector<RifleTraits> defaultRifles();
 // the next round (Gun::kChamberedAt of the clip).
 float shotInterval(const RifleTraits& traits);
 
-// The look of a rifle below model, every part on layer: "Stock", "Body",
-// "Barrel", "Scope", "Bolt" and "Magazine", in the proportions of traits.
+// The look of a rifle below model, every part on layer: "Stock" with its
+// "ButtPlate", "Body", "Grip", "TriggerGuard", "Barrel", "Scope" with its
+// "ScopeBell" and "ScopeMount", "Bolt" and "Magazine", in the proportions of
+// traits.
 // The hunt's rifle and the armoury's model on its stand are both made by it.
 void buildRifleParts(platform::Engine& engine, platform::GameObject& model, const RifleTraits& traits, int layer);
 

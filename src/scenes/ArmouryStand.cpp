@@ -83,16 +83,18 @@ void buildTurntable(Engine& engine, GameObject& turntable) {
 InspectionViews* buildViews(Engine& engine, GameObject& turntable, CameraLookSc& look) {
     GameObject* views = engine.createObject("InspectionViews", &turntable);
     views->transform().setLocalPosition({0.0f, 0.0f, kRifleShift});
-    look.backBut = point(engine, *views, "backBut", {0.42f, 0.12f, -0.62f})->ref();
-    look.backbuLook = point(engine, *views, "backbuLook", {0.0f, -0.02f, -0.28f})->ref();
-    look.body = point(engine, *views, "body", {0.55f, 0.16f, 0.05f})->ref();
-    look.bodyLook = point(engine, *views, "bodyLook", {0.0f, 0.01f, 0.05f})->ref();
-    look.mag = point(engine, *views, "mag", {0.36f, -0.2f, 0.1f})->ref();
-    look.magLook = point(engine, *views, "magLook", {0.0f, -0.08f, 0.06f})->ref();
-    look.scope = point(engine, *views, "scope", {0.3f, 0.22f, -0.05f})->ref();
-    look.scopeLook = point(engine, *views, "scopeLook", {0.0f, 0.09f, 0.08f})->ref();
-    look.muzzle = point(engine, *views, "muzzle", {0.3f, 0.08f, 0.98f})->ref();
-    look.muzzleLook = point(engine, *views, "muzzleLook", {0.0f, 0.02f, 0.66f})->ref();
+    // Each look point sits a little below its part, so that the part shows
+    // in the band between the panel's header and its buttons.
+    look.backBut = point(engine, *views, "backBut", {0.42f, 0.1f, -0.58f})->ref();
+    look.backbuLook = point(engine, *views, "backbuLook", {0.0f, -0.08f, -0.3f})->ref();
+    look.body = point(engine, *views, "body", {0.72f, 0.14f, 0.05f})->ref();
+    look.bodyLook = point(engine, *views, "bodyLook", {0.0f, -0.07f, 0.05f})->ref();
+    look.mag = point(engine, *views, "mag", {0.48f, -0.1f, 0.16f})->ref();
+    look.magLook = point(engine, *views, "magLook", {0.0f, -0.14f, 0.06f})->ref();
+    look.scope = point(engine, *views, "scope", {0.42f, 0.16f, 0.02f})->ref();
+    look.scopeLook = point(engine, *views, "scopeLook", {0.0f, 0.04f, 0.08f})->ref();
+    look.muzzle = point(engine, *views, "muzzle", {0.28f, 0.07f, 0.92f})->ref();
+    look.muzzleLook = point(engine, *views, "muzzleLook", {0.0f, -0.02f, 0.64f})->ref();
     auto* control = views->addComponent<InspectionViews>();
     control->look = &look;
     return control;
