@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "analytics/GameAnalyticsManager.h"
 #include "platform/GameObject.h"
 #include "platform/StaticState.h"
 #include "platform/prefs/Prefs.h"
@@ -190,8 +191,7 @@ void Guns_Selection::textoff() {
 }
 
 void Guns_Selection::sendGunPurchaseReport() const {
-    // GameAnalyticsManager::SendGunPurchaseData(g_no) goes here once the
-    // analytics component is part of the game.
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::instance) analytics->SendGunPurchaseData(g_no);
 }
 
 void Guns_Selection::showOwned() {

@@ -85,7 +85,7 @@ private:
     void allOff() const;
     void setPriceText(const std::string& text) const;
     void showBalance(int coins) const;
-    // Reports the attempt through the analytics component when one exists.
+    // Reports the attempt (g_no) to GameAnalyticsManager::instance, when there is one.
     void sendGunPurchaseReport() const;
 
     bool stepPending_ = false;

@@ -19,7 +19,9 @@ class Text;
 // success (with the unlock), failure, pause; and the exits, which reload a
 // scene and clear the kill counter.
 //
-// Requests for interstitials go to InterstitialAds::instance when one exists.
+// Requests for interstitials go to AdmobAds::instance and the level's
+// events (start, win, failure, home) to GameAnalyticsManager::instance, each
+// skipped while there is none.
 class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
   public:
     static GamePlay_UI_Handler* instance;
@@ -54,6 +56,8 @@ class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
 
     // The kill target of the current level; 0 when the table has no entry.
     int killTarget() const;
+    // The briefing, pause, outcome or loading panel covers the level.
+    bool coveredByPanel() const;
 
     void OnObjectiveOk();
     void Complete_level();
@@ -84,6 +88,7 @@ class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
     static void leaveLevel();
     static void reloadActiveScene();
 
+    float scaleBeforePause_ = 1.0f;
     int shownKills_ = -1;
     int shownTarget_ = -1;
 };

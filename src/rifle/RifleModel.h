@@ -40,8 +40,9 @@ struct RifleTraits {
     float magazineDepth = 0.09f;
 };
 
-// The six rifles of the armoury, by rifle number 0 to 5: the one table the
-// hunt's rifles and the armoury's models and cards are made from.
+// The six rifles of the armoury, by rifle number 0 to 5 (their damage is
+// set by the hunt's balance table, HuntBalance::rifles, which the hunt's
+// rifles and the armoury's models and cards are made from).
 std::vector<RifleTraits> defaultRifles();
 
 // Seconds from one shot to the next with the trigger held and rounds in the
@@ -66,6 +67,9 @@ glm::vec3 muzzlePoint(const RifleTraits& traits);
 // "Model/Magazine"), "ShellSpawn" and "FireGlow". Scene references (bullet,
 // cameras, aim markers, time manager) are left for the rig to set.
 Gun* buildRifleModel(platform::Engine& engine, platform::GameObject* parent, const RifleTraits& traits);
+// Where buildRifleModel rests a rifle in its parent's space (before the Gun
+// lowers it for the sway to raise).
+glm::vec3 rifleRestPosition();
 
 // A cartridge case: a small body with a box collider on the ignore-raycast layer.
 platform::GameObject* buildShellTemplate(platform::Engine& engine);

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "rifle/RifleModel.h"
+#include "scenes/HuntBalance.h"
 #include "scenes/ArmouryStand.h"
 #include "scenes/MenuWidgets.h"
 
@@ -129,7 +130,7 @@ ArmouryPanelHandles ArmouryPanel::build(platform::Engine& engine, GameObject& pa
 
     GameObject* footer = MenuWidgets::card(engine, *panel, "ArmouryFooter", {0.5f, 1.0f}, {0, 0}, {1280, 180},
                                            MenuWidgets::kCard);
-    const std::vector<RifleTraits> rifles = defaultRifles();
+    const std::vector<RifleTraits> rifles = HuntBalance::rifles();
     for (std::size_t n = 0; n < rifles.size(); ++n) {
         guns->Gun_Specification.push_back(card(engine, *footer, static_cast<int>(n), rifles[n])->ref());
     }

@@ -23,7 +23,8 @@ struct ArmouryStandHandles;
 // the arrows, the lock, the notices, the inspection view buttons, one
 // specification card per rifle, the price and Buy (or the OWNED mark,
 // Guns_Selection's Selectbtn) and Start, wired to Guns_Selection on the
-// panel. The cards read the rifle table the hunt's rifles are built from.
+// panel. The cards read the table the hunt's rifles are built from
+// (HuntBalance::rifles).
 // A drag over the rifle turns it: the panel carries a touch rig whose look
 // zone is the middle of the screen.
 struct ArmouryPanelHandles {

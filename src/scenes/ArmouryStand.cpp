@@ -11,6 +11,7 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "rifle/RifleModel.h"
+#include "scenes/HuntBalance.h"
 
 using platform::Engine;
 using platform::GameObject;
@@ -112,7 +113,7 @@ ArmouryStandHandles ArmouryStand::build(Engine& engine, GameObject& camera) {
     turntable->transform().setEulerAngles({0.0f, 90.0f, 0.0f});
     turntable->transform().setLocalScale(glm::vec3(kTurntableScale));
     buildTurntable(engine, *turntable);
-    const std::vector<RifleTraits> rifles = defaultRifles();
+    const std::vector<RifleTraits> rifles = HuntBalance::rifles();
     for (std::size_t i = 0; i < rifles.size(); ++i) {
         GameObject* rifle = engine.createObject("Rifle" + std::to_string(i), turntable);
         rifle->transform().setLocalPosition({0.0f, 0.0f, kRifleShift});

@@ -15,7 +15,7 @@ namespace scenes {
 // (0, 0, -2) facing +z: a pedestal with a glowing rim under a lamp's beam,
 // and on it the turntable "GunsModels" (off) carrying the six rifles of the
 // hunt's table, each made by the hunt's own rifle builder, all off, their
-// long axis across the view. The camera gets CameraLookSc, spinning the
+// long axis across the view (HuntBalance::rifles, as in the hunt). The camera gets CameraLookSc, spinning the
 // turntable, with its five close-up views on the turntable (kept on the
 // camera's side by InspectionViews).
 struct ArmouryStandHandles {

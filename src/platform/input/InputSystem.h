@@ -33,6 +33,8 @@ class TouchControlRig;
 // of the frame (or at present when nobody read). So the desktop events a
 // window pumps in its own beginFrame belong to that frame whichever system was
 // added first, and script events queued during a frame wait for the next one.
+// While the engine holds the game (Engine::holdGame) every read gives neutral
+// input (nothing held, no axis, no touch); pointers() still reach the UI.
 // Obtain it with engine.systemOrAdd<InputSystem>().
 class InputSystem : public EngineSystem {
 public:
@@ -72,6 +74,9 @@ public:
     // Touches plus the mouse (id kMousePointerId) while its left button is
     // held or released this frame: what the UI hit-tests.
     const std::vector<Touch>& pointers() const { return settled().pointers_; }
+    // A finger or the left mouse button went down this frame where no widget
+    // takes the press (judged as the press arrives, before the UI acts on it).
+    bool pressedOffUi() const { return settled().pressedOffUi_; }
 
     // Rigs register themselves while enabled.
     void addRig(const TouchControlRig& rig);
@@ -89,6 +94,7 @@ private:
     }
 
     bool pending_ = false;
+    bool held_ = false;
 
     DesktopInput desktop_;
     ScriptedInput scripted_;
@@ -103,6 +109,7 @@ private:
     std::bitset<InputSource::kMouseButtons> mouse_;
     std::bitset<InputSource::kMouseButtons> previousMouse_;
     std::bitset<InputSource::kMouseButtons> mouseOnUi_;  // pressed on a widget, not yet released
+    bool pressedOffUi_ = false;
     glm::vec2 mousePosition_{0.0f};
     std::vector<Touch> touches_;
     std::vector<Touch> pointers_;

@@ -6,10 +6,16 @@
 #include <cstdio>
 #include <string>
 
+#include <fstream>
+#include <vector>
+
 #include "MenuSceneTest.h"
+#include "analytics/GameAnalyticsManager.h"
 #include "frontend/Guns_Selection.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/ClipPlayer.h"
@@ -19,6 +25,7 @@
 #include "rifle/BulletFlight.h"
 #include "rifle/Gun.h"
 #include "rifle/GunHanddle.h"
+#include "support/TempDir.h"
 
 using platform::Prefs;
 
@@ -26,6 +33,25 @@ namespace {
 
 class ArmouryTest : public MenuSceneTest {
 protected:
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        platform::analytics::Analytics::start(events);
+        engine().createObject("GameAnalyticsManager")->addComponent<GameAnalyticsManager>();
+    }
+    void TearDown() override {
+        MenuSceneTest::TearDown();
+        platform::analytics::Analytics::resetStatics();
+    }
+    // The purchase reports sent, without their time stamps.
+    std::vector<std::string> purchaseReports() const {
+        std::ifstream in(events);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("gun_purchase") != std::string::npos) out.push_back(line.substr(0, line.find(",\"time\":")));
+        }
+        return out;
+    }
+
     // Through the selection into the armoury, as a player taps.
     void enterArmoury() {
         loadMenu();
@@ -39,6 +65,9 @@ protected:
     Guns_Selection& guns() { return *object("GunSelectionPanel")->getComponent<Guns_Selection>(); }
     std::string text(const std::string& name) { return object(name)->getComponent<platform::ui::Text>()->text(); }
     bool on(const std::string& name) { return object(name)->activeInHierarchy(); }
+
+    TempDir dir;
+    std::filesystem::path events = dir.path() / "analytics.jsonl";
     // Exactly rifle n's model and card are showing.
     void expectOnShow(int n) {
         for (int k = 0; k < 6; ++k) {
@@ -80,6 +109,10 @@ TEST_P(Purchase, BuysExactlyWhenTheCoinsCoverThePrice) {
     expectLocked(c.lockedLabel);
     EXPECT_EQ(text("coins"), "$ " + std::to_string(c.coins));
     ASSERT_TRUE(tap("GunsBuy"));
+    // Every attempt is reported, a failed one too, with the rifle's number.
+    const std::string report = R"({"event":"gun_purchase","parameters":{"Gun ID":)" + std::to_string(c.rifle) + "}";
+    EXPECT_EQ(purchaseReports(), std::vector<std::string>{report});
+    EXPECT_EQ(platform::Log::count("Gun id " + std::to_string(c.rifle) + " purchased : Ok"), 1u);
     const int price = c.bought ? c.coins : 0;
     EXPECT_EQ(Prefs::getInt("Coins"), c.coins - price);
     EXPECT_EQ(Prefs::getInt(c.key), c.bought ? 1 : 0);
@@ -116,6 +149,7 @@ TEST_F(ArmouryTest, RifleZeroIsNeverBoughtAndAnOwnedRifleShowsNoPrice) {
     guns().buy_Guns();
     EXPECT_EQ(Prefs::getInt("Coins"), 90000);
     EXPECT_TRUE(on("LowCashText"));
+    EXPECT_EQ(purchaseReports(), std::vector<std::string>{R"({"event":"gun_purchase","parameters":{"Gun ID":0})"});
     guns().Select_Gun(3);
     expectOwned();
     EXPECT_EQ(text("CashRequired"), " ");
