@@ -219,6 +219,21 @@ INSTANTIATE_TEST_SUITE_P(Arrows, TwoPresses,
                          ::testing::Values(DoublePress{4, true, 5}, DoublePress{1, false, 0}, DoublePress{2, true, 3},
                                            DoublePress{5, true, 1}));
 
+TEST_F(ArmouryTest, AStepCutShortByLeavingTheArmouryLeavesTheRifleOnShow) {
+    Guns_Selection::g_no = 2;
+    enterArmoury();
+    guns().PreviousModleBtn();  // hides rifle 2 and waits a frame
+    object("GunSelectionPanel")->setActive(false);
+    object("GunSelectionPanel")->setActive(true);
+    frames(2);
+    EXPECT_EQ(Guns_Selection::g_no, 2);
+    expectOnShow(2);
+    EXPECT_FALSE(guns().stepPending());
+    guns().PreviousModleBtn();
+    frames(1);
+    EXPECT_EQ(Guns_Selection::g_no, 1);
+}
+
 TEST_F(ArmouryTest, SelectGunWhileAStepWaitsWins) {
     Guns_Selection::g_no = 4;
     enterArmoury();
