@@ -101,7 +101,7 @@ LevelSelectionPanelHandles LevelSelectionPanel::build(Engine& engine, GameObject
     auto gate = std::make_shared<Ref<StartGate>>();
     selection->cam1 = backdrop.cam1->ref();
     selection->cam2 = backdrop.cam2->ref();
-    selection->GunsModels = backdrop.gunsModels->ref();
+    selection->GunsModels = backdrop.armoury.models->ref();
 
     // The mission list and, over it, one container of level buttons per mission.
     GameObject* levels = MenuWidgets::cover(engine, *root, "LevelsSelectionPanel", MenuWidgets::kShade);

@@ -6,13 +6,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "frontend/Rotator.h"
-#include "scenes/ArmouryStand.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "scenes/ArmouryStand.h"
 #include "scenes/hunt/HuntPalette.h"
 #include "scenes/hunt/HuntShapes.h"
 
@@ -137,7 +137,6 @@ MenuBackdropHandles MenuBackdrop::build(Engine& engine) {
     handles.cam2->setTag("MainCamera");
     handles.cam2->addComponent<Camera>()->setFieldOfView(50.0f);
     handles.armoury = ArmouryStand::build(engine, *handles.cam2);
-    handles.gunsModels = handles.armoury.models;
     handles.cam2->setActive(false);
     return handles;
 }

@@ -18,7 +18,7 @@ namespace scenes {
 struct MenuBackdropHandles {
     platform::GameObject* cam1 = nullptr;
     platform::GameObject* cam2 = nullptr;
-    platform::GameObject* gunsModels = nullptr;
+    // The stand; its models root is the armoury's "GunsModels".
     ArmouryStandHandles armoury;
 };
 
