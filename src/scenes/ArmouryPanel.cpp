@@ -134,20 +134,21 @@ ArmouryPanelHandles ArmouryPanel::build(platform::Engine& engine, GameObject& pa
     for (std::size_t n = 0; n < rifles.size(); ++n) {
         guns->Gun_Specification.push_back(card(engine, *footer, static_cast<int>(n), rifles[n])->ref());
     }
-    guns->CashRequired = MenuWidgets::label(engine, *footer, "CashRequired", " ", {1.0f, 0.5f}, {-290, -56},
+    guns->CashRequired = MenuWidgets::label(engine, *footer, "CashRequired", " ", {1.0f, 0.5f}, {-290, -64},
                                             {220, 40}, 30, kAmber);
     guns->CashRequired->bold = true;
-    GameObject* buy = MenuWidgets::button(engine, *footer, "GunsBuy", "BUY", {1.0f, 0.5f}, {-290, 18}, {220, 92},
+    GameObject* buy = MenuWidgets::button(engine, *footer, "GunsBuy", "BUY", {1.0f, 0.5f}, {-290, 4}, {220, 92},
                                           onGuns(gunsRef, &Guns_Selection::buy_Guns), MenuWidgets::kPrimary, 44);
     buy->setActive(false);
     guns->GunsBuy = buy->ref();
-    GameObject* owned = MenuWidgets::card(engine, *footer, "Selectbtn", {1.0f, 0.5f}, {-290, 0}, {220, 92},
+    GameObject* owned = MenuWidgets::card(engine, *footer, "Selectbtn", {1.0f, 0.5f}, {-290, -10}, {220, 92},
                                           glm::vec4(0.3f, 0.62f, 0.32f, 1.0f));
     MenuWidgets::label(engine, *owned, "Caption", "OWNED", {0.5f, 0.5f}, {0, 0}, {220, 92}, 38)->bold = true;
     guns->Selectbtn = owned->ref();
 
-    GameObject* startObject = MenuWidgets::button(engine, *footer, "StartButton", "START", {1.0f, 0.5f}, {-24, 0},
-                                                  {250, 130}, std::move(start), MenuWidgets::kPrimary, 48);
+    // Above the bottom-right corner, where the selection's banner shows.
+    GameObject* startObject = MenuWidgets::button(engine, *footer, "StartButton", "START", {1.0f, 0.5f}, {-24, -22},
+                                                  {250, 110}, std::move(start), MenuWidgets::kPrimary, 48);
     handles.startButton = startObject->getComponent<platform::ui::Button>();
     handles.startButton->setInteractable(false);
     handles.gate = panel->addComponent<StartGate>();
