@@ -97,7 +97,7 @@ std::string CommandLine::usage() {
            "  --seed N            seed of the random source (default 1)\n"
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/vantage)\n"
-           "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
+           "  --screenshot FILE   write a PNG of frame N (with --frames N; fixed 1/60 s step)\n"
            "  --dump-ui FILE      write the visible widgets of the last frame as JSON lines (with --frames)\n"
            "  --ads on|off        off: no ad network starts and no ad is shown (default on)\n"
            "  --ad-latency S      seconds the local ad networks take to answer (default 0.6)\n"
