@@ -28,7 +28,7 @@ class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
     // Unused by the game; kept with the scene's fields.
     static bool AnimalDected;
     // The armoury's selected rifle number (Guns_Selection::g_no), wired by the
-    // hunt scene's builder; rifle 0 while nothing is wired.
+    // scene catalogue; rifle 0 while nothing is wired.
     static const int* SelectedRifle;
 
     platform::ObjectRef successPanel, failedPanel, pausedPanel, loadingPanel;

@@ -4,7 +4,6 @@
 #include <mutex>
 #include <vector>
 
-#include "frontend/Guns_Selection.h"
 #include "hunt/EscapePause.h"
 #include "hunt/HuntPointerLock.h"
 #include "hunt/GamePlay_UI_Handler.h"
@@ -138,8 +137,6 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     }
     const RifleRig rig = buildRifleRig(engine, rigSettings);
 
-    // The flow controller's creation shows the armoury's rifle and hides the others.
-    GamePlay_UI_Handler::SelectedRifle = &Guns_Selection::g_no;
     HuntPanels::Options panelOptions;
     panelOptions.kills = kills;
     for (Gun* gun : rig.guns) panelOptions.gunsModel.emplace_back(&gun->gameObject());
