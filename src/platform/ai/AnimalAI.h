@@ -46,9 +46,8 @@ enum class AnimalState { Graze, Wander, Alert, Flee, Chase, Attack, Dead };
 //    shot's line), its own hurt and the player within sight make a shy
 //    animal flee away from the danger (a wary one flees only when hurt, else
 //    it heeds), and every shy or wary herd mate within herdRadius flees the
-//    same way. The flight ends
-//    after fleeTime or on arrival; it grazes, and wandering brings it back
-//    around its home.
+//    same way. The flight ends after fleeTime or on arrival; it grazes, and
+//    wandering brings it back around its home.
 //  - a bold or hunting animal provoked in any of these ways turns on the
 //    object carrying the player tag (or on prey within sight, when it has a
 //    prey tag): it watches it for reactionTime, giving its call, then

@@ -1,6 +1,7 @@
 #include "scenes/animals/AnimalClips.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -29,6 +30,20 @@ float smooth(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
+// The legs of a gait at cycle angle w, leg i phase[i] of a cycle late (a
+// biped's hind legs alternate, its arms swing armShare as far), and the
+// torso's bob twice a cycle.
+void stepLegs(ClipPose& pose, float w, bool biped, float swing, float armShare, const std::array<float, 4>& phase,
+              float bob) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        const float amplitude = (biped && i < 2) ? swing * armShare : swing;
+        const float p = biped && i >= 2 ? (i == 2 ? 0.0f : 0.5f) : phase[i];
+        turn(pose, AnimalRig::kLegs[i], kX, amplitude * std::sin(w + kTau * p));
+    }
+    pose.setLocalPosition(AnimalRig::kTorso,
+                          pose.restPosition(AnimalRig::kTorso) + glm::vec3(0.0f, bob * std::sin(2.0f * w), 0.0f));
+}
+
 }  // namespace
 
 float AnimalClips::stride(float size) {
@@ -42,14 +57,7 @@ AnimationClip AnimalClips::run(const AnimalBodyPlan& plan, float size, std::stri
     return AnimationClip(std::move(name), stride(size), WrapMode::Loop, [=](float t, ClipPose& pose) {
         const float w = kTau * t;
         // Diagonal pairs (front-left with hind-right); a biped's arms barely move.
-        static constexpr float phase[4] = {0.0f, 0.5f, 0.5f, 0.0f};
-        for (std::size_t i = 0; i < 4; ++i) {
-            const float amplitude = (biped && i < 2) ? swing * 0.25f : swing;
-            const float p = biped && i >= 2 ? (i == 2 ? 0.0f : 0.5f) : phase[i];
-            turn(pose, AnimalRig::kLegs[i], kX, amplitude * std::sin(w + kTau * p));
-        }
-        pose.setLocalPosition(AnimalRig::kTorso, pose.restPosition(AnimalRig::kTorso) +
-                                                     glm::vec3(0.0f, bob * std::sin(2.0f * w), 0.0f));
+        stepLegs(pose, w, biped, swing, 0.25f, {0.0f, 0.5f, 0.5f, 0.0f}, bob);
         turn(pose, AnimalRig::kTorso, kZ, (biped ? 3.0f : 1.5f) * std::sin(w));
         turn(pose, AnimalRig::kNeck, kX, 6.0f * std::sin(2.0f * w + 1.0f));
         turn(pose, AnimalRig::kSkull, kX, -3.0f * std::sin(2.0f * w + 1.0f));
@@ -64,14 +72,7 @@ AnimationClip AnimalClips::walk(const AnimalBodyPlan& plan, float size, std::str
     return AnimationClip(std::move(name), 1.7f * stride(size), WrapMode::Loop, [=](float t, ClipPose& pose) {
         const float w = kTau * t;
         // A walk lifts one foot at a time: each leg a quarter cycle after the last.
-        static constexpr float phase[4] = {0.0f, 0.5f, 0.75f, 0.25f};
-        for (std::size_t i = 0; i < 4; ++i) {
-            const float amplitude = (biped && i < 2) ? swing * 0.2f : swing;
-            const float p = biped && i >= 2 ? (i == 2 ? 0.0f : 0.5f) : phase[i];
-            turn(pose, AnimalRig::kLegs[i], kX, amplitude * std::sin(w + kTau * p));
-        }
-        pose.setLocalPosition(AnimalRig::kTorso, pose.restPosition(AnimalRig::kTorso) +
-                                                     glm::vec3(0.0f, bob * std::sin(2.0f * w), 0.0f));
+        stepLegs(pose, w, biped, swing, 0.2f, {0.0f, 0.5f, 0.75f, 0.25f}, bob);
         turn(pose, AnimalRig::kTorso, kZ, 0.8f * std::sin(w));
         turn(pose, AnimalRig::kNeck, kX, 4.0f * std::sin(2.0f * w + 0.5f));
         turn(pose, AnimalRig::kSkull, kX, 2.0f * std::sin(2.0f * w));
