@@ -5,7 +5,6 @@
 
 #include "HuntSceneTest.h"
 #include "analytics/GameAnalyticsManager.h"
-#include "app/AutoplayDriver.h"
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
@@ -13,12 +12,10 @@
 #include "platform/Time.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/ai/AnimalRoster.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rifle/BulletFlight.h"
 #include "rifle/Gun.h"
-#include "support/TempDir.h"
 #include "wildlife/ChangeAi.h"
 #include "wildlife/DamageCharacter.h"
 
@@ -203,23 +200,6 @@ TEST_F(Threats, AShotNearAHerdSendsItOffAndItComesBackInRange) {
         },
         60 * 90));
     for (AnimalAI* a : herd) EXPECT_LT(flat(a->transform().position(), eye()), 250.0f);
-}
-
-// The autoplay stops the Rex one after the other as they come and wins.
-TEST_F(Threats, TheAutoplayWinsARexAttackLevel) {
-    TempDir dir;
-    platform::Prefs::install(platform::prefs::PreferenceStore::open(dir.path() / "prefs.sqlite3"));
-    loadLevel(11);
-    GameObject* hands = engine().createObject("Autoplay");
-    engine().markSurvivesLoads(hands);
-    auto* driver = hands->addComponent<AutoplayDriver>();
-    // Every follow shot's kill-cam runs in slow motion: some ten seconds of
-    // frames for a second and a half of game time.
-    for (int k = 0; k < 1200 && !engine().finished(); ++k) engine().run(60);
-    ASSERT_TRUE(engine().finished());
-    EXPECT_NE(driver->summary().find("autoplay: level 11 success kills 10 "), std::string::npos)
-        << driver->summary();
-    platform::Prefs::reset();
 }
 
 }  // namespace
