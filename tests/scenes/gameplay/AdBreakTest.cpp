@@ -72,7 +72,9 @@ TEST_F(AdBreakTest, AnInterstitialAfterAFailedLevelCoversItUntilClosedAndPlayGoe
     ASSERT_TRUE(runUntil([&] { return !engine().find(AdScreen::kFullScreenRoot); }, 300)) << "the driver closes it";
     EXPECT_FALSE(engine().gameHeld());
     EXPECT_TRUE(engine().find("FailedPanel")) << "the level is where it was";
-    ASSERT_TRUE(runUntil([&] { return GamePlay_UI_Handler::instance != failed && GlobalScripts::GameStarted; }, 900))
+    // The restarted level's handler may sit at the freed one's address, so the
+    // restart is told by its start line, not by the pointer.
+    ASSERT_TRUE(runUntil([] { return platform::Log::count("Level 0 start: Ok") == 2 && GlobalScripts::GameStarted; }, 900))
         << "restarted and running again";
     EXPECT_TRUE(platform::Log::contains("Load Vexil Inter"));
     EXPECT_TRUE(platform::Log::contains("Level 0 failed : Ok"));
