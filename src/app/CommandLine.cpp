@@ -5,15 +5,34 @@
 
 namespace {
 
+enum class Parsed { Ok, Wrong, TooLarge };
+
+// A whole number in [min, max]; TooLarge for digits past what T holds.
 template <class T>
-bool parseNumber(const std::string& text, T& out, T min, T max) {
-    if (text.empty()) return false;
+Parsed parseNumber(const std::string& text, T& out, T min, T max) {
+    if (text.empty()) return Parsed::Wrong;
     T value{};
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < min || value > max) return false;
+    if (ec == std::errc::result_out_of_range && ptr == end && text.front() != '-') return Parsed::TooLarge;
+    if (ec != std::errc() || ptr != end || value < min || value > max) return Parsed::Wrong;
     out = value;
-    return true;
+    return Parsed::Ok;
+}
+
+// The error line of a whole-number option, or nothing when it was read.
+template <class T>
+std::optional<std::string> readCount(const char* option, const std::string& text, T& out, T min) {
+    const T max = std::numeric_limits<T>::max();
+    switch (parseNumber<T>(text, out, min, max)) {
+        case Parsed::Ok: return std::nullopt;
+        case Parsed::TooLarge:
+            return std::string("option ") + option + ": '" + text + "' is too large (at most " + std::to_string(max) +
+                   ")";
+        case Parsed::Wrong: break;
+    }
+    return std::string("option ") + option + ": '" + text + "' is not a whole number of " + std::to_string(min) +
+           " or more";
 }
 
 }  // namespace
@@ -38,17 +57,15 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             dataDir = std::filesystem::path(v);
         } else if (a == "--seed") {
             if (!value(v)) return "option --seed needs a number";
-            if (!parseNumber<std::uint64_t>(v, seed, 0, std::numeric_limits<std::uint64_t>::max()))
-                return "option --seed: '" + v + "' is not a whole number of 0 or more";
+            if (auto error = readCount<std::uint64_t>("--seed", v, seed, 0)) return error;
             seedGiven = true;
         } else if (a == "--frames") {
             if (!value(v)) return "option --frames needs a number";
-            if (!parseNumber<std::int64_t>(v, frames, 1, std::numeric_limits<std::int64_t>::max()))
-                return "option --frames: '" + v + "' is not a whole number of 1 or more";
+            if (auto error = readCount<std::int64_t>("--frames", v, frames, 1)) return error;
         } else if (a == "--level") {
             if (!value(v)) return "option --level needs a number";
             int l = 0;
-            if (!parseNumber<int>(v, l, 0, 40)) return "option --level: '" + v + "' is not a level from 0 to 40";
+            if (parseNumber<int>(v, l, 0, 40) != Parsed::Ok) return "option --level: '" + v + "' is not a level from 0 to 40";
             level = l;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return "option --screenshot needs a file name";

@@ -187,6 +187,8 @@ void GamePlay_UI_Handler::Level_Completed() {
         Prefs::setInt(keys::temp, 10);
         Log::info("value set>>" + std::to_string(Prefs::getInt(keys::temp)));
     }
+    // The outcome is what the player sees as saved: it is on disk before the panel is drawn.
+    Prefs::flush();
 }
 
 void GamePlay_UI_Handler::Level_Failed() {
@@ -195,6 +197,7 @@ void GamePlay_UI_Handler::Level_Failed() {
     AudioListener::setVolume(0.0f);
     InterstitialAds::request();
     setActive(failedPanel, true);
+    Prefs::flush();
 }
 
 void GamePlay_UI_Handler::OnTapPause() {

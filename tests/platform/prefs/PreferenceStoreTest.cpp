@@ -174,10 +174,10 @@ TEST_F(PreferenceStoreTest, NaNIsRefusedAndTheKeyKeepsItsValue) {
     EXPECT_EQ(openStore()->getFloat("totalScore"), 4.0f);
 }
 
-// The child writes and is killed by SIGKILL the moment the last set returns:
+// The child writes and is killed by SIGKILL the moment its flush returns:
 // no destructor, no close, the log left behind. With many writes a background
 // checkpoint is usually running when the kill lands.
-TEST_F(PreferenceStoreTest, WriteSurvivesKillRightAfterItReturns) {
+TEST_F(PreferenceStoreTest, WriteSurvivesKillRightAfterItIsFlushed) {
     for (const int fillers : {0, 2500}) {
         SCOPED_TRACE("fillers " + std::to_string(fillers));
         fs::remove_all(file_.parent_path());
@@ -190,6 +190,7 @@ TEST_F(PreferenceStoreTest, WriteSurvivesKillRightAfterItReturns) {
             store->setFloat("totalScore", 12.5f);
             store->setString("name", "kept");
             store->setInt("Coins", 4321);
+            if (!store->flush(std::chrono::seconds(30))) _exit(5);
             raise(SIGKILL);
             _exit(4);
         }
