@@ -287,6 +287,21 @@ const BadFileCase kBadFiles[] = {
      },
      false, true},
     {"foreign table", [](const fs::path& f) { execRaw(f, "CREATE TABLE prefs (a, b, c)"); }, false, false},
+    // Another program's database is not adopted: nothing is added to it.
+    {"foreign database",
+     [](const fs::path& f) { execRaw(f, "CREATE TABLE scores (name TEXT, points INT); INSERT INTO scores VALUES ('a', 1)"); },
+     false, false},
+    {"preference table beside other data",
+     [](const fs::path& f) {
+         makeStoreWithCoins(f);
+         execRaw(f, "CREATE TABLE notes (text TEXT)");
+     },
+     false, true},
+    // Shapes that read but can never be written.
+    {"preference table without a primary key", [](const fs::path& f) { execRaw(f, "CREATE TABLE prefs (key TEXT, value)"); },
+     false, false},
+    {"view named prefs", [](const fs::path& f) { execRaw(f, "CREATE VIEW prefs AS SELECT 'Coins' AS key, 5 AS value"); },
+     false, false},
 };
 
 TEST_F(PreferenceStoreTest, BadFileIsMovedAsideAndTheStoreStartsFresh) {
