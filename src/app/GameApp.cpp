@@ -5,12 +5,13 @@
 
 #include "app/AutoplayDriver.h"
 #include "app/GameSystems.h"
+#include "app/SaveProblemNotice.h"
+#include "app/SavedProgress.h"
+#include "app/StopSignals.h"
 #include "hunt/Game_Controller.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/prefs/DataDirectory.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/window/Presentation.h"
 #include "progress/GlobalScripts.h"
 #include "scenes/LaunchScene.h"
@@ -30,6 +31,26 @@ platform::window::PresentationOptions presentationFor(const platform::Engine& en
         presentation.vsync = false;
     }
     return presentation;
+}
+
+// The presentation, with what it logs held back: a window that cannot be
+// opened is one line (the reason, and what to do), else the lines follow.
+bool installQuietly(platform::Engine& engine, const platform::window::PresentationOptions& presentation) {
+    const bool echo = platform::Log::echo();
+    const std::size_t before = platform::Log::entries().size();
+    platform::Log::setEcho(false);
+    const bool installed = GameSystems::install(engine, presentation);
+    platform::Log::setEcho(echo);
+    const std::vector<platform::Log::Entry> entries = platform::Log::entries();
+    if (!installed) {
+        const std::string why = entries.size() > before ? entries.back().text : "no window could be opened";
+        fail(why + "; --headless runs without a window");
+        return false;
+    }
+    for (std::size_t i = before; echo && i < entries.size(); ++i) {
+        std::fprintf(stderr, "%s\n", platform::Log::format(entries[i]).c_str());
+    }
+    return true;
 }
 
 }  // namespace
@@ -54,23 +75,26 @@ int GameApp::run(const CommandLine& options) {
         headless = true;
     }
 
+    StopSignals::install();
+    // Declared before the engine so that it outlives every hook that may save.
+    std::unique_ptr<SavedProgress> progress;
     platform::EngineOptions engineOptions;
     engineOptions.headless = headless;
     platform::Engine engine(engineOptions);
     SceneCatalog::registerAll(engine.scenes());
-    if (!GameSystems::install(engine, presentationFor(engine, options))) {
-        fail("the window could not be opened (see the line above)");
-        return 1;
-    }
+    if (!installQuietly(engine, presentationFor(engine, options))) return 2;
+    engine.addSystem<StopSignals>();
 
     platform::Random::seed(options.seed);
-    const auto dataDir = platform::prefs::DataDirectory::resolve(options.dataDir);
-    auto store = platform::prefs::PreferenceStore::open(platform::prefs::DataDirectory::databaseFile(dataDir));
-    if (!store) {
-        platform::Log::error("Saved progress unavailable in " + dataDir.string() + "; playing on without saving");
-        store = platform::prefs::PreferenceStore::openInMemory();
+    std::string error;
+    progress = SavedProgress::open(options.dataDir, error);
+    if (!progress) {
+        fail(error);
+        return 2;
     }
-    platform::Prefs::install(std::move(store));
+    if (headless && options.frames < 0 && !options.autoplay) {
+        std::fprintf(stderr, "vantage: headless without --frames or --autoplay: runs until stopped (Ctrl+C)\n");
+    }
 
     // Until the menus choose, the hunt starts with the forest and rifle 0.
     const char* first = LaunchScene::kName;
@@ -88,8 +112,9 @@ int GameApp::run(const CommandLine& options) {
         // One level asked for: stop after its outcome; else play on level after level.
         player->addComponent<AutoplayDriver>()->quitAfterOutcome = options.level.has_value();
     }
+    platform::GameObject* notice = engine.createObject("SaveProblemNotice");
+    engine.markSurvivesLoads(notice);
+    notice->addComponent<SaveProblemNotice>();
     engine.run(options.frames);
-    platform::Prefs::store().checkpoint();
-    platform::Prefs::reset();
     return 0;
 }

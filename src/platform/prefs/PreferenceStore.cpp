@@ -13,8 +13,8 @@ PreferenceStore::PreferenceStore(PrefValues values) : cache_(std::move(values)) 
 // The writer goes first: it saves what is queued.
 PreferenceStore::~PreferenceStore() { writer_.reset(); }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& dbFile) {
-    auto opened = PreferenceFile::open(dbFile);
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& dbFile, std::string* problem) {
+    auto opened = PreferenceFile::open(dbFile, problem);
     if (!opened) return nullptr;
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(opened->values));
     store->writer_ = std::make_unique<PreferenceWriter>(std::move(opened->file), std::move(opened->values),

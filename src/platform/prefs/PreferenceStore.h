@@ -37,9 +37,10 @@ class PreferenceStore {
 public:
     // Opens (or creates) the database file, creating its folder; a foreign or
     // corrupt file is moved aside (see PreferenceFile). A file that cannot be
-    // written is opened for reading. Returns nullptr, after logging why, when
-    // no store can be had there (folder not creatable, nothing readable).
-    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dbFile);
+    // written is opened for reading. Returns nullptr, after logging why (or
+    // writing it to `problem`, when given), when no store can be had there
+    // (folder not creatable, nothing readable).
+    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dbFile, std::string* problem = nullptr);
     // A store that lives only as long as the object; for tests and tools.
     static std::unique_ptr<PreferenceStore> openInMemory();
 
