@@ -16,6 +16,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/CoinBalance.h"
 #include "progress/GlobalScripts.h"
 #include "progress/PrefKeys.h"
 
@@ -139,7 +140,7 @@ void GamePlay_UI_Handler::showReward(const char* message, const char* amount, in
     setActive(ScoreText, true);
     setLabel(hitText, message);
     setLabel(ScoreText, amount);
-    Prefs::setInt(keys::Coins, Prefs::getInt(keys::Coins) + coins);
+    CoinBalance::add(coins);
     invoke("text_off", kRewardShown, [this] { text_off(); });
 }
 
