@@ -70,6 +70,11 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return "option --screenshot needs a file name";
             screenshot = std::filesystem::path(v);
+        } else if (a == "--monkey") {
+            if (!value(v)) return "option --monkey needs a number";
+            std::uint64_t n = 0;
+            if (auto error = readCount<std::uint64_t>("--monkey", v, n, 1)) return error;
+            monkey = n;
         } else {
             return "unknown option '" + a + "' (see --help)";
         }
@@ -86,5 +91,7 @@ std::string CommandLine::usage() {
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/vantage)\n"
            "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
+           "  --monkey N          play N random player actions (with --seed), checking the game's\n"
+           "                      rules every frame; exit 1 when one breaks\n"
            "  --help              show this text\n";
 }

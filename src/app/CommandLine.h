@@ -19,6 +19,8 @@ public:
     std::int64_t frames = -1;
     std::optional<int> level;
     std::optional<std::filesystem::path> screenshot;
+    // Random player actions to play (MonkeyDriver).
+    std::optional<std::uint64_t> monkey;
 
     // Fills the fields from argv; returns an error line, or nothing when all is well.
     std::optional<std::string> parse(const std::vector<std::string>& args);

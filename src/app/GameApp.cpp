@@ -5,6 +5,7 @@
 
 #include "app/AutoplayDriver.h"
 #include "app/GameSystems.h"
+#include "app/MonkeyDriver.h"
 #include "app/SaveProblemNotice.h"
 #include "app/SavedProgress.h"
 #include "app/StopSignals.h"
@@ -92,7 +93,7 @@ int GameApp::run(const CommandLine& options) {
         fail(error);
         return 2;
     }
-    if (headless && options.frames < 0 && !options.autoplay) {
+    if (headless && options.frames < 0 && !options.autoplay && !options.monkey) {
         std::fprintf(stderr, "vantage: headless without --frames or --autoplay: runs until stopped (Ctrl+C)\n");
     }
 
@@ -115,6 +116,7 @@ int GameApp::run(const CommandLine& options) {
     platform::GameObject* notice = engine.createObject("SaveProblemNotice");
     engine.markSurvivesLoads(notice);
     notice->addComponent<SaveProblemNotice>();
+    MonkeyDriver* monkey = options.monkey ? &engine.addSystem<MonkeyDriver>(*options.monkey, options.seed) : nullptr;
     engine.run(options.frames);
-    return 0;
+    return monkey && monkey->failed() ? 1 : 0;
 }

@@ -116,6 +116,10 @@ bool SdlWindow::install(Engine& engine, const PresentationOptions& options) {
 SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlWindow::~SdlWindow() = default;
 
+void SdlWindow::resize(int width, int height) {
+    if (impl_) SDL_SetWindowSize(impl_->window, std::max(width, 1), std::max(height, 1));
+}
+
 int SdlWindow::drawableWidth() const { return impl_->drawable().x; }
 int SdlWindow::drawableHeight() const { return impl_->drawable().y; }
 
