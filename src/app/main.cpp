@@ -7,6 +7,13 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitized builds: libdbus, which SDL's video start-up opens, keeps blocks to
+// the end of the process (even when the display cannot be reached).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace {
 
 // What was printed must have reached standard output: a full disk or a
