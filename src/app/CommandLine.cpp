@@ -67,6 +67,11 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             int l = 0;
             if (parseNumber<int>(v, l, 0, 40) != Parsed::Ok) return "option --level: '" + v + "' is not a level from 0 to 40";
             level = l;
+        } else if (a == "--environment") {
+            if (!value(v)) return "option --environment needs forest, jungle or snow";
+            if (v != "forest" && v != "jungle" && v != "snow")
+                return "option --environment: '" + v + "' is not forest, jungle or snow";
+            environment = v;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return "option --screenshot needs a file name";
             screenshot = std::filesystem::path(v);
@@ -79,6 +84,8 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             return "unknown option '" + a + "' (see --help)";
         }
     }
+    if (environment && !level && !autoplay)
+        return "option --environment needs --level N or --autoplay (the menus choose it otherwise)";
     return std::nullopt;
 }
 
@@ -87,6 +94,10 @@ std::string CommandLine::usage() {
            "  --headless          run without window or sound device (fixed frame step)\n"
            "  --autoplay          let the built-in driver play as a player would\n"
            "  --level N           start the hunt directly at level N (0 to 40)\n"
+           "  --environment E     with --level or --autoplay: dress the hunt as forest (the default),\n"
+           "                      jungle or snow, as the level selection's choice does; the hunt's own\n"
+           "                      unlock rules still apply, so snow shows only once a level from 14 on\n"
+           "                      has been started with this data folder (else the forest stays)\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/vantage)\n"

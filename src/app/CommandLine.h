@@ -18,6 +18,9 @@ public:
     bool seedGiven = false;
     std::int64_t frames = -1;
     std::optional<int> level;
+    // "forest", "jungle" or "snow": how the hunt started by --level or
+    // --autoplay is dressed.
+    std::optional<std::string> environment;
     std::optional<std::filesystem::path> screenshot;
     // Random player actions to play (MonkeyDriver).
     std::optional<std::uint64_t> monkey;

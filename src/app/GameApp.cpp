@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/AutoplayDriver.h"
+#include "app/AutoplayThermal.h"
 #include "app/GameSystems.h"
 #include "app/MonkeyDriver.h"
 #include "app/SaveProblemNotice.h"
@@ -54,6 +56,15 @@ bool installQuietly(platform::Engine& engine, const platform::window::Presentati
     return true;
 }
 
+// The flags the level selection's environment choice sets (forest, jungle,
+// snow); the hunt's creation then withdraws what progress has not unlocked.
+void chooseEnvironment(const std::string& environment) {
+    Game_Controller::Snow = environment == "snow";
+    Game_Controller::Forest = environment == "forest";
+    Game_Controller::Jungle = environment == "jungle";
+    LevelSelectionFlags::temp = environment == "jungle";
+}
+
 }  // namespace
 
 int GameApp::run(const CommandLine& options) {
@@ -97,11 +108,12 @@ int GameApp::run(const CommandLine& options) {
         std::fprintf(stderr, "vantage: headless without --frames or --autoplay: runs until stopped (Ctrl+C)\n");
     }
 
-    // Until the menus choose, the hunt starts with the forest and rifle 0.
+    // Until the menus choose, the hunt starts with rifle 0, in the forest
+    // unless --environment says otherwise.
     const char* first = LaunchScene::kName;
     if (options.level || options.autoplay) {
         GlobalScripts::CurrLevelIndex = options.level.value_or(0);
-        Game_Controller::Forest = true;
+        chooseEnvironment(options.environment.value_or("forest"));
         first = "Game_Play";
     } else if (options.screenshot) {
         first = TestRangeScene::kName;
@@ -112,6 +124,7 @@ int GameApp::run(const CommandLine& options) {
         engine.markSurvivesLoads(player);
         // One level asked for: stop after its outcome; else play on level after level.
         player->addComponent<AutoplayDriver>()->quitAfterOutcome = options.level.has_value();
+        player->addComponent<AutoplayThermal>();
     }
     platform::GameObject* notice = engine.createObject("SaveProblemNotice");
     engine.markSurvivesLoads(notice);

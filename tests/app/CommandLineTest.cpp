@@ -25,6 +25,10 @@ TEST(CommandLine, RejectsWrongOptionsAndValuesWithOneLine) {
         {{"--seed", "1e3"}, "option --seed: '1e3' is not a whole number of 0 or more"},
         {{"--level", "99999999999"}, "option --level: '99999999999' is not a level from 0 to 40"},
         {{"--level", "41"}, "option --level: '41' is not a level from 0 to 40"},
+        {{"--level", "3", "--environment", "desert"}, "option --environment: 'desert' is not forest, jungle or snow"},
+        {{"--level", "3", "--environment", "Snow"}, "option --environment: 'Snow' is not forest, jungle or snow"},
+        {{"--level", "3", "--environment"}, "option --environment needs forest, jungle or snow"},
+        {{"--environment", "snow"}, "option --environment needs --level N or --autoplay (the menus choose it otherwise)"},
         {{"--data-dir"}, "option --data-dir needs a folder"},
         {{"--data-dir", ""}, "option --data-dir needs a folder"},
         {{"--fullscreen"}, "unknown option '--fullscreen' (see --help)"},
@@ -42,7 +46,7 @@ TEST(CommandLine, RejectsWrongOptionsAndValuesWithOneLine) {
 TEST(CommandLine, ReadsEveryOption) {
     CommandLine cl;
     EXPECT_FALSE(cl.parse({"--headless", "--seed", "42", "--frames", "120", "--data-dir", "/tmp/v", "--level", "40",
-                           "--autoplay", "--screenshot", "shot.png"}));
+                           "--autoplay", "--screenshot", "shot.png", "--environment", "jungle"}));
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.seed, 42u);
     EXPECT_EQ(cl.frames, 120);
@@ -50,6 +54,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl.level, 40);
     EXPECT_TRUE(cl.autoplay);
     EXPECT_EQ(cl.screenshot, std::filesystem::path("shot.png"));
+    EXPECT_EQ(cl.environment, "jungle");
 }
 
 }  // namespace

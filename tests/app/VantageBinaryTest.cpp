@@ -47,4 +47,19 @@ TEST(VantageBinary, BadOptionExitsTwoWithOneLineAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(data));
 }
 
+// The hunt's creation logs "True" when it dresses the hunt as jungle.
+TEST(VantageBinary, EnvironmentChoosesTheHuntsDressAsTheLevelSelectionWould) {
+    struct Case {
+        const char* environment;
+        bool jungle;
+    };
+    for (const Case c : {Case{"jungle", true}, Case{"forest", false}, Case{"snow", false}}) {
+        TempDir dir;
+        const Result r = runVantage(std::string("--headless --level 3 --frames 3 --environment ") + c.environment +
+                                    " --data-dir " + (dir.path() / "data").string());
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("[info] True\n") != std::string::npos, c.jungle) << c.environment << "\n" << r.output;
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
+#include "hunt/Timer.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -12,13 +13,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/GlobalScripts.h"
-#include "progress/PrefKeys.h"
 
 using platform::Log;
 using platform::Prefs;
 using platform::Time;
 using platform::audio::AudioListener;
-namespace keys = progress::keys;
 
 namespace {
 
@@ -67,9 +66,9 @@ TEST_F(HuntTest, RewardsPayCoinsAndShowTheirTextsForTwoAndAHalfSeconds) {
     for (const Case& c : {Case{&GamePlay_UI_Handler::HeadShotScore, "HEAD SHOT", "$100", 100},
                           Case{&GamePlay_UI_Handler::BodyShotScore, "BODY SHOT", "$50", 50}}) {
         startHunt(4);
-        Prefs::setInt(keys::Coins, 30);
+        Prefs::setInt("Coins", 30);
         (ui().*c.reward)();
-        EXPECT_EQ(Prefs::getInt(keys::Coins), 30 + c.coins);
+        EXPECT_EQ(Prefs::getInt("Coins"), 30 + c.coins);
         ASSERT_TRUE(ui().hitText->activeSelf());
         EXPECT_EQ(ui().hitText->getComponent<platform::ui::Text>()->text(), c.message);
         EXPECT_EQ(ui().ScoreText->getComponent<platform::ui::Text>()->text(), c.amount);
@@ -98,9 +97,9 @@ TEST_F(HuntTest, RewardsSaturateTheBalanceAtItsLimit) {
     };
     startHunt(4);
     for (const Case& c : cases) {
-        Prefs::setInt(keys::Coins, c.before);
+        Prefs::setInt("Coins", c.before);
         (ui().*c.reward)();
-        EXPECT_EQ(Prefs::getInt(keys::Coins), c.after) << c.before;
+        EXPECT_EQ(Prefs::getInt("Coins"), c.after) << c.before;
     }
 }
 
@@ -115,7 +114,7 @@ class UnlockTest : public HuntTest, public ::testing::WithParamInterface<UnlockC
 
 TEST_P(UnlockTest, CompletingALevelUnlocksOnlyTheNewestAndSetsTempAtTen) {
     const UnlockCase c = GetParam();
-    Prefs::setInt(keys::Unlocked, c.unlockedBefore);
+    Prefs::setInt("Unlocked", c.unlockedBefore);
     startHunt(c.level);
     killAll(animals(), 2);
     EXPECT_FALSE(GlobalScripts::GameStarted);
@@ -129,8 +128,8 @@ TEST_P(UnlockTest, CompletingALevelUnlocksOnlyTheNewestAndSetsTempAtTen) {
     EXPECT_FALSE(ui().gameplaybanners->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(AudioListener::volume(), 0.0f);
-    EXPECT_EQ(Prefs::getInt(keys::Unlocked), c.unlockedAfter);
-    EXPECT_EQ(Prefs::getInt(keys::temp), c.tempAfter);
+    EXPECT_EQ(Prefs::getInt("Unlocked"), c.unlockedAfter);
+    EXPECT_EQ(Prefs::getInt("temp"), c.tempAfter);
     std::vector<std::string> expected = {"level number in TEMP>>>>>" + std::to_string(c.unlockedAfter)};
     if (c.tempAfter == 10) expected.push_back("value set>>10");
     std::vector<std::string> logged = Log::lines();
@@ -139,7 +138,7 @@ TEST_P(UnlockTest, CompletingALevelUnlocksOnlyTheNewestAndSetsTempAtTen) {
     // Written through to the file at once.
     auto reopened = platform::prefs::PreferenceStore::open(dir.path() / "prefs.db");
     ASSERT_TRUE(reopened);
-    EXPECT_EQ(reopened->getInt(keys::Unlocked), c.unlockedAfter);
+    EXPECT_EQ(reopened->getInt("Unlocked"), c.unlockedAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
@@ -150,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
 // Each kill past the target schedules its own completion; the second one
 // finds the level already unlocked and only shows the panel again.
 TEST_F(HuntTest, ASecondKillAfterTheTargetSchedulesASecondCompletion) {
-    Prefs::setInt(keys::Unlocked, 4);
+    Prefs::setInt("Unlocked", 4);
     startHunt(4);
     const std::vector<DamageManager*> all = animals();
     killAll(all, 2);
@@ -168,7 +167,7 @@ TEST_F(HuntTest, ASecondKillAfterTheTargetSchedulesASecondCompletion) {
     Time::setTimeScale(1.0f);
     seconds(1.0f);
     EXPECT_EQ(Log::count("level number in TEMP>>>>>5"), 2u);
-    EXPECT_EQ(Prefs::getInt(keys::Unlocked), 5);
+    EXPECT_EQ(Prefs::getInt("Unlocked"), 5);
     EXPECT_TRUE(ui().successPanel->activeSelf());
 }
 
@@ -200,15 +199,38 @@ TEST_F(HuntTest, PauseAndResume) {
     EXPECT_EQ(ads.requests, 1);
 }
 
-// The pause panel's Restart hides the panel behind the loading bar, which
-// fills in 4 s; 0.5 s later the scene is loaded again.
-TEST_F(HuntTest, RestartFromPauseReloadsAboutFourAndAHalfSecondsLater) {
+// Restart from the pause, failure or success panel hides the panel behind
+// the loading bar, which fills in 4 s; 0.5 s later the scene is loaded again.
+enum class Outcome { Pause, Failure, Success };
+
+class RestartTest : public HuntTest, public ::testing::WithParamInterface<Outcome> {};
+
+TEST_P(RestartTest, RestartShowsTheLoadingBarAndReloadsAboutFourAndAHalfSecondsLater) {
     startHunt(6);
-    killAll(animals(), 1);
-    ui().OnTapPause();
+    platform::ObjectRef panel;
+    switch (GetParam()) {
+        case Outcome::Pause:
+            killAll(animals(), 1);
+            ui().OnTapPause();
+            panel = ui().pausedPanel;
+            break;
+        case Outcome::Failure:  // the countdown runs out
+            timer().time = 0.05f;
+            seconds(0.1f);
+            panel = ui().failedPanel;
+            break;
+        case Outcome::Success:
+            killAll(animals(), 2);
+            seconds(3.1f);
+            panel = ui().successPanel;
+            break;
+    }
+    ASSERT_TRUE(panel->activeSelf());
     const platform::ObjectRef oldController = ui().gameObject().ref();
     ui().OnTapRestart();
     EXPECT_FALSE(ui().pausedPanel->activeSelf());
+    EXPECT_FALSE(ui().failedPanel->activeSelf());
+    EXPECT_FALSE(ui().successPanel->activeSelf());
     EXPECT_TRUE(ui().loadingPanel->activeSelf());
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(AudioListener::volume(), 1.0f);
@@ -229,6 +251,42 @@ TEST_F(HuntTest, RestartFromPauseReloadsAboutFourAndAHalfSecondsLater) {
     EXPECT_FALSE(ui().loadingPanel->activeSelf());
     EXPECT_TRUE(ui().ObjectivePanel->activeSelf());
     EXPECT_EQ(engine().scenes().activeSceneName(), "Game_Play");
+}
+
+std::string outcomeName(const ::testing::TestParamInfo<Outcome>& info) {
+    switch (info.param) {
+        case Outcome::Pause:
+            return "Pause";
+        case Outcome::Failure:
+            return "Failure";
+        case Outcome::Success:
+            return "Success";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, RestartTest,
+                         ::testing::Values(Outcome::Pause, Outcome::Failure, Outcome::Success), outcomeName);
+
+// A level lost on time leaves timeOver set, and it survives the reload; the
+// next briefing's OK clears it, so the countdown of the new run counts.
+TEST_F(HuntTest, TheBriefingOkAfterATimeOutStartsTheCountdownAgain) {
+    startHunt(6);
+    timer().time = 0.05f;
+    seconds(0.1f);
+    ASSERT_TRUE(GlobalScripts::timeOver);
+    ASSERT_TRUE(ui().failedPanel->activeSelf());
+    ui().OnTapRestart();
+    seconds(4.6f);
+    ASSERT_TRUE(ui().ObjectivePanel->activeSelf()) << "the level was loaded again";
+    EXPECT_TRUE(GlobalScripts::timeOver);
+
+    ui().OnObjectiveOk();
+    EXPECT_FALSE(GlobalScripts::timeOver);
+    EXPECT_TRUE(GlobalScripts::GameStarted);
+    seconds(1.0f);
+    EXPECT_NEAR(timer().time, 119.0f, 0.05f);
+    EXPECT_EQ(timer().timerText->text(), "1:59");
 }
 
 TEST_F(HuntTest, RestartFromTheSuccessPanelReloadsAtOnce) {
@@ -257,7 +315,7 @@ class NextTest : public HuntTest, public ::testing::WithParamInterface<NextCase>
 
 TEST_P(NextTest, NextPlaysTheFollowingLevelOrReturnsToTheMenuAfterTheLast) {
     const NextCase c = GetParam();
-    Prefs::setInt(keys::Unlocked, 12);
+    Prefs::setInt("Unlocked", 12);
     startHunt(c.level);
     killAll(animals(), 2);
     seconds(3.1f);

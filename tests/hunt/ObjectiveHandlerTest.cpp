@@ -12,7 +12,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/GlobalScripts.h"
-#include "progress/PrefKeys.h"
 #include "support/EngineTest.h"
 
 using platform::GameObject;
@@ -90,7 +89,7 @@ TEST_F(ObjectiveTest, CreationPicksThePlayerRigFromSelection) {
     for (int selection : {0, 1, 2}) {
         engine_.reset();
         engine_ = std::make_unique<platform::Engine>();
-        platform::Prefs::setInt(progress::keys::Selection, selection);
+        platform::Prefs::setInt("Selection", selection);
         ObjectiveHandler* handler = build(0);
         for (int r = 0; r < 2; ++r) {
             GameObject* chosen = (r == 0 ? handler->players : handler->players1).get();

@@ -1,7 +1,6 @@
 #include "hunt/ScoreSystem.h"
 #include "platform/Engine.h"
 #include "platform/prefs/Prefs.h"
-#include "progress/PrefKeys.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -27,7 +26,7 @@ TEST_F(ScoreSystemTest, TotalAccumulatesInTheSavedKey) {
     score->SetScore(125.0f);
     score->SetScore(50.5f);
     EXPECT_EQ(score->GetTotalScore(), 175.5f);
-    EXPECT_EQ(platform::Prefs::getFloat(progress::keys::totalScore), 175.5f);
+    EXPECT_EQ(platform::Prefs::getFloat("totalScore"), 175.5f);
 }
 
 TEST_F(ScoreSystemTest, OneInstanceSurvivesSceneLoads) {

@@ -33,7 +33,10 @@ TEST_P(CountdownDisplayTest, ShowsMinutesAndUnpaddedSeconds) {
 INSTANTIATE_TEST_SUITE_P(Times, CountdownDisplayTest,
                          ::testing::Values(DisplayCase{125.0f, "2:5", false},
                                            DisplayCase{65.4f, "1:5", false}, DisplayCase{9.6f, "0:10", true},
+                                           // Red below 10 s, after the frame's step: just
+                                           // either side of it.
                                            DisplayCase{10.01f, "0:10", true},
+                                           DisplayCase{10.02f, "0:10", false},
                                            DisplayCase{600.0f, "10:0", false},
                                            DisplayCase{59.6f, "0:60", false}));
 

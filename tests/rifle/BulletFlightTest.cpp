@@ -89,6 +89,14 @@ protected:
         return bullet_ ? -1 : maxFrames;
     }
 
+    // A wall 0.1 thick across the line of fire, its near face at z.
+    GameObject* thinWall(float z) {
+        GameObject* wall = engine().createObject("ThinWall");
+        wall->transform().setPosition(glm::vec3(0.0f, 1.6f, z + 0.05f));
+        wall->addComponent<platform::physics::BoxCollider>(glm::vec3(20.0f, 20.0f, 0.05f));
+        return wall;
+    }
+
     GameObject* bulletTemplate_ = nullptr;
     RecordingPreset* preset_ = nullptr;
     FlightProbe* probe_ = nullptr;
@@ -213,6 +221,66 @@ TEST_F(BulletFlightTest, TheHitRayIsNeverShorterThanTwoUnits) {
     EXPECT_FALSE(bullet_);
 }
 
+// The shortest hit ray reaches exactly two units back from the bullet: in
+// deep slow motion, once its steps have shrunk to a fraction of a unit, a
+// thin wall 1.9 units behind it is met and one 2.1 units behind is not.
+TEST_F(BulletFlightTest, TheShortestHitRayReachesTwoUnitsBackAndNoFurther) {
+    for (const auto& [behind, met] : {std::pair{1.9f, true}, std::pair{2.1f, false}}) {
+        SCOPED_TRACE(behind);
+        platform::Time::setTimeScale(1.0f);
+        platform::Time::setFixedDeltaTime(0.02f);
+        fire();
+        frames(3);
+        platform::Time::setTimeScale(0.001f);
+        platform::Time::setFixedDeltaTime(0.00002f);
+        frames(3);
+        const float z = flight()->transform().position().z;
+        GameObject* wall = thinWall(z - behind - 0.05f);
+        frames(2);
+        EXPECT_EQ(probe_->seen.hited, met);
+        EXPECT_EQ(!bullet_, met);
+        if (bullet_) engine().destroy(bullet_.get());
+        engine().destroy(wall);
+        frames(1);
+    }
+}
+
+// The start ray reaches 20 units, the start look-ahead 2000 and the look-ahead
+// in flight 40: each meets what lies just inside its reach and nothing just
+// beyond it.
+TEST_F(BulletFlightTest, EachRayOfTheBulletReachesItsOwnLength) {
+    for (const auto& [face, inside] : {std::pair{19.7f, true}, std::pair{20.3f, false}}) {
+        GameObject* wall = thinWall(face);
+        fire();
+        frames(1);
+        EXPECT_EQ(probe_->seen.firsthited, inside) << "start ray, wall at " << face;
+        if (bullet_) engine().destroy(bullet_.get());
+        engine().destroy(wall);
+        frames(1);
+    }
+    for (const auto& [face, inside] : {std::pair{1999.7f, true}, std::pair{2000.3f, false}}) {
+        GameObject* zone = thinWall(face);
+        zone->setName("Far");
+        zone->addComponent<Hit_Normal>();
+        preset_->calls.clear();
+        fire();
+        frames(1);
+        EXPECT_EQ(preset_->count("FirstDetected Far"), inside ? 1u : 0u)
+            << "start look-ahead, zone at " << face;
+        if (bullet_) engine().destroy(bullet_.get());
+        engine().destroy(zone);
+        frames(1);
+    }
+    // A slow bullet moves one unit a step toward a zone 60 units off.
+    GameObject* zone = thinWall(60.0f);
+    zone->setName("Zone");
+    zone->addComponent<Hit_Normal>();
+    fire().MuzzleVelocity = 50.0f;
+    ASSERT_TRUE(stepUntil([&] { return preset_->count("TargetDetected Zone") > 0; }, 120));
+    EXPECT_LE(preset_->targetDetectedReach, 40.0f);
+    EXPECT_GT(preset_->targetDetectedReach, 39.0f);
+}
+
 TEST_F(BulletFlightTest, AHitPushesTheBodyAndEachColliderCountsOnce) {
     GameObject* crate = engine().createObject("Crate");
     crate->transform().setPosition(glm::vec3(0.0f, 1.6f, 40.0f));
@@ -260,5 +328,27 @@ TEST_F(BulletFlightTest, AFallingBulletLooksAheadAlongItsCurve) {
         flight.getComponent<platform::physics::PhysicsBody>()->setUseGravity(gravity);
         frames(1);
         EXPECT_EQ(preset_->count("FirstDetected Drop") - before, gravity ? 1u : 0u);
+    }
+}
+
+// A long frame, as a slow window gives, runs several physics steps; the hit
+// ray of each covers that step's travel, also in the bullet's first frame,
+// when nothing has been measured yet. A wall just past the 20-unit start
+// ray, met by the third step of the first frame, stops the bullet.
+class BulletFlightLongFrameTest : public BulletFlightTest {
+protected:
+    BulletFlightLongFrameTest() { engineOptions.frameStep = 1.0f / 15.0f; }
+};
+
+TEST_F(BulletFlightLongFrameTest, EveryStepOfALongFrameIsCovered) {
+    for (float z : {21.0f, 25.0f, 29.0f}) {
+        GameObject* wall = buildWall(z);
+        fire();
+        frames(2);  // the start and the first frame's steps, then one more
+        EXPECT_TRUE(probe_->seen.hited) << "wall at " << z;
+        EXPECT_FALSE(bullet_) << "wall at " << z;
+        if (bullet_) engine().destroy(bullet_.get());
+        engine().destroy(wall);
+        frames(1);
     }
 }

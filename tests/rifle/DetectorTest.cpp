@@ -48,7 +48,7 @@ struct DetectorCase {
     bool hitTargetAfter = false;
 };
 
-class DetectorTable : public EngineTest, public ::testing::WithParamInterface<DetectorCase> {
+class DetectorWorld : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -68,10 +68,18 @@ protected:
         if (ahead == Ahead::Zone) o->addComponent<Hit_Normal>();
     }
 
+    // Runs frames until two more physics steps have run.
+    void twoSteps() {
+        const int before = counter_->steps;
+        ASSERT_TRUE(runUntil([&] { return counter_->steps >= before + 2; }, 20));
+    }
+
     TimeManager* time_ = nullptr;
     StepCounter* counter_ = nullptr;
     GameObject* probe_ = nullptr;
 };
+
+class DetectorTable : public DetectorWorld, public ::testing::WithParamInterface<DetectorCase> {};
 
 TEST_P(DetectorTable, LooksAheadOnceAStepWhileTheKillCamIsOn) {
     const DetectorCase c = GetParam();
@@ -103,8 +111,7 @@ TEST_P(DetectorTable, LooksAheadOnceAStepWhileTheKillCamIsOn) {
     Gun::camDetachChk = false;
     follow::followChk = c.followBefore;
 
-    const int before = counter_->steps;
-    ASSERT_TRUE(runUntil([&] { return counter_->steps >= before + 2; }, 20));
+    twoSteps();
 
     EXPECT_EQ(follow::followChk, c.followAfter);
     EXPECT_EQ(Gun::camDetachChk, c.detachAfter);
@@ -216,6 +223,72 @@ std::vector<DetectorCase> cases() {
 
 INSTANTIATE_TEST_SUITE_P(Detectors, DetectorTable, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<DetectorCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// How far each detector's ray reaches: a zone whose near face lies 0.3 units
+// inside the reach is seen (the flag it sets is up), one 0.3 units beyond is
+// not. The staged detector's later rays are reached with its earlier flags set.
+struct ReachCase {
+    const char* name;
+    Detector detector;
+    float reach;
+    bool firstDetecte = false;
+    bool runningDetect = false;
+};
+
+class DetectorReach : public DetectorWorld, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(DetectorReach, SeesAZoneJustInsideItsReachAndNotJustBeyond) {
+    const ReachCase c = GetParam();
+    for (const float face : {c.reach - 0.3f, c.reach + 0.3f}) {
+        SCOPED_TRACE(face);
+        GameObject* zone = engine().createObject("Zone");
+        zone->transform().setPosition({0.0f, 1.6f, face + 0.2f});
+        zone->addComponent<platform::physics::BoxCollider>(glm::vec3(1.0f, 1.0f, 0.2f));
+        zone->addComponent<Hit_Normal>();
+        GameObject* carrier = engine().createObject("Bullet");
+        carrier->transform().setPosition({0.0f, 1.6f, 0.0f});
+        bool seen = false;
+        switch (c.detector) {
+            case Detector::Staged: {
+                auto* d = carrier->addComponent<bulletRayHit>();
+                d->firstDetecte = c.firstDetecte;
+                d->runningDetect = c.runningDetect;
+                follow::followChk = true;
+                twoSteps();
+                seen = c.runningDetect ? d->hitTarget : (c.firstDetecte ? d->runningDetect : d->firstDetecte);
+                break;
+            }
+            case Detector::Near40: {
+                auto* d = carrier->addComponent<bulletRayHit1>();
+                follow::followChk = true;
+                twoSteps();
+                seen = d->runningDetect;
+                break;
+            }
+            case Detector::Near10: {
+                auto* d = carrier->addComponent<bulletRayHit2>();
+                follow::followChk = true;
+                twoSteps();
+                seen = d->hitTarget;
+                break;
+            }
+        }
+        EXPECT_EQ(seen, face < c.reach);
+        engine().destroy(zone);
+        engine().destroy(carrier);
+        frames(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rays, DetectorReach,
+                         ::testing::Values(ReachCase{"Staged2000", Detector::Staged, 2000.0f},
+                                           ReachCase{"Staged30", Detector::Staged, 30.0f, true},
+                                           ReachCase{"Staged5", Detector::Staged, 5.0f, true, true},
+                                           ReachCase{"Near40", Detector::Near40, 40.0f},
+                                           ReachCase{"Near10", Detector::Near10, 10.0f}),
+                         [](const ::testing::TestParamInfo<ReachCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -79,6 +80,34 @@ TEST_F(InputTest, TouchZonesLookShootAndStepTheZoom) {
     input().tapAt(screen * glm::vec2(0.9f, 0.7f));  // the shoot zone
     frames(1);
     EXPECT_TRUE(gun().bullet);
+}
+
+// A drag in the aim zone hands the look (x, -y) times the touch sensitivity,
+// with y growing down the screen: a drag of dy turns the view exactly as the
+// "Mouse Y" axis does with -dy times the sensitivity.
+TEST_F(InputTest, TouchAimZoneHandsTheLookMinusTheDragsY) {
+    RigInput* rigInput = rig_.player->getComponent<RigInput>();
+    auto* zones = rig_.player->addComponent<TouchZoneInput>();
+    frames(1);
+    const glm::vec2 screen(static_cast<float>(platform::Screen::width()),
+                           static_cast<float>(platform::Screen::height()));
+    for (const float dy : {0.1f, -0.15f}) {
+        SCOPED_TRACE(dy);
+        rigInput->setEnabled(false);
+        float pitch = rig_.look->pitch();
+        input().drag(screen * glm::vec2(0.6f, 0.5f), screen * glm::vec2(0.6f, 0.5f + dy), 4);
+        frames(7);
+        const float byTouch = rig_.look->pitch() - pitch;
+        EXPECT_NEAR(rig_.look->yaw(), 0.0f, 1e-4f);
+
+        rigInput->setEnabled(true);
+        pitch = rig_.look->pitch();
+        input().setAxis("Mouse Y", -dy * screen.y * zones->touchSensitivity);
+        frames(2);
+        const float byMouse = rig_.look->pitch() - pitch;
+        EXPECT_GT(std::abs(byMouse), 5.0f);
+        EXPECT_NEAR(byTouch, byMouse, 0.05f);
+    }
 }
 
 TEST_F(InputTest, TheLookControllerKicksBreathesAndHidesTheGun) {

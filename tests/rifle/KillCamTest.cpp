@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "rifle/BulletFlight.h"
 #include "rifle/Gun.h"
 #include "rifle/RifleWorld.h"
@@ -96,6 +97,26 @@ TEST_F(KillCamTest, AFollowShotThatKillsGivesTheViewBackAtNormalTimeOnTheNextLat
     EXPECT_TRUE(rig_.simpleAim->enabled());
     EXPECT_FALSE(rig_.firstGun->activeSelf());
     EXPECT_TRUE(gun().transform().find("Model")->gameObject().activeSelf());
+}
+
+// Fired through the scope, the kill-cam hands the view back to the scope:
+// its crosshair shows again and the plain aim marker stays hidden.
+TEST_F(KillCamTest, AZoomedFollowShotGivesTheViewBackToTheScope) {
+    buildAnimal({0.0f, 0.0f, 60.0f}, 30);
+    frames(2);
+    rig_.zoomSlider->setValue(1.0f);
+    ASSERT_TRUE(gun().Zooming);
+    ASSERT_TRUE(rig_.crossHair->enabled());
+    followShot();
+    EXPECT_FALSE(rig_.crossHair->enabled()) << "hidden while the kill-cam runs";
+    platform::ObjectRef bullet = gun().bullet;
+    ASSERT_TRUE(stepUntil([&] { return !bullet; }, 20000));
+    EXPECT_EQ(DamageManager::KilledAnimal, 1);
+    frames(1);
+    ASSERT_TRUE(probe_->mainOn);
+    EXPECT_TRUE(gun().Zooming);
+    EXPECT_TRUE(rig_.crossHair->enabled());
+    EXPECT_FALSE(rig_.simpleAim->enabled());
 }
 
 TEST_F(KillCamTest, AFollowShotWhoseLineClearsGivesTheViewBackAndStaysSlowUntilTheBulletEnds) {

@@ -12,13 +12,16 @@
 class RecordingPreset : public platform::ComponentOf<RecordingPreset, BulletCamPreset> {
 public:
     std::vector<std::string> calls;
+    // How far ahead of the bullet the point of the last TargetDetected lay.
+    float targetDetectedReach = -1.0f;
 
     void Shoot(platform::GameObject&) override { calls.push_back("Shoot"); }
     void FirstDetected(platform::GameObject&, HitReceiver& r, const glm::vec3&) override {
         calls.push_back("FirstDetected " + r.gameObject().name());
     }
-    void TargetDetected(platform::GameObject&, HitReceiver& r, const glm::vec3&) override {
+    void TargetDetected(platform::GameObject& bullet, HitReceiver& r, const glm::vec3& point) override {
         calls.push_back("TargetDetected " + r.gameObject().name());
+        targetDetectedReach = glm::distance(bullet.transform().position(), point);
     }
     void TargetHited(platform::GameObject&, HitReceiver& r, const glm::vec3&) override {
         calls.push_back("TargetHited " + r.gameObject().name());

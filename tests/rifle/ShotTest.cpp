@@ -43,6 +43,23 @@ TEST_F(ShotTest, SpreadZeroLeavesAlongTheCameraAxisExactly) {
     EXPECT_NEAR(glm::distance(b->getComponent<BulletFlight>()->initialDirection, axis), 0.0f, 1e-6f);
 }
 
+// The shot hands the rifle's KickPower (10 degrees unless a rifle says
+// otherwise) to the look controller: the view jumps up by it and settles back.
+TEST_F(ShotTest, TheShotKicksTheViewUpByTheKickPower) {
+    EXPECT_EQ(Gun{}.KickPower, 10.0f);
+    const auto pitchUp = [&] { return glm::degrees(std::asin(cameraForward().y)); };
+    const float before = pitchUp();
+    gun().KickPower = 7.0f;
+    gun().Shoot();
+    ASSERT_TRUE(gun().bullet);
+    EXPECT_EQ(rig_.look->kick, 7.0f);
+    frames(1);
+    // Less one frame of its decay.
+    EXPECT_NEAR(pitchUp() - before, 7.0f - rig_.look->kickDecay / 60.0f, 0.05f);
+    frames(120);
+    EXPECT_NEAR(pitchUp(), before, 0.05f);
+}
+
 TEST_F(ShotTest, TheAimOffsetTurnsTheShotInThousandths) {
     gun().OffsetAdjust(glm::vec2(5.0f, -3.0f));
     const glm::vec3 axis = cameraForward();

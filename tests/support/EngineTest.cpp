@@ -9,7 +9,7 @@ void EngineTest::SetUp() {
     platform::Log::clear();
     platform::Log::setEcho(false);
     platform::Random::seed(1);
-    engine_ = std::make_unique<platform::Engine>(platform::EngineOptions{});
+    engine_ = std::make_unique<platform::Engine>(engineOptions);
 }
 
 void EngineTest::TearDown() {

@@ -6,7 +6,8 @@
 
 #include "platform/Engine.h"
 
-// Base fixture: a fresh headless engine per test, random seeded with 1, the
+// Base fixture: a fresh headless engine per test (a fixed frame step of
+// 1/60 s unless engineOptions says otherwise), random seeded with 1, the
 // log cleared and every module's process-wide values reset.
 class EngineTest : public ::testing::Test {
 protected:
@@ -26,5 +27,7 @@ protected:
         return pred();
     }
 
+    // What SetUp builds the engine with; a fixture may change it first.
+    platform::EngineOptions engineOptions;
     std::unique_ptr<platform::Engine> engine_;
 };
