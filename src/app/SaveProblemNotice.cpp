@@ -22,12 +22,19 @@ void SaveProblemNotice::onFrame() {
 void SaveProblemNotice::onGui() {
     if (!text_) return;
     const float width = static_cast<float>(platform::Screen::width());
-    const float height = std::max(48.0f, static_cast<float>(platform::Screen::height()) * 0.08f);
+    const float height = static_cast<float>(platform::Screen::height());
+    // Below the top row of the heads-up display, across the screen.
+    const float band = std::max(48.0f, height * 0.08f);
+    const platform::ui::Rect rect{width * 0.05f, height * 0.1f, width * 0.9f, band};
     platform::ui::GuiStyle style;
-    style.fontSize = static_cast<int>(height * 0.4f);
-    style.color = {1.0f, 0.85f, 0.3f, 1.0f};
+    style.fontSize = static_cast<int>(band * 0.4f);
     style.alignment = platform::ui::TextAlignment::MiddleCenter;
     style.bold = true;
     style.wordWrap = true;
-    platform::ui::Gui::label({width * 0.05f, height * 0.25f, width * 0.9f, height}, *text_, style);
+    // A dark copy just behind keeps it readable over sky, snow and buttons.
+    style.color = {0.0f, 0.0f, 0.0f, 0.85f};
+    const float offset = std::max(1.0f, band * 0.04f);
+    platform::ui::Gui::label({rect.x + offset, rect.y + offset, rect.width, rect.height}, *text_, style);
+    style.color = {1.0f, 0.85f, 0.3f, 1.0f};
+    platform::ui::Gui::label(rect, *text_, style);
 }
