@@ -25,14 +25,16 @@ template <class T>
 std::optional<std::string> readCount(const char* option, const std::string& text, T& out, T min) {
     const T max = std::numeric_limits<T>::max();
     switch (parseNumber<T>(text, out, min, max)) {
-        case Parsed::Ok: return std::nullopt;
+        case Parsed::Ok:
+            return std::nullopt;
         case Parsed::TooLarge:
-            return std::string("option ") + option + ": '" + text + "' is too large (at most " + std::to_string(max) +
-                   ")";
-        case Parsed::Wrong: break;
+            return std::string("option ") + option + ": '" + text + "' is too large (at most " +
+                   std::to_string(max) + ")";
+        case Parsed::Wrong:
+            break;
     }
-    return std::string("option ") + option + ": '" + text + "' is not a whole number of " + std::to_string(min) +
-           " or more";
+    return std::string("option ") + option + ": '" + text + "' is not a whole number of " +
+           std::to_string(min) + " or more";
 }
 
 }  // namespace
@@ -65,7 +67,9 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--level") {
             if (!value(v)) return "option --level needs a number";
             int l = 0;
-            if (parseNumber<int>(v, l, 0, 40) != Parsed::Ok) return "option --level: '" + v + "' is not a level from 0 to 40";
+            if (parseNumber<int>(v, l, 0, 40) != Parsed::Ok) {
+                return "option --level: '" + v + "' is not a level from 0 to 40";
+            }
             level = l;
         } else if (a == "--environment") {
             if (!value(v)) return "option --environment needs forest, jungle or snow";

@@ -105,7 +105,8 @@ int GameApp::run(const CommandLine& options) {
         return 2;
     }
     if (headless && options.frames < 0 && !options.autoplay && !options.monkey) {
-        std::fprintf(stderr, "vantage: headless without --frames or --autoplay: runs until stopped (Ctrl+C)\n");
+        std::fprintf(stderr,
+                     "vantage: headless without --frames or --autoplay: runs until stopped (Ctrl+C)\n");
     }
 
     // Until the menus choose, the hunt starts with rifle 0, in the forest
@@ -129,7 +130,8 @@ int GameApp::run(const CommandLine& options) {
     platform::GameObject* notice = engine.createObject("SaveProblemNotice");
     engine.markSurvivesLoads(notice);
     notice->addComponent<SaveProblemNotice>();
-    MonkeyDriver* monkey = options.monkey ? &engine.addSystem<MonkeyDriver>(*options.monkey, options.seed) : nullptr;
+    MonkeyDriver* monkey =
+        options.monkey ? &engine.addSystem<MonkeyDriver>(*options.monkey, options.seed) : nullptr;
     engine.run(options.frames);
     return monkey && monkey->failed() ? 1 : 0;
 }

@@ -15,7 +15,19 @@ using platform::input::Key;
 
 namespace {
 
-enum class Action { TapWidget, TapAnywhere, Drag, Look, Key, MouseButton, Wheel, Pause, Resize, QuitRequest, Wait };
+enum class Action {
+    TapWidget,
+    TapAnywhere,
+    Drag,
+    Look,
+    Key,
+    MouseButton,
+    Wheel,
+    Pause,
+    Resize,
+    QuitRequest,
+    Wait
+};
 
 struct Weighted {
     Action action;
@@ -37,8 +49,8 @@ constexpr std::array<Weighted, 11> kActions = {{
 }};
 
 // The keys a player of this game presses, and a few a player presses anyway.
-constexpr std::array<Key, 14> kKeys = {Key::Escape, Key::R,      Key::Q,      Key::LeftShift, Key::Space,
-                                       Key::Return, Key::Tab,    Key::W,      Key::A,         Key::S,
+constexpr std::array<Key, 14> kKeys = {Key::Escape, Key::R,       Key::Q,      Key::LeftShift, Key::Space,
+                                       Key::Return, Key::Tab,     Key::W,      Key::A,         Key::S,
                                        Key::D,      Key::UpArrow, Key::Digit1, Key::F1};
 
 // Window sizes a player may give the game: phones both ways up, tablets,
@@ -53,9 +65,13 @@ constexpr std::size_t kRecentActions = 12;
 MonkeyDriver::MonkeyDriver(std::uint64_t actions, std::uint64_t seed)
     : actions_(actions), seed_(seed), random_(seed) {}
 
-int MonkeyDriver::between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+int MonkeyDriver::between(int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random_);
+}
 
-float MonkeyDriver::real(float low, float high) { return std::uniform_real_distribution<float>(low, high)(random_); }
+float MonkeyDriver::real(float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random_);
+}
 
 void MonkeyDriver::note(std::string what) {
     recent_.push_back("#" + std::to_string(actionsDone_) + " " + what);
@@ -86,11 +102,13 @@ void MonkeyDriver::beginFrame(platform::Engine& engine) {
         later_.erase(later_.begin());
         step();
     }
-    if (actionsDone_ >= actions_ && later_.empty() && busyFrames_ == 0) return finish(engine, "invariants held");
+    if (actionsDone_ >= actions_ && later_.empty() && busyFrames_ == 0)
+        return finish(engine, "invariants held");
 
     auto* ui = engine.system<platform::ui::UiSystem>();
     const bool nothingToPress = !ui || ui->reachable().empty();
-    if (nothingToPress && platform::Time::timeScale() >= PlayInvariants::kHeld && !engine.scenes().loadPending()) {
+    if (nothingToPress && platform::Time::timeScale() >= PlayInvariants::kHeld &&
+        !engine.scenes().loadPending()) {
         if (++framesWithoutWidgets_ >= kDeadEndFrames) {
             ++deadEnds_[scene_];
             note("dead end in " + scene_ + ": on to the menu");
@@ -171,8 +189,10 @@ void MonkeyDriver::act(platform::Engine& engine) {
             const Key key = kKeys[static_cast<std::size_t>(between(0, int(kKeys.size()) - 1))];
             const int hold = between(1, 30);
             hands.pressKey(key);
-            later_.emplace(frames_ + static_cast<std::uint64_t>(hold), [&hands, key] { hands.releaseKey(key); });
-            note("key " + std::to_string(static_cast<int>(key)) + " held " + std::to_string(hold) + " frames");
+            later_.emplace(frames_ + static_cast<std::uint64_t>(hold),
+                           [&hands, key] { hands.releaseKey(key); });
+            note("key " + std::to_string(static_cast<int>(key)) + " held " + std::to_string(hold) +
+                 " frames");
             busyFrames_ = between(1, hold);
             break;
         }
@@ -184,7 +204,8 @@ void MonkeyDriver::act(platform::Engine& engine) {
             hands.mouseButton(button, true);
             later_.emplace(frames_ + static_cast<std::uint64_t>(hold),
                            [&hands, button] { hands.mouseButton(button, false); });
-            note("mouse button " + std::to_string(button) + " at " + where(p) + " held " + std::to_string(hold));
+            note("mouse button " + std::to_string(button) + " at " + where(p) + " held " +
+                 std::to_string(hold));
             busyFrames_ = between(1, hold);
             break;
         }
@@ -227,7 +248,8 @@ void MonkeyDriver::finish(platform::Engine& engine, const std::string& verdict) 
                   std::to_string(loads);
     }
     std::string line = "monkey: " + std::to_string(actionsDone_) + " actions in " + std::to_string(frames_) +
-                       " frames (seed " + std::to_string(seed_) + "): " + verdict + "; scenes loaded: " + scenes +
+                       " frames (seed " + std::to_string(seed_) + "): " + verdict +
+                       "; scenes loaded: " + scenes +
                        "; quit requests answered no: " + std::to_string(quitsRefused_);
     for (const auto& [name, count] : deadEnds_) line += "; dead end: " + name + " " + std::to_string(count);
     summary_ = line;

@@ -24,7 +24,7 @@
 // monkey goes on from the menu (build index 1), as a player would start the
 // game again.
 class MonkeyDriver : public platform::EngineSystem {
-public:
+  public:
     static constexpr int kDeadEndFrames = 600;
     static constexpr int kMenuBuildIndex = 1;
 
@@ -37,7 +37,7 @@ public:
     // The last line it printed.
     const std::string& summary() const { return summary_; }
 
-private:
+  private:
     void act(platform::Engine& engine);
     void finish(platform::Engine& engine, const std::string& verdict);
     void note(std::string what);

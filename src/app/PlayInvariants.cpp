@@ -35,7 +35,8 @@ std::optional<std::string> PlayInvariants::check(platform::Engine& engine) {
 
     const int unlocked = platform::Prefs::getInt(progress::keys::Unlocked);
     if (seenUnlocked_ && unlocked < std::min(highestUnlocked_, kLastLevel)) {
-        return "\"Unlocked\" lowered from " + std::to_string(highestUnlocked_) + " to " + std::to_string(unlocked);
+        return "\"Unlocked\" lowered from " + std::to_string(highestUnlocked_) + " to " +
+               std::to_string(unlocked);
     }
     highestUnlocked_ = seenUnlocked_ ? std::max(highestUnlocked_, unlocked) : unlocked;
     seenUnlocked_ = true;

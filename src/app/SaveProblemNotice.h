@@ -10,7 +10,7 @@
 // top row of the heads-up display for kShownSeconds of real time, over every
 // scene. Lives on an object that survives scene loads.
 class SaveProblemNotice : public platform::ComponentOf<SaveProblemNotice> {
-public:
+  public:
     static constexpr double kShownSeconds = 8.0;
 
     void onFrame() override;
@@ -19,7 +19,7 @@ public:
     // The text shown, or nothing while no notice is up.
     const std::optional<std::string>& shown() const { return text_; }
 
-private:
+  private:
     bool said_ = false;
     double until_ = 0.0;
     std::optional<std::string> text_;

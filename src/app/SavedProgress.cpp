@@ -6,7 +6,8 @@
 
 using platform::prefs::DataDirectory;
 
-SavedProgress::SavedProgress(std::unique_ptr<platform::prefs::DataFolderLock> lock) : lock_(std::move(lock)) {}
+SavedProgress::SavedProgress(std::unique_ptr<platform::prefs::DataFolderLock> lock)
+    : lock_(std::move(lock)) {}
 
 std::unique_ptr<SavedProgress> SavedProgress::open(const std::optional<std::filesystem::path>& dataDir,
                                                    std::string& error) {

@@ -13,7 +13,7 @@ class DataFolderLock;
 // life of the process (a second copy on it is refused), the preference store
 // in it installed for the game, and the last save at quit.
 class SavedProgress {
-public:
+  public:
     // Holds the folder and installs its store. Nothing, with `error` set to
     // one line, when the folder is held by another copy or cannot be used
     // (not creatable, no store can be read or made in it). A store that
@@ -26,7 +26,7 @@ public:
     SavedProgress(const SavedProgress&) = delete;
     SavedProgress& operator=(const SavedProgress&) = delete;
 
-private:
+  private:
     explicit SavedProgress(std::unique_ptr<platform::prefs::DataFolderLock> lock);
     std::unique_ptr<platform::prefs::DataFolderLock> lock_;
 };

@@ -75,19 +75,20 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::startAsync(const SceneDefinition* 
         auto done = std::make_shared<std::promise<std::shared_ptr<void>>>();
         load->prepared_ = done->get_future();
         const auto report = [raw](float f) { raw->progress_.store(0.9f * std::clamp(f, 0.0f, 1.0f)); };
-        // The load joins its worker before it goes, so raw outlives the thread.
-        auto worker = Threads::start([prepare, report, done] {
+        const auto work = [prepare, report, done] {
             try {
                 done->set_value(prepare(report));
             } catch (...) {
                 done->set_exception(std::current_exception());
             }
-        });
-        if (worker) {
+        };
+        // The load joins its worker before it goes, so raw outlives the thread.
+        if (auto worker = Threads::start(work)) {
             load->worker_ = std::move(*worker);
         } else {
-            Log::error("Scene " + std::string(what) + " is prepared on the main thread: no thread could be started");
-            done->set_value(prepare(report));
+            Log::error("Scene " + std::string(what) +
+                       " is prepared on the main thread: no thread could be started");
+            work();
         }
     } else {
         std::promise<std::shared_ptr<void>> ready;

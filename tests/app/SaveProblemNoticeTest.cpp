@@ -1,10 +1,9 @@
-#include "app/SaveProblemNotice.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "app/SaveProblemNotice.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/StaticState.h"
@@ -40,7 +39,8 @@ TEST(SaveProblemNoticeTest, SaysOnceOnScreenThatProgressCannotBeSaved) {
     fs::permissions(dir.path(), fs::perms::all);
     fs::permissions(file.parent_path(), fs::perms::all);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const std::string text = "Progress cannot be saved: the file is read-only. The game goes on and keeps trying.";
+    const std::string text =
+        "Progress cannot be saved: the file is read-only. The game goes on and keeps trying.";
     const auto outcome = ChildProcess::runUnprivileged([&] {
         platform::Prefs::install(platform::prefs::PreferenceStore::open(file));
         platform::Engine engine{platform::EngineOptions{}};

@@ -1,6 +1,7 @@
 // The executable when the machine around it misbehaves: a second copy on the
 // data folder, a display that is not there, a data folder that cannot be
 // used, a full standard output, a kill in the middle of play.
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <filesystem>
@@ -8,8 +9,6 @@
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/Log.h"
 #include "platform/StaticState.h"
@@ -24,7 +23,7 @@ using platform::prefs::PreferenceStore;
 namespace {
 
 class VantageFaultTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::StaticState::resetAll();
         platform::Log::setEcho(false);
@@ -54,13 +53,27 @@ TEST_F(VantageFaultTest, WhatCannotWorkEndsAtStartWithOneLine) {
     VantageProcess::Options deadDisplay;
     deadDisplay.environment = {"DISPLAY=:987", "WAYLAND_DISPLAY"};
     const EndCase cases[] = {
-        {"display that is not there", {"--frames", "3", "--data-dir", root + "/a"}, deadDisplay,
-         2, "vantage: Window unavailable: the display :987 cannot be opened \\(.*\\); --headless runs without a window\n"},
-        {"data folder under a file", {"--headless", "--frames", "3", "--data-dir", root + "/plain-file/v"}, {}, 2,
+        {"display that is not there",
+         {"--frames", "3", "--data-dir", root + "/a"},
+         deadDisplay,
+         2,
+         "vantage: Window unavailable: the display :987 cannot be opened \\(.*\\); --headless runs without a "
+         "window\n"},
+        {"data folder under a file",
+         {"--headless", "--frames", "3", "--data-dir", root + "/plain-file/v"},
+         {},
+         2,
          "vantage: the data folder " + root + "/plain-file/v cannot be created: .*\n"},
-        {"data folder that holds no store", {"--headless", "--frames", "3", "--data-dir", root + "/store-is-a-folder"}, {},
-         2, "vantage: the data folder " + root + "/store-is-a-folder cannot be used: its saved progress cannot be opened .*\n"},
-        {"help into a full disk", {"--help"}, fullOutput, 1,
+        {"data folder that holds no store",
+         {"--headless", "--frames", "3", "--data-dir", root + "/store-is-a-folder"},
+         {},
+         2,
+         "vantage: the data folder " + root +
+             "/store-is-a-folder cannot be used: its saved progress cannot be opened .*\n"},
+        {"help into a full disk",
+         {"--help"},
+         fullOutput,
+         1,
          "vantage: cannot write standard output: No space left on device\n"},
     };
     for (const EndCase& c : cases) {
@@ -71,13 +84,24 @@ TEST_F(VantageFaultTest, WhatCannotWorkEndsAtStartWithOneLine) {
     }
 }
 
+// With no display named at all the game keeps to what `make play` relies on:
+// it says so and runs headless.
+TEST_F(VantageFaultTest, NoDisplayNamedRunsHeadless) {
+    VantageProcess::Options noDisplay;
+    noDisplay.environment = {"DISPLAY", "WAYLAND_DISPLAY"};
+    VantageProcess vantage({"--frames", "3", "--data-dir", dataArg()}, noDisplay);
+    EXPECT_EQ(vantage.finish(), 0) << vantage.output();
+    EXPECT_EQ(vantage.lines().front(), "vantage: no display found; running headless") << vantage.output();
+}
+
 TEST_F(VantageFaultTest, ASecondCopyOnTheDataFolderIsRefused) {
     std::string error;
     auto held = platform::prefs::DataFolderLock::acquire(data_, error);
     ASSERT_NE(held, nullptr) << error;
     VantageProcess second({"--headless", "--frames", "3", "--data-dir", dataArg()});
     EXPECT_EQ(second.finish(), 2);
-    EXPECT_EQ(second.output(), "vantage: the data folder " + dataArg() + " is in use by another copy of the game\n");
+    EXPECT_EQ(second.output(),
+              "vantage: the data folder " + dataArg() + " is in use by another copy of the game\n");
     EXPECT_FALSE(fs::exists(data_ / "prefs.sqlite3"));
     held.reset();
     VantageProcess alone({"--headless", "--frames", "3", "--data-dir", dataArg()});
@@ -88,7 +112,8 @@ TEST_F(VantageFaultTest, ASecondCopyOnTheDataFolderIsRefused) {
 // says so, and a stop signal ends it like a quit, saving what is queued.
 TEST_F(VantageFaultTest, AnEndlessHeadlessRunSaysSoAndAStopSignalQuitsIt) {
     VantageProcess vantage({"--headless", "--data-dir", dataArg()});
-    ASSERT_TRUE(vantage.waitForLine("vantage: headless without --frames or --autoplay: runs until stopped (Ctrl+C)"))
+    ASSERT_TRUE(
+        vantage.waitForLine("vantage: headless without --frames or --autoplay: runs until stopped (Ctrl+C)"))
         << vantage.output();
     ASSERT_TRUE(vantage.waitForLine("[info] Vantage launch scene ready")) << vantage.output();
     vantage.signal(SIGTERM);
@@ -122,16 +147,19 @@ TEST_F(VantageFaultTest, AReadOnlyStorePlaysALevelAndSaysOnceThatProgressCannotB
     }
     fs::permissions(dir_.path(), fs::perms::all);
     fs::permissions(data_, fs::perms::all);
-    fs::permissions(data_ / "prefs.sqlite3", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(data_ / "prefs.sqlite3",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     VantageProcess::Options asPlayer;
     asPlayer.unprivileged = true;
     VantageProcess vantage({"--headless", "--autoplay", "--level", "0", "--data-dir", dataArg()}, asPlayer);
     EXPECT_EQ(vantage.finish(), 0) << vantage.output();
     const std::string out = vantage.output();
     EXPECT_NE(out.find("autoplay: level 0 success"), std::string::npos) << out;
-    const std::regex cannotSave("\\[error\\] Progress cannot be saved to " + (data_ / "prefs.sqlite3").string() +
+    const std::regex cannotSave("\\[error\\] Progress cannot be saved to " +
+                                (data_ / "prefs.sqlite3").string() +
                                 ": the file is read-only; the game plays on and keeps trying\n");
-    EXPECT_EQ(std::distance(std::sregex_iterator(out.begin(), out.end(), cannotSave), std::sregex_iterator()), 1)
+    EXPECT_EQ(std::distance(std::sregex_iterator(out.begin(), out.end(), cannotSave), std::sregex_iterator()),
+              1)
         << out;
     fs::permissions(data_ / "prefs.sqlite3", fs::perms::owner_read | fs::perms::owner_write);
     auto store = PreferenceStore::open(data_ / "prefs.sqlite3");

@@ -1,9 +1,8 @@
-#include "progress/CoinBalance.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/StaticState.h"
 #include "platform/prefs/Prefs.h"
+#include "progress/CoinBalance.h"
 
 namespace {
 

@@ -41,7 +41,9 @@ std::string ChildProcess::Outcome::describe() const {
     return "signal " + std::to_string(signal);
 }
 
-ChildProcess::Outcome ChildProcess::run(const std::function<int()>& body) { return start(body, false, false); }
+ChildProcess::Outcome ChildProcess::run(const std::function<int()>& body) {
+    return start(body, false, false);
+}
 
 ChildProcess::Outcome ChildProcess::runWithoutThreads(const std::function<int()>& body) {
     return start(body, true, true);

@@ -10,8 +10,8 @@
 struct ChildProcess {
     struct Outcome {
         bool exited = false;
-        int code = -1;    // exit code when exited
-        int signal = 0;   // the signal that ended it otherwise
+        int code = -1;   // exit code when exited
+        int signal = 0;  // the signal that ended it otherwise
         std::string describe() const;
     };
 

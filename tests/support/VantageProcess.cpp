@@ -38,7 +38,8 @@ VantageProcess::VantageProcess(const std::vector<std::string>& args, const Optio
             }
         }
         constexpr uid_t kNobody = 65534;
-        if (options.unprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(125);
+        if (options.unprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(125);
         std::vector<char*> argv;
         std::string program = VANTAGE_BINARY;
         argv.push_back(program.data());

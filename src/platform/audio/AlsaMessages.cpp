@@ -10,7 +10,8 @@ namespace platform::audio {
 namespace {
 
 // ALSA's own signature (alsa/error.h), so that no ALSA header is needed.
-using ErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using ErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                              ...);
 using SetErrorHandler = int (*)(ErrorHandler handler);
 
 std::mutex gMutex;

@@ -12,7 +12,8 @@
 
 namespace platform::prefs {
 
-std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::path& folder, std::string& error) {
+std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::path& folder,
+                                                        std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -38,6 +39,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::p
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
 }
 
-DataFolderLock::~DataFolderLock() { ::close(fd_); }
+DataFolderLock::~DataFolderLock() {
+    ::close(fd_);
+}
 
 }  // namespace platform::prefs

@@ -105,12 +105,20 @@ int loadValues(sqlite3* db, PrefValues& values) {
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         PrefValue value;
         switch (sqlite3_column_type(select, 1)) {
-            case SQLITE_INTEGER: value = static_cast<std::int64_t>(sqlite3_column_int64(select, 1)); break;
-            case SQLITE_FLOAT: value = sqlite3_column_double(select, 1); break;
-            case SQLITE_TEXT: value = columnText(select, 1); break;
-            default: break;
+            case SQLITE_INTEGER:
+                value = static_cast<std::int64_t>(sqlite3_column_int64(select, 1));
+                break;
+            case SQLITE_FLOAT:
+                value = sqlite3_column_double(select, 1);
+                break;
+            case SQLITE_TEXT:
+                value = columnText(select, 1);
+                break;
+            default:
+                break;
         }
-        if (sqlite3_column_type(select, 0) != SQLITE_NULL) values.insert_or_assign(columnText(select, 0), value);
+        if (sqlite3_column_type(select, 0) != SQLITE_NULL)
+            values.insert_or_assign(columnText(select, 0), value);
     }
     sqlite3_finalize(select);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -152,7 +160,8 @@ std::filesystem::path freeName(const std::filesystem::path& file, std::string_vi
 }
 
 // Renames the companions of `file` to those of `target`; false with `why` set.
-bool moveCompanions(const std::filesystem::path& file, const std::filesystem::path& target, std::string& why) {
+bool moveCompanions(const std::filesystem::path& file, const std::filesystem::path& target,
+                    std::string& why) {
     std::error_code ec;
     for (const char* companion : kCompanions) {
         const std::filesystem::path from = withSuffix(file, companion);
@@ -193,11 +202,13 @@ void keepOrphanLogAside(const std::filesystem::path& file) {
     const std::filesystem::path target = freeName(file, "orphan");
     std::string why;
     if (moveCompanions(file, target, why)) {
-        Log::error("Preference store " + file.string() + " had lost its database but kept its write-ahead log; kept "
-                   "aside as " + withSuffix(target, "-wal").string());
+        Log::error("Preference store " + file.string() +
+                   " had lost its database but kept its write-ahead log; kept "
+                   "aside as " +
+                   withSuffix(target, "-wal").string());
     } else {
-        Log::error("Preference store " + file.string() + " had lost its database but kept its write-ahead log; " +
-                   why);
+        Log::error("Preference store " + file.string() +
+                   " had lost its database but kept its write-ahead log; " + why);
     }
 }
 
@@ -241,7 +252,9 @@ std::unique_ptr<PreferenceFile> PreferenceFile::connect(sqlite3* db, const std::
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         return nullptr;
     };
-    auto fail = [&](int rc, const std::string& what) { return reject(what + " (" + describe(db, rc) + ")", foreignCode(rc)); };
+    auto fail = [&](int rc, const std::string& what) {
+        return reject(what + " (" + describe(db, rc) + ")", foreignCode(rc));
+    };
 
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     std::string text;
@@ -284,7 +297,8 @@ std::unique_ptr<PreferenceFile> PreferenceFile::connect(sqlite3* db, const std::
     return file;
 }
 
-std::optional<PreferenceFile::Opened> PreferenceFile::open(const std::filesystem::path& path, std::string* problem) {
+std::optional<PreferenceFile::Opened> PreferenceFile::open(const std::filesystem::path& path,
+                                                           std::string* problem) {
     const std::string name = path.string();
     // Events (a file moved aside) are always logged; a failure goes to
     // `problem` when the caller keeps count of its own.
@@ -367,7 +381,8 @@ int PreferenceFile::write(const std::vector<PrefChange>& changes) {
     }
     if (wrap) {
         if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     return rc;
 }
@@ -375,10 +390,13 @@ int PreferenceFile::write(const std::vector<PrefChange>& changes) {
 void PreferenceFile::checkpoint() {
     if (!upsert_) return;
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY) Log::error("Preference store checkpoint failed: " + describe(db_, rc));
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        Log::error("Preference store checkpoint failed: " + describe(db_, rc));
 }
 
-int PreferenceFile::backgroundCheckpoints() const { return checkpointer_ ? checkpointer_->completed() : 0; }
+int PreferenceFile::backgroundCheckpoints() const {
+    return checkpointer_ ? checkpointer_->completed() : 0;
+}
 
 bool PreferenceFile::stillAtPath() const {
     struct stat info {};
@@ -387,14 +405,20 @@ bool PreferenceFile::stillAtPath() const {
 
 std::string PreferenceFile::reasonOf(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_FULL: return "the disk is full";
-        case SQLITE_READONLY: return "the file is read-only";
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_READONLY:
+            return "the file is read-only";
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return "the file is locked by another program";
-        case SQLITE_IOERR: return "the disk reported an error writing it";
+        case SQLITE_LOCKED:
+            return "the file is locked by another program";
+        case SQLITE_IOERR:
+            return "the disk reported an error writing it";
         case SQLITE_PERM:
-        case SQLITE_CANTOPEN: return "the file cannot be opened for writing";
-        default: return sqlite3_errstr(rc);
+        case SQLITE_CANTOPEN:
+            return "the file cannot be opened for writing";
+        default:
+            return sqlite3_errstr(rc);
     }
 }
 

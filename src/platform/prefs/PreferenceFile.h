@@ -44,7 +44,7 @@ using PrefChange = std::pair<std::string, PrefValue>;
 // ("<name>.orphan-<stamp>-wal") rather than dropped. A file that cannot be
 // written (read-only, no right to write its folder) is opened for reading.
 class PreferenceFile {
-public:
+  public:
     struct Opened {
         std::unique_ptr<PreferenceFile> file;
         PrefValues values;
@@ -77,11 +77,11 @@ public:
     // A player-readable reason for a failed write's result code.
     static std::string reasonOf(int rc);
 
-private:
+  private:
     struct Failure;
     PreferenceFile(sqlite3* db, std::filesystem::path path);
-    static std::unique_ptr<PreferenceFile> connect(sqlite3* db, const std::filesystem::path& path, bool readOnly,
-                                                   PrefValues& values, Failure& failure);
+    static std::unique_ptr<PreferenceFile> connect(sqlite3* db, const std::filesystem::path& path,
+                                                   bool readOnly, PrefValues& values, Failure& failure);
 
     sqlite3* db_;
     sqlite3_stmt* upsert_ = nullptr;

@@ -11,9 +11,12 @@ namespace platform::prefs {
 PreferenceStore::PreferenceStore(PrefValues values) : cache_(std::move(values)) {}
 
 // The writer goes first: it saves what is queued.
-PreferenceStore::~PreferenceStore() { writer_.reset(); }
+PreferenceStore::~PreferenceStore() {
+    writer_.reset();
+}
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& dbFile, std::string* problem) {
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& dbFile,
+                                                       std::string* problem) {
     auto opened = PreferenceFile::open(dbFile, problem);
     if (!opened) return nullptr;
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(opened->values));
@@ -49,7 +52,9 @@ int PreferenceStore::getInt(std::string_view key, int def) const {
     return static_cast<int>(*i);
 }
 
-void PreferenceStore::setInt(std::string_view key, int v) { store(key, static_cast<std::int64_t>(v)); }
+void PreferenceStore::setInt(std::string_view key, int v) {
+    store(key, static_cast<std::int64_t>(v));
+}
 
 float PreferenceStore::getFloat(std::string_view key, float def) const {
     const PrefValue* value = find(key);
@@ -71,11 +76,17 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
     return s ? *s : std::string(def);
 }
 
-void PreferenceStore::setString(std::string_view key, std::string_view v) { store(key, std::string(v)); }
+void PreferenceStore::setString(std::string_view key, std::string_view v) {
+    store(key, std::string(v));
+}
 
-bool PreferenceStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
+bool PreferenceStore::hasKey(std::string_view key) const {
+    return find(key) != nullptr;
+}
 
-bool PreferenceStore::flush(std::chrono::milliseconds budget) { return !writer_ || writer_->flush(budget); }
+bool PreferenceStore::flush(std::chrono::milliseconds budget) {
+    return !writer_ || writer_->flush(budget);
+}
 
 void PreferenceStore::checkpoint(std::chrono::milliseconds budget) {
     if (writer_) writer_->checkpoint(budget);
@@ -85,8 +96,12 @@ std::optional<std::string> PreferenceStore::saveProblem() const {
     return writer_ ? writer_->problem() : std::nullopt;
 }
 
-int PreferenceStore::backgroundCheckpoints() const { return writer_ ? writer_->backgroundCheckpoints() : 0; }
+int PreferenceStore::backgroundCheckpoints() const {
+    return writer_ ? writer_->backgroundCheckpoints() : 0;
+}
 
-std::filesystem::path PreferenceStore::path() const { return writer_ ? writer_->path() : std::filesystem::path(); }
+std::filesystem::path PreferenceStore::path() const {
+    return writer_ ? writer_->path() : std::filesystem::path();
+}
 
 }  // namespace platform::prefs

@@ -59,7 +59,8 @@ bool PreferenceWriter::flush(std::chrono::milliseconds budget) {
     std::unique_lock<std::mutex> lock(mutex_);
     const std::uint64_t target = queued_;
     if (!thread_ && saved_ < target) round(lock, false);
-    settled_.wait_for(lock, budget, [&] { return saved_ >= target || (tried_ >= target && !problem_.empty()); });
+    settled_.wait_for(lock, budget,
+                      [&] { return saved_ >= target || (tried_ >= target && !problem_.empty()); });
     return saved_ >= target;
 }
 
@@ -147,7 +148,8 @@ void PreferenceWriter::work(const std::vector<PrefChange>& batch, bool checkpoin
         for (std::size_t i = 0; i < batch.size(); ++i) {
             rc = file_->write({batch[i]});
             if (rc == SQLITE_OK) continue;
-            for (std::size_t j = i; j < batch.size(); ++j) pending_.insert_or_assign(batch[j].first, batch[j].second);
+            for (std::size_t j = i; j < batch.size(); ++j)
+                pending_.insert_or_assign(batch[j].first, batch[j].second);
             break;
         }
     }
@@ -176,8 +178,8 @@ void PreferenceWriter::replaceFile(std::unique_ptr<PreferenceFile> file) {
 void PreferenceWriter::settle(const std::string& failure) {
     if (failure.empty()) {
         if (!reason_.empty()) {
-            Log::info("Progress is saved again to " + path_.string() + " (" + std::to_string(failedAttempts_) +
-                      " attempts had failed)");
+            Log::info("Progress is saved again to " + path_.string() + " (" +
+                      std::to_string(failedAttempts_) + " attempts had failed)");
         }
         reason_.clear();
         failedAttempts_ = 0;

@@ -31,7 +31,7 @@ namespace platform::prefs {
 // When no thread can be started the writes happen on the caller's thread
 // instead (logged once).
 class PreferenceWriter {
-public:
+  public:
     static constexpr std::chrono::milliseconds kFirstRetry{500};
     static constexpr std::chrono::milliseconds kLastRetry{5000};
     static constexpr std::chrono::milliseconds kWatchInterval{2000};
@@ -56,7 +56,7 @@ public:
     int backgroundCheckpoints() const;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     void run();
     // Takes the queue, works on it without the mutex, publishes the outcome.
     void round(std::unique_lock<std::mutex>& lock, bool last);
@@ -89,10 +89,10 @@ private:
 
     // Writer's side.
     std::unique_ptr<PreferenceFile> file_;
-    PrefValues mirror_;             // what the file is to hold
-    PrefValues pending_;            // changes not yet in the file
-    bool rewriteAll_ = false;       // the file may lack anything: write the whole mirror
-    std::string reason_;            // of the failure under way, empty while healthy
+    PrefValues mirror_;        // what the file is to hold
+    PrefValues pending_;       // changes not yet in the file
+    bool rewriteAll_ = false;  // the file may lack anything: write the whole mirror
+    std::string reason_;       // of the failure under way, empty while healthy
     std::uint64_t failedAttempts_ = 0;
     std::chrono::milliseconds retryDelay_ = kFirstRetry;
     std::chrono::steady_clock::time_point nextRetry_{};

@@ -135,7 +135,8 @@ bool Shell::isAllowedUrl(std::string_view url) {
 Shell::Result Shell::openUrl(std::string_view url) {
     reap(false);
     if (!isAllowedUrl(url)) {
-        Log::error("shell: refused to open \"" + printable(url) + "\": only plain http and https addresses are opened");
+        Log::error("shell: refused to open \"" + printable(url) +
+                   "\": only plain http and https addresses are opened");
         return Result::Refused;
     }
     const std::string address(url);

@@ -93,7 +93,8 @@ std::vector<UiSystem::Reachable> UiSystem::reachable() const {
         if (!g->raycastTarget || g->uiRect() == nullptr) continue;
         Selectable* s = handlerFor(*g);
         if (!usable(s)) continue;
-        if (std::any_of(out.begin(), out.end(), [s](const Reachable& r) { return r.selectable == s; })) continue;
+        const auto same = [s](const Reachable& r) { return r.selectable == s; };
+        if (std::any_of(out.begin(), out.end(), same)) continue;
         const Rect rect = g->screenRect();
         const glm::vec2 centre = rect.center();
         if (!screen.contains(centre) || selectableAt(centre) != s) continue;

@@ -66,7 +66,8 @@ std::unique_ptr<SdlWindow::Impl> openWindow(const PresentationOptions& options) 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* x11 = std::getenv("DISPLAY");
         const std::string display = onWayland ? wayland : (x11 ? x11 : "");
-        Log::error("Window unavailable: the display " + display + " cannot be opened (" + SDL_GetError() + ")");
+        Log::error("Window unavailable: the display " + display + " cannot be opened (" + SDL_GetError() +
+                   ")");
         return nullptr;
     }
     auto impl = std::make_unique<SdlWindow::Impl>();

@@ -1,5 +1,4 @@
-#include "platform/prefs/DataFolderLock.h"
-
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,8 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "platform/prefs/DataFolderLock.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -56,7 +54,8 @@ TEST(DataFolderLockTest, AFolderThatCannotBeMadeIsOneLine) {
     { std::ofstream(file) << "x"; }
     std::string error;
     EXPECT_EQ(DataFolderLock::acquire(file / "vantage", error), nullptr);
-    EXPECT_EQ(error.rfind("the data folder " + (file / "vantage").string() + " cannot be created: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("the data folder " + (file / "vantage").string() + " cannot be created: ", 0), 0u)
+        << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
 }
 

@@ -1,6 +1,7 @@
 // The preference store when the player's machine misbehaves: another program
 // holding the file's lock, a read-only file or folder, a full disk, the store
 // deleted while the game runs, a log left without its database, no threads.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -12,8 +13,6 @@
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/Log.h"
 #include "platform/StaticState.h"
@@ -31,7 +30,7 @@ namespace {
 constexpr auto kPatience = 20s;  // a bound for waits that end at once when all is well
 
 class PreferenceStoreFaultTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::StaticState::resetAll();
         Log::clear();
@@ -73,7 +72,7 @@ std::string readFile(const fs::path& path) {
 
 // Another process that holds the database's write lock until told to let go.
 class LockHolder {
-public:
+  public:
     explicit LockHolder(const fs::path& file) {
         int held[2], release[2];
         if (pipe(held) != 0 || pipe(release) != 0) return;
@@ -108,7 +107,7 @@ public:
         pid_ = -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int release_ = -1;
     bool locked_ = false;
@@ -135,12 +134,13 @@ TEST_F(PreferenceStoreFaultTest, AWriteWhileAnotherProcessHoldsTheLockNeitherBlo
 // Runs a child as a user whom file modes bind, on a data folder it may
 // traverse (and write, with writableFolder); the child's exit code tells
 // which expectation failed.
-ChildProcess::Outcome openAsAnotherUser(const fs::path& file, bool writableFolder, const std::function<int()>& body) {
+ChildProcess::Outcome openAsAnotherUser(const fs::path& file, bool writableFolder,
+                                        const std::function<int()>& body) {
     fs::permissions(file.parent_path().parent_path(), fs::perms::owner_all | fs::perms::others_exec,
                     fs::perm_options::add);
     fs::permissions(file.parent_path(),
-                    writableFolder ? fs::perms::all : fs::perms::owner_all | fs::perms::others_read |
-                                                          fs::perms::others_exec);
+                    writableFolder ? fs::perms::all
+                                   : fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     return ChildProcess::runUnprivileged(body);
 }
@@ -174,7 +174,7 @@ TEST_F(PreferenceStoreFaultTest, AReadOnlyStorePlaysWithItsSavedValuesAndSaysOnc
 
 // Writes past the file size limit fail as on a full disk.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &saved_);
         previous_ = signal(SIGXFSZ, SIG_IGN);
@@ -189,7 +189,7 @@ public:
         lifted_ = true;
     }
 
-private:
+  private:
     rlimit saved_{};
     sighandler_t previous_ = SIG_DFL;
     bool lifted_ = false;
@@ -216,7 +216,8 @@ TEST_F(PreferenceStoreFaultTest, AFullDiskKeepsTheSessionSaysSoOnceAndSavesWhenT
     EXPECT_FALSE(store->saveProblem().has_value());
     const std::vector<std::string> lines = Log::lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("Progress is saved again to " + file_.string() + " (", 0), 0u) << lines.back();
+    EXPECT_EQ(lines.back().rfind("Progress is saved again to " + file_.string() + " (", 0), 0u)
+        << lines.back();
     store.reset();
     auto reopened = PreferenceStore::open(file_);
     EXPECT_EQ(reopened->getInt("Coins"), 300);

@@ -1,10 +1,9 @@
-#include "app/PlayInvariants.h"
-
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "HuntSceneTest.h"
+#include "app/PlayInvariants.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "platform/StaticState.h"
 #include "platform/Time.h"
@@ -23,11 +22,13 @@ struct BreakCase {
 // the game's own held states (pause, outcome) keep to the rules.
 TEST_F(HuntSceneTest, EachBrokenRuleOfPlayIsNamed) {
     const BreakCase cases[] = {
-        {"a second rifle out", [](GamePlay_UI_Handler& ui) { ui.GunsModel[1]->setActive(true); }, "2 live rifles"},
-        {"time past 1", [](GamePlay_UI_Handler&) { platform::Time::setTimeScale(1.5f); }, "time scale 1.500000"},
+        {"a second rifle out", [](GamePlay_UI_Handler& ui) { ui.GunsModel[1]->setActive(true); },
+         "2 live rifles"},
+        {"time past 1", [](GamePlay_UI_Handler&) { platform::Time::setTimeScale(1.5f); },
+         "time scale 1.500000"},
         // The pause button is still there: pause and resume set time going.
-        {"time stopped under the heads-up display", [](GamePlay_UI_Handler&) { platform::Time::setTimeScale(0.0f); },
-         ""},
+        {"time stopped under the heads-up display",
+         [](GamePlay_UI_Handler&) { platform::Time::setTimeScale(0.0f); }, ""},
         {"a panel without its buttons",
          [](GamePlay_UI_Handler& ui) {
              ui.OnTapPause();
@@ -36,8 +37,10 @@ TEST_F(HuntSceneTest, EachBrokenRuleOfPlayIsNamed) {
              }
          },
          "the game is held (time scale 0.000000) with nothing to press"},
-        {"a fixed step of 0", [](GamePlay_UI_Handler&) { platform::Time::setFixedDeltaTime(0.0f); }, "fixed step 0.000000"},
-        {"a negative balance", [](GamePlay_UI_Handler&) { platform::Prefs::setInt("Coins", -5); }, "coin balance -5"},
+        {"a fixed step of 0", [](GamePlay_UI_Handler&) { platform::Time::setFixedDeltaTime(0.0f); },
+         "fixed step 0.000000"},
+        {"a negative balance", [](GamePlay_UI_Handler&) { platform::Prefs::setInt("Coins", -5); },
+         "coin balance -5"},
         {"Unlocked lowered", [](GamePlay_UI_Handler&) { platform::Prefs::setInt("Unlocked", 2); },
          "\"Unlocked\" lowered from 3 to 2"},
         {"pause", [](GamePlay_UI_Handler& ui) { ui.OnTapPause(); }, ""},
