@@ -84,6 +84,9 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             std::uint64_t n = 0;
             if (auto error = readCount<std::uint64_t>("--monkey", v, n, 1)) return error;
             monkey = n;
+        } else if (a == "--dump-ui") {
+            if (!value(v) || v.empty()) return "option --dump-ui needs a file name";
+            dumpUi = std::filesystem::path(v);
         } else {
             return "unknown option '" + a + "' (see --help)";
         }
@@ -108,5 +111,6 @@ std::string CommandLine::usage() {
            "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
            "  --monkey N          play N random player actions (with --seed), checking the game's\n"
            "                      rules every frame; exit 1 when one breaks\n"
+           "  --dump-ui FILE      write the visible widgets of the last frame as JSON lines (with --frames)\n"
            "  --help              show this text\n";
 }

@@ -24,6 +24,7 @@ public:
     std::optional<std::filesystem::path> screenshot;
     // Random player actions to play (MonkeyDriver).
     std::optional<std::uint64_t> monkey;
+    std::optional<std::filesystem::path> dumpUi;
 
     // Fills the fields from argv; returns an error line, or nothing when all is well.
     std::optional<std::string> parse(const std::vector<std::string>& args);

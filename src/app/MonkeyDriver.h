@@ -19,13 +19,14 @@
 // led there. New scenes and widgets take part without change: the monkey
 // knows the screen only through UiSystem::reachable().
 //
-// A scene that offers nothing to press for kDeadEndFrames while time runs
-// and no load is pending is a dead end: it is named in the summary and the
+// A scene that offers nothing to press for kDeadEndFrames (half a minute;
+// the menus wait up to 15 s behind a loading bar) while time runs and no load
+// is pending is a dead end: it is named in the summary and the
 // monkey goes on from the menu (build index 1), as a player would start the
 // game again.
 class MonkeyDriver : public platform::EngineSystem {
   public:
-    static constexpr int kDeadEndFrames = 600;
+    static constexpr int kDeadEndFrames = 1800;
     static constexpr int kMenuBuildIndex = 1;
 
     MonkeyDriver(std::uint64_t actions, std::uint64_t seed);

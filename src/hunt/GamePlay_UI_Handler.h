@@ -54,6 +54,8 @@ class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
 
     // The kill target of the current level; 0 when the table has no entry.
     int killTarget() const;
+    // The briefing, pause, outcome or loading panel covers the level.
+    bool coveredByPanel() const;
 
     void OnObjectiveOk();
     void Complete_level();
@@ -84,6 +86,7 @@ class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
     static void leaveLevel();
     static void reloadActiveScene();
 
+    float scaleBeforePause_ = 1.0f;
     int shownKills_ = -1;
     int shownTarget_ = -1;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hunt/EscapePause.h"
+#include "hunt/HuntPointerLock.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/HuntPanels.h"
 #include "hunt/HuntSpawnPoints.h"
@@ -18,6 +19,7 @@
 #include "progress/GlobalScripts.h"
 #include "rifle/Gun.h"
 #include "rifle/RifleRig.h"
+#include "scenes/HuntBalance.h"
 #include "scenes/LevelTable.h"
 #include "scenes/ThermalVisionRig.h"
 #include "scenes/TouchRigHud.h"
@@ -128,6 +130,7 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     buildTemplates(engine, HuntSpawnPoints::templates(*setup), level);
 
     RifleRig::Settings rigSettings;
+    rigSettings.rifles = HuntBalance::rifles();
     if (!setupOptions.playerPositions.empty()) {
         rigSettings.position = setupOptions.playerPositions.front().position;
         rigSettings.yaw = yawOf(setupOptions.playerPositions.front().rotation);
@@ -140,6 +143,7 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     GamePlay_UI_Handler* flow = HuntPanels::build(engine, *canvas, panelOptions);
     if (rig.player) addPlayerHealth(engine, *rig.player, *canvas);
     flow->gameObject().addComponent<EscapePause>();
+    flow->gameObject().addComponent<HuntPointerLock>();
     // With the rifle's HUD, beneath the level's panels.
     if (platform::GameObject* hud = engine.find("HUD")) {
         TouchRigHud::build(engine, *hud);

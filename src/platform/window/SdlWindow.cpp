@@ -19,6 +19,7 @@ struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     Engine* engine = nullptr;
+    bool pointerLocked = false;  // as last applied to SDL
 
     ~Impl() {
         // The engine drops systems last-added first, so the renderer added
@@ -63,6 +64,9 @@ std::unique_ptr<SdlWindow::Impl> openWindow(const PresentationOptions& options) 
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool onWayland = wayland && *wayland;
     if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, onWayland ? "wayland,x11" : "x11");
+    // A locked pointer is kept in place by warping it back, which every X
+    // server (Xvfb and scripted pointers included) reports as plain motion.
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* x11 = std::getenv("DISPLAY");
         const std::string display = onWayland ? wayland : (x11 ? x11 : "");
@@ -127,6 +131,12 @@ int SdlWindow::drawableHeight() const { return impl_->drawable().y; }
 void SdlWindow::beginFrame(Engine& engine) {
     if (!impl_) return;
     input::DesktopInput& feed = engine.systemOrAdd<input::InputSystem>().desktop();
+    if (Screen::pointerLocked() != impl_->pointerLocked) {
+        impl_->pointerLocked = Screen::pointerLocked();
+        if (SDL_SetRelativeMouseMode(impl_->pointerLocked ? SDL_TRUE : SDL_FALSE) != 0) {
+            Log::error(std::string("The mouse pointer cannot be held in the window: ") + SDL_GetError());
+        }
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
