@@ -6,8 +6,8 @@
 // work dominates), so to keep 82 levels within minutes the window is small,
 // the frame step a quarter second (physics keeps its 0.02 s step) and each
 // level is played to its outcome or for at most a minute of game time
-// (kFrameCap frames); then the soak leaves the level the way its panel's
-// buttons do and starts the next.
+// (kFrameCap frames); then the soak goes Home to the menu, as the panels'
+// buttons do, and from there into the next level.
 //
 // Later levels hold more animals and the heap keeps the pages of its highest
 // peak, so the first pass may grow as it meets bigger levels; the second pass
@@ -38,6 +38,7 @@ namespace {
 
 constexpr int kLevels = 41;
 constexpr int kFrameCap = 240;
+constexpr int kMenuFrames = 20;
 
 double growthPct(double from, double to) {
     return from > 0.0 ? (to - from) / from * 100.0 : 0.0;
@@ -80,12 +81,14 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     for (int pass = 0; pass < passes; ++pass) {
         for (int level = 0; level < kLevels; ++level) {
-            GlobalScripts::CurrLevelIndex = level;
+            // Home from the last level into the menu, as a player going on
+            // to the next level would, and a moment there.
             if (GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance) {
-                flow->OnTapRestart_Success();  // leaves the level as its buttons do, into CurrLevelIndex
-            } else {
-                engine.scenes().loadScene(scenes::GamePlayScene::kName);
+                flow->OnTapHome();
+                for (int f = 0; f < kMenuFrames; ++f) engine.runFrame();
             }
+            GlobalScripts::CurrLevelIndex = level;
+            engine.scenes().loadScene(scenes::GamePlayScene::kName);
             engine.runFrame();
             rss.push_back(residentMb());
             const std::string before = driver->summary();

@@ -355,7 +355,7 @@ std::optional<PreferenceFile::Opened> PreferenceFile::open(const std::filesystem
         opened = attempt(uriOf(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, reading);
     }
     if (!opened) return failed(failure.reason);
-    opened->readOnlyReason = "the file cannot be written (it " + failure.reason + ")";
+    opened->readOnlyReason = "the file cannot be written: it " + failure.reason;
     return opened;
 }
 

@@ -161,7 +161,7 @@ std::string PreferenceWriter::reopen() {
     replaceFile(nullptr);
     std::string why;
     auto opened = PreferenceFile::open(path_, &why);
-    if (!opened) return "the file cannot be opened (it " + why + ")";
+    if (!opened) return "the file " + why;
     // Whatever the file holds now, the whole mirror goes in once it takes writes.
     rewriteAll_ = true;
     std::string readOnly = opened->readOnlyReason;
