@@ -252,7 +252,6 @@ void MonkeyDriver::finish(platform::Engine& engine, const std::string& verdict) 
                        "; scenes loaded: " + scenes +
                        "; quit requests answered no: " + std::to_string(quitsRefused_);
     for (const auto& [name, count] : deadEnds_) line += "; dead end: " + name + " " + std::to_string(count);
-    summary_ = line;
     std::printf("%s\n", line.c_str());
     if (failed_) {
         std::string recent;

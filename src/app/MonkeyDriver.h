@@ -33,10 +33,8 @@ class MonkeyDriver : public platform::EngineSystem {
 
     void beginFrame(platform::Engine& engine) override;
 
-    bool done() const { return done_; }
+    // A rule broke (the run ended with its line).
     bool failed() const { return failed_; }
-    // The last line it printed.
-    const std::string& summary() const { return summary_; }
 
   private:
     void act(platform::Engine& engine);
@@ -63,5 +61,4 @@ class MonkeyDriver : public platform::EngineSystem {
     bool quitting_ = false;
     bool done_ = false;
     bool failed_ = false;
-    std::string summary_;
 };

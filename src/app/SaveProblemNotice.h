@@ -16,9 +16,6 @@ class SaveProblemNotice : public platform::ComponentOf<SaveProblemNotice> {
     void onFrame() override;
     void onGui() override;
 
-    // The text shown, or nothing while no notice is up.
-    const std::optional<std::string>& shown() const { return text_; }
-
   private:
     bool said_ = false;
     double until_ = 0.0;
