@@ -15,7 +15,7 @@ Parsed parseNumber(const std::string& text, T& out, T min, T max) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec == std::errc::result_out_of_range && ptr == end && text.front() != '-') return Parsed::TooLarge;
-    if (ec != std::errc() || ptr != end || value < min || value > max) return Parsed::Wrong;
+    if (ec != std::errc() || ptr != end || !(value >= min && value <= max)) return Parsed::Wrong;  // NaN too
     out = value;
     return Parsed::Ok;
 }
@@ -87,6 +87,21 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--dump-ui") {
             if (!value(v) || v.empty()) return "option --dump-ui needs a file name";
             dumpUi = std::filesystem::path(v);
+        } else if (a == "--ads") {
+            if (!value(v)) return "option --ads needs on or off";
+            if (v != "on" && v != "off") return "option --ads: '" + v + "' is not on or off";
+            ads = v == "on";
+        } else if (a == "--ad-latency") {
+            double seconds = 0.0;
+            if (!value(v)) return "option --ad-latency needs a number of seconds";
+            if (parseNumber<double>(v, seconds, 0.0, 60.0) != Parsed::Ok)
+                return "option --ad-latency: '" + v + "' is not a number of seconds from 0 to 60";
+            adLatency = seconds;
+        } else if (a == "--ad-fill") {
+            double rate = 0.0;
+            if (!value(v)) return "option --ad-fill needs a rate";
+            if (parseNumber<double>(v, rate, 0.0, 1.0) != Parsed::Ok) return "option --ad-fill: '" + v + "' is not a rate from 0 to 1";
+            adFill = rate;
         } else {
             return "unknown option '" + a + "' (see --help)";
         }
@@ -112,5 +127,8 @@ std::string CommandLine::usage() {
            "  --monkey N          play N random player actions (with --seed), checking the game's\n"
            "                      rules every frame; exit 1 when one breaks\n"
            "  --dump-ui FILE      write the visible widgets of the last frame as JSON lines (with --frames)\n"
+           "  --ads on|off        off: no ad network starts and no ad is shown (default on)\n"
+           "  --ad-latency S      seconds the local ad networks take to answer (default 0.6)\n"
+           "  --ad-fill R         share of ad requests the networks fill, 0 to 1 (default 1)\n"
            "  --help              show this text\n";
 }

@@ -17,8 +17,11 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/ads/AdNetworks.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/window/Presentation.h"
 #include "progress/GlobalScripts.h"
+#include "scenes/GameServices.h"
 #include "scenes/LaunchScene.h"
 #include "scenes/SceneCatalog.h"
 
@@ -64,6 +67,18 @@ void chooseEnvironment(const std::string& environment) {
     Game_Controller::Forest = environment == "forest";
     Game_Controller::Jungle = environment == "jungle";
     LevelSelectionFlags::temp = environment == "jungle";
+}
+
+// Headless runs drive the networks with the engine's own clock, so they
+// repeat exactly; in a window the networks answer in real time.
+platform::ads::AdNetworkSettings adNetworksFor(const platform::Engine& engine, const CommandLine& options) {
+    platform::ads::AdNetworkSettings settings;
+    settings.clock = engine.headless() ? platform::ads::AdServer::Clock::Driven : platform::ads::AdServer::Clock::Wall;
+    settings.seed = options.seed;
+    if (options.adLatency) settings.latencySeconds = *options.adLatency;
+    if (options.adFill) settings.fillRate = *options.adFill;
+    settings.inventory = GameServices::houseAds();
+    return settings;
 }
 
 }  // namespace
@@ -115,6 +130,13 @@ int GameApp::run(const CommandLine& options) {
         std::fprintf(stderr,
                      "vantage: headless without --frames or --autoplay: runs until stopped (Ctrl+C)\n");
     }
+    platform::analytics::Analytics::start(progress->folder() / platform::analytics::Analytics::kFileName);
+    if (options.ads) {
+        platform::ads::AdNetworks::configure(adNetworksFor(engine, options));
+    } else {
+        platform::Log::info("Ads are off for this run");
+    }
+    GameServices::build(engine, options.ads);
 
     // --level goes straight into the hunt with rifle 0, in the forest unless
     // --environment says otherwise; without it the game starts at the launch
@@ -145,6 +167,11 @@ int GameApp::run(const CommandLine& options) {
     MonkeyDriver* monkey =
         options.monkey ? &engine.addSystem<MonkeyDriver>(*options.monkey, options.seed) : nullptr;
     engine.run(options.frames);
+    // However the loop ended (a quit, the window closed, the frame limit), the
+    // quit hooks run before anything stops.
+    engine.endApplication();
+    platform::ads::AdNetworks::shutdown();
+    platform::analytics::Analytics::stop();
     const bool dumped = !options.dumpUi || UiSnapshot::write(*options.dumpUi);
     // The progress is saved before anything is said about the run.
     progress.reset();

@@ -6,8 +6,8 @@
 
 using platform::prefs::DataDirectory;
 
-SavedProgress::SavedProgress(std::unique_ptr<platform::prefs::DataFolderLock> lock)
-    : lock_(std::move(lock)) {}
+SavedProgress::SavedProgress(std::filesystem::path folder, std::unique_ptr<platform::prefs::DataFolderLock> lock)
+    : folder_(std::move(folder)), lock_(std::move(lock)) {}
 
 std::unique_ptr<SavedProgress> SavedProgress::open(const std::optional<std::filesystem::path>& dataDir,
                                                    std::string& error) {
@@ -21,7 +21,7 @@ std::unique_ptr<SavedProgress> SavedProgress::open(const std::optional<std::file
         return nullptr;
     }
     platform::Prefs::install(std::move(store));
-    return std::unique_ptr<SavedProgress>(new SavedProgress(std::move(lock)));
+    return std::unique_ptr<SavedProgress>(new SavedProgress(folder, std::move(lock)));
 }
 
 SavedProgress::~SavedProgress() {

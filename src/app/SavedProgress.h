@@ -26,7 +26,11 @@ class SavedProgress {
     SavedProgress(const SavedProgress&) = delete;
     SavedProgress& operator=(const SavedProgress&) = delete;
 
+    // The data folder held.
+    const std::filesystem::path& folder() const { return folder_; }
+
   private:
-    explicit SavedProgress(std::unique_ptr<platform::prefs::DataFolderLock> lock);
+    SavedProgress(std::filesystem::path folder, std::unique_ptr<platform::prefs::DataFolderLock> lock);
+    std::filesystem::path folder_;
     std::unique_ptr<platform::prefs::DataFolderLock> lock_;
 };

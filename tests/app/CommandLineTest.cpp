@@ -34,6 +34,12 @@ TEST(CommandLine, RejectsWrongOptionsAndValuesWithOneLine) {
         {{"--dump-ui"}, "option --dump-ui needs a file name"},
         {{"--fullscreen"}, "unknown option '--fullscreen' (see --help)"},
         {{"--headless", "extra"}, "unknown option 'extra' (see --help)"},
+        {{"--ads"}, "option --ads needs on or off"},
+        {{"--ads", "no"}, "option --ads: 'no' is not on or off"},
+        {{"--ad-latency", "-1"}, "option --ad-latency: '-1' is not a number of seconds from 0 to 60"},
+        {{"--ad-latency", "nan"}, "option --ad-latency: 'nan' is not a number of seconds from 0 to 60"},
+        {{"--ad-fill", "1.5"}, "option --ad-fill: '1.5' is not a rate from 0 to 1"},
+        {{"--ad-fill"}, "option --ad-fill needs a rate"},
     };
     for (const BadCase& c : cases) {
         CommandLine cl;
@@ -57,6 +63,12 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl.screenshot, std::filesystem::path("shot.png"));
     EXPECT_EQ(cl.dumpUi, std::filesystem::path("ui.jsonl"));
     EXPECT_EQ(cl.environment, "jungle");
+    EXPECT_TRUE(cl.ads);
+    EXPECT_FALSE(cl.adLatency || cl.adFill);
+    EXPECT_FALSE(cl.parse({"--ads", "off", "--ad-latency", "2.5", "--ad-fill", "0.25"}));
+    EXPECT_FALSE(cl.ads);
+    EXPECT_EQ(cl.adLatency, 2.5);
+    EXPECT_EQ(cl.adFill, 0.25);
 }
 
 }  // namespace
