@@ -9,11 +9,13 @@
 // (kFrameCap frames); then the soak goes Home to the menu, as the panels'
 // buttons do, and from there into the next level.
 //
-// Later levels hold more animals and the heap keeps the pages of its highest
-// peak, so the first pass may grow as it meets bigger levels; the second pass
-// meets nothing new, and any growth there is memory that is not given back.
+// The first pass meets everything for the first time (the menu, each kind of
+// animal, bigger levels) and the heap keeps the pages of its highest peak, so
+// level starts climb in it and then wander below that peak; the last pass
+// meets nothing new, and a higher peak there is memory kept from load to load.
 //
 // Usage: bench_soak [passes] [frame cap per level] [frame step]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,16 +105,19 @@ int main(int argc, char** argv) {
     std::printf("soak: %zu level starts in %.0f s\n", rss.size(), seconds);
     std::printf("figure: soak_rss_first_mb %.1f MB\n", rss.front());
     std::printf("figure: soak_rss_last_mb %.1f MB\n", rss.back());
-    std::printf("figure: soak_rss_growth_pct %.2f\n", growthPct(rss.front(), rss.back()));
+    // From the very first level's start, before anything was met, to the last.
+    std::printf("figure: soak_rss_first_to_last_pct %.2f\n", growthPct(rss.front(), rss.back()));
     if (passes > 1) {
-        std::printf("figure: soak_rss_second_pass_growth_pct %.2f\n", growthPct(rss[kLevels], rss.back()));
-        double first = 0.0, last = 0.0;
-        for (int level = 0; level < kLevels; ++level) {
-            first += rss[static_cast<std::size_t>(level)];
-            last += rss[rss.size() - kLevels + static_cast<std::size_t>(level)];
-        }
-        // Each level's start in the last pass against the same level's start in the first.
-        std::printf("figure: soak_rss_pass_to_pass_pct %.2f\n", growthPct(first, last));
+        // The highest level start of the last pass against that of the first:
+        // the heap keeps its highest peak, so the level starts of a pass
+        // wander below it; memory kept from load to load raises it.
+        const auto first = rss.begin();
+        const auto last = rss.end() - kLevels;
+        const double firstPeak = *std::max_element(first, first + kLevels);
+        const double lastPeak = *std::max_element(last, rss.end());
+        std::printf("figure: soak_rss_first_pass_peak_mb %.1f MB\n", firstPeak);
+        std::printf("figure: soak_rss_last_pass_peak_mb %.1f MB\n", lastPeak);
+        std::printf("figure: soak_rss_growth_pct %.2f\n", growthPct(firstPeak, lastPeak));
     }
     return 0;
 }
