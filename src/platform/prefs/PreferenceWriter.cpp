@@ -39,7 +39,9 @@ PreferenceWriter::~PreferenceWriter() {
     const std::size_t lost = rewriteAll_ ? mirror_.size() : pending_.size();
     if (lost > 0) {
         Log::error("Progress could not be saved to " + path_.string() + ": " + reason_ + "; " +
-                   std::to_string(lost) + " values of this session are not in it");
+                   (lost == 1 ? std::string("1 value of this session is") :
+                                std::to_string(lost) + " values of this session are") +
+                   " not in it");
     }
 }
 
