@@ -123,7 +123,7 @@ std::string CommandLine::usage() {
            "  --seed N            seed of the random source (default 1)\n"
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/vantage)\n"
-           "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
+           "  --screenshot FILE   write a PNG of frame N (with --frames N; fixed 1/60 s step)\n"
            "  --monkey N          play N random player actions (with --seed), checking the game's\n"
            "                      rules every frame; exit 1 when one breaks\n"
            "  --dump-ui FILE      write the visible widgets of the last frame as JSON lines (with --frames)\n"
