@@ -5,8 +5,10 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 # The tests whose code runs on more than one thread (ad networks, analytics,
-# the queue that hands their answers to the game), built with ThreadSanitizer.
-TSAN_TESTS = tests/platform/core/platform_core_tests:MainThreadQueue* \
+# the queue that hands their answers to the game, the preference store's
+# writer, scene preparation and the navmesh builder), built with ThreadSanitizer.
+TSAN_TESTS = tests/platform/core/platform_core_tests:MainThreadQueue*:SceneLoad* \
+	tests/platform/prefs/prefs_test:* tests/platform/nav/platform_nav_tests:NavMeshBuilder*:NavSceneLoad* \
 	tests/platform/ads/platform_ads_tests:* tests/ads/ads_tests:* \
 	tests/platform/analytics/platform_analytics_tests:* tests/analytics/analytics_tests:* \
 	tests/scenes/gameplay/scenes_gameplay_tests:AdBreak*

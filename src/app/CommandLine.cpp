@@ -5,15 +5,36 @@
 
 namespace {
 
+enum class Parsed { Ok, Wrong, TooLarge };
+
+// A whole number in [min, max]; TooLarge for digits past what T holds.
 template <class T>
-bool parseNumber(const std::string& text, T& out, T min, T max) {
-    if (text.empty()) return false;
+Parsed parseNumber(const std::string& text, T& out, T min, T max) {
+    if (text.empty()) return Parsed::Wrong;
     T value{};
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !(value >= min && value <= max)) return false;  // NaN fails too
+    if (ec == std::errc::result_out_of_range && ptr == end && text.front() != '-') return Parsed::TooLarge;
+    if (ec != std::errc() || ptr != end || !(value >= min && value <= max)) return Parsed::Wrong;  // NaN too
     out = value;
-    return true;
+    return Parsed::Ok;
+}
+
+// The error line of a whole-number option, or nothing when it was read.
+template <class T>
+std::optional<std::string> readCount(const char* option, const std::string& text, T& out, T min) {
+    const T max = std::numeric_limits<T>::max();
+    switch (parseNumber<T>(text, out, min, max)) {
+        case Parsed::Ok:
+            return std::nullopt;
+        case Parsed::TooLarge:
+            return std::string("option ") + option + ": '" + text + "' is too large (at most " +
+                   std::to_string(max) + ")";
+        case Parsed::Wrong:
+            break;
+    }
+    return std::string("option ") + option + ": '" + text + "' is not a whole number of " +
+           std::to_string(min) + " or more";
 }
 
 }  // namespace
@@ -38,17 +59,17 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             dataDir = std::filesystem::path(v);
         } else if (a == "--seed") {
             if (!value(v)) return "option --seed needs a number";
-            if (!parseNumber<std::uint64_t>(v, seed, 0, std::numeric_limits<std::uint64_t>::max()))
-                return "option --seed: '" + v + "' is not a whole number of 0 or more";
+            if (auto error = readCount<std::uint64_t>("--seed", v, seed, 0)) return error;
             seedGiven = true;
         } else if (a == "--frames") {
             if (!value(v)) return "option --frames needs a number";
-            if (!parseNumber<std::int64_t>(v, frames, 1, std::numeric_limits<std::int64_t>::max()))
-                return "option --frames: '" + v + "' is not a whole number of 1 or more";
+            if (auto error = readCount<std::int64_t>("--frames", v, frames, 1)) return error;
         } else if (a == "--level") {
             if (!value(v)) return "option --level needs a number";
             int l = 0;
-            if (!parseNumber<int>(v, l, 0, 40)) return "option --level: '" + v + "' is not a level from 0 to 40";
+            if (parseNumber<int>(v, l, 0, 40) != Parsed::Ok) {
+                return "option --level: '" + v + "' is not a level from 0 to 40";
+            }
             level = l;
         } else if (a == "--environment") {
             if (!value(v)) return "option --environment needs forest, jungle or snow";
@@ -58,6 +79,11 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return "option --screenshot needs a file name";
             screenshot = std::filesystem::path(v);
+        } else if (a == "--monkey") {
+            if (!value(v)) return "option --monkey needs a number";
+            std::uint64_t n = 0;
+            if (auto error = readCount<std::uint64_t>("--monkey", v, n, 1)) return error;
+            monkey = n;
         } else if (a == "--dump-ui") {
             if (!value(v) || v.empty()) return "option --dump-ui needs a file name";
             dumpUi = std::filesystem::path(v);
@@ -68,13 +94,13 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--ad-latency") {
             double seconds = 0.0;
             if (!value(v)) return "option --ad-latency needs a number of seconds";
-            if (!parseNumber<double>(v, seconds, 0.0, 60.0))
+            if (parseNumber<double>(v, seconds, 0.0, 60.0) != Parsed::Ok)
                 return "option --ad-latency: '" + v + "' is not a number of seconds from 0 to 60";
             adLatency = seconds;
         } else if (a == "--ad-fill") {
             double rate = 0.0;
             if (!value(v)) return "option --ad-fill needs a rate";
-            if (!parseNumber<double>(v, rate, 0.0, 1.0)) return "option --ad-fill: '" + v + "' is not a rate from 0 to 1";
+            if (parseNumber<double>(v, rate, 0.0, 1.0) != Parsed::Ok) return "option --ad-fill: '" + v + "' is not a rate from 0 to 1";
             adFill = rate;
         } else {
             return "unknown option '" + a + "' (see --help)";
@@ -98,6 +124,8 @@ std::string CommandLine::usage() {
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/vantage)\n"
            "  --screenshot FILE   write a PNG of frame N (with --frames N; fixed 1/60 s step)\n"
+           "  --monkey N          play N random player actions (with --seed), checking the game's\n"
+           "                      rules every frame; exit 1 when one breaks\n"
            "  --dump-ui FILE      write the visible widgets of the last frame as JSON lines (with --frames)\n"
            "  --ads on|off        off: no ad network starts and no ad is shown (default on)\n"
            "  --ad-latency S      seconds the local ad networks take to answer (default 0.6)\n"

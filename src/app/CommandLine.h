@@ -22,6 +22,8 @@ public:
     // --autoplay is dressed.
     std::optional<std::string> environment;
     std::optional<std::filesystem::path> screenshot;
+    // Random player actions to play (MonkeyDriver).
+    std::optional<std::uint64_t> monkey;
     std::optional<std::filesystem::path> dumpUi;
     // --ads off: no ad network is started and no ad is ever shown.
     bool ads = true;

@@ -13,6 +13,10 @@
 #include "app/AutoplayThermal.h"
 #include "app/GameSystems.h"
 #include "app/MenuAutoplay.h"
+#include "app/MonkeyDriver.h"
+#include "app/SaveProblemNotice.h"
+#include "app/SavedProgress.h"
+#include "app/StopSignals.h"
 #include "app/UiSnapshot.h"
 #include "hunt/Game_Controller.h"
 #include "platform/Engine.h"
@@ -20,8 +24,6 @@
 #include "platform/Random.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/analytics/Analytics.h"
-#include "platform/prefs/DataDirectory.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Presentation.h"
 #include "progress/GlobalScripts.h"
@@ -55,6 +57,26 @@ platform::window::PresentationOptions presentationFor(const platform::Engine& en
         presentation.vsync = false;
     }
     return presentation;
+}
+
+// The presentation, with what it logs held back: a window that cannot be
+// opened is one line (the reason, and what to do), else the lines follow.
+bool installQuietly(platform::Engine& engine, const platform::window::PresentationOptions& presentation) {
+    const bool echo = platform::Log::echo();
+    const std::size_t before = platform::Log::entries().size();
+    platform::Log::setEcho(false);
+    const bool installed = GameSystems::install(engine, presentation);
+    platform::Log::setEcho(echo);
+    const std::vector<platform::Log::Entry> entries = platform::Log::entries();
+    if (!installed) {
+        const std::string why = entries.size() > before ? entries.back().text : "no window could be opened";
+        fail(why + "; --headless runs without a window");
+        return false;
+    }
+    for (std::size_t i = before; echo && i < entries.size(); ++i) {
+        std::fprintf(stderr, "%s\n", platform::Log::format(entries[i]).c_str());
+    }
+    return true;
 }
 
 // 0 once the picture is written. Otherwise 1: the writer has said why in
@@ -124,26 +146,30 @@ int GameApp::run(const CommandLine& options) {
         headless = true;
     }
 
+    StopSignals::install();
+    // Declared before the engine so that it outlives every hook that may save.
+    std::unique_ptr<SavedProgress> progress;
     platform::EngineOptions engineOptions;
     engineOptions.headless = headless;
     // A picture or widget list of frame N shows the same moment on every run.
     engineOptions.fixedStep = options.screenshot.has_value() || options.dumpUi.has_value();
     platform::Engine engine(engineOptions);
     SceneCatalog::registerAll(engine.scenes());
-    if (!GameSystems::install(engine, presentationFor(engine, options))) {
-        fail("the window could not be opened (see the line above)");
-        return 1;
-    }
+    if (!installQuietly(engine, presentationFor(engine, options))) return 2;
+    engine.addSystem<StopSignals>();
 
     platform::Random::seed(options.seed);
-    const auto dataDir = platform::prefs::DataDirectory::resolve(options.dataDir);
-    auto store = platform::prefs::PreferenceStore::open(platform::prefs::DataDirectory::databaseFile(dataDir));
-    if (!store) {
-        platform::Log::error("Saved progress unavailable in " + dataDir.string() + "; playing on without saving");
-        store = platform::prefs::PreferenceStore::openInMemory();
+    std::string error;
+    progress = SavedProgress::open(options.dataDir, error);
+    if (!progress) {
+        fail(error);
+        return 2;
     }
-    platform::Prefs::install(std::move(store));
-    platform::analytics::Analytics::start(dataDir / platform::analytics::Analytics::kFileName);
+    if (headless && options.frames < 0 && !options.autoplay && !options.monkey) {
+        std::fprintf(stderr,
+                     "vantage: headless without --frames or --autoplay: runs until stopped (Ctrl+C)\n");
+    }
+    platform::analytics::Analytics::start(progress->folder() / platform::analytics::Analytics::kFileName);
     if (options.ads) {
         platform::ads::AdNetworks::configure(adNetworksFor(engine, options));
     } else {
@@ -174,6 +200,11 @@ int GameApp::run(const CommandLine& options) {
         }
         player->addComponent<AutoplayThermal>();
     }
+    platform::GameObject* notice = engine.createObject("SaveProblemNotice");
+    engine.markSurvivesLoads(notice);
+    notice->addComponent<SaveProblemNotice>();
+    MonkeyDriver* monkey =
+        options.monkey ? &engine.addSystem<MonkeyDriver>(*options.monkey, options.seed) : nullptr;
     const std::uint64_t framesRun = engine.run(options.frames);
     // However the loop ended (a quit, the window closed, the frame limit), the
     // quit hooks run before anything stops.
@@ -181,11 +212,12 @@ int GameApp::run(const CommandLine& options) {
     platform::ads::AdNetworks::shutdown();
     platform::analytics::Analytics::stop();
     const bool dumped = !options.dumpUi || UiSnapshot::write(*options.dumpUi);
-    platform::Prefs::store().checkpoint();
-    platform::Prefs::reset();
+    // The progress is saved before anything is said about the run.
+    progress.reset();
     if (!dumped) {
         fail("the widget list could not be written to " + options.dumpUi->string());
         return 1;
     }
+    if (monkey && monkey->failed()) return 1;
     return options.screenshot ? screenshotExit(engine, options, framesRun) : 0;
 }

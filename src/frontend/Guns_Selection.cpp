@@ -7,6 +7,7 @@
 #include "platform/StaticState.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
+#include "progress/CoinBalance.h"
 #include "progress/PrefKeys.h"
 
 using platform::ObjectRef;
@@ -167,8 +168,7 @@ void Guns_Selection::Select_Gun(int Gun) {
 void Guns_Selection::buy_Guns() {
     const int balance = Prefs::getInt(keys::Coins);
     if (affords(g_no, balance)) {
-        const int left = balance - price(g_no);
-        Prefs::setInt(keys::Coins, left);
+        const int left = CoinBalance::add(-price(g_no));
         Prefs::setInt(keys::gun(g_no), 1);
         showBalance(left);
         setActive(GunsBuy, false);

@@ -18,6 +18,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/CoinBalance.h"
 #include "progress/GlobalScripts.h"
 #include "progress/PrefKeys.h"
 
@@ -175,7 +176,7 @@ void GamePlay_UI_Handler::showReward(const char* message, const char* amount, in
     setActive(ScoreText, true);
     setLabel(hitText, message);
     setLabel(ScoreText, amount);
-    Prefs::setInt(keys::Coins, Prefs::getInt(keys::Coins) + coins);
+    CoinBalance::add(coins);
     LevelTally::coins += coins;
     invoke("text_off", kRewardShown, [this] { text_off(); });
 }
@@ -226,6 +227,8 @@ void GamePlay_UI_Handler::Level_Completed() {
         Log::info("value set>>" + std::to_string(Prefs::getInt(keys::temp)));
     }
     if (auto* events = analytics()) events->SendLevelWinData(GlobalScripts::CurrLevelIndex, Prefs::getInt(keys::Coins));
+    // The outcome is what the player sees as saved: it is on disk before the panel is drawn.
+    Prefs::flush();
 }
 
 void GamePlay_UI_Handler::Level_Failed() {
@@ -239,6 +242,7 @@ void GamePlay_UI_Handler::Level_Failed() {
         events->SendLevelFailureData(GlobalScripts::CurrLevelIndex, Prefs::getInt(keys::Coins),
                                      DamageManager::KilledAnimal);
     }
+    Prefs::flush();
 }
 
 void GamePlay_UI_Handler::OnTapPause() {

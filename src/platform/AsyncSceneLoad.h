@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace platform {
 
@@ -13,6 +14,13 @@ namespace platform {
 // frame like a plain load and isDone() turns true.
 class AsyncSceneLoad {
 public:
+    AsyncSceneLoad() = default;
+    ~AsyncSceneLoad() {
+        if (worker_.joinable()) worker_.join();
+    }
+    AsyncSceneLoad(const AsyncSceneLoad&) = delete;
+    AsyncSceneLoad& operator=(const AsyncSceneLoad&) = delete;
+
     float progress() const { return progress_.load(); }
     bool isDone() const { return done_.load(); }
     bool allowSceneActivation() const { return allowActivation_.load(); }
@@ -26,6 +34,8 @@ private:
     std::atomic<bool> done_{false};
     std::atomic<bool> allowActivation_{true};
     std::future<std::shared_ptr<void>> prepared_;
+    // Runs the preparation; joined once its result is taken, or here.
+    std::thread worker_;
 };
 
 }  // namespace platform

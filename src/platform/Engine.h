@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -118,7 +119,14 @@ public:
     void runFrame();
     // Runs frames until quit, or maxFrames when not negative; returns frames run.
     std::uint64_t run(std::int64_t maxFrames = -1);
-    void quit() { quitRequested_ = true; }
+    // Asks to quit at the end of the frame. A quit question, when set, is
+    // asked first and may answer no, as a player would to "really quit?":
+    // the request is then dropped and the game goes on.
+    void quit() {
+        if (quitQuestion_ && !quitQuestion_()) return;
+        quitRequested_ = true;
+    }
+    void setQuitQuestion(std::function<bool()> question) { quitQuestion_ = std::move(question); }
     bool quitRequested() const { return quitRequested_; }
     bool finished() const { return finished_; }
     // The application ends now, whichever way (a frame limit reached, the
@@ -262,6 +270,7 @@ private:
     SceneManager scenes_;
     bool quitRequested_ = false;
     bool finished_ = false;
+    std::function<bool()> quitQuestion_;
     bool gameHeld_ = false;
 };
 

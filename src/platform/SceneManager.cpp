@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Threads.h"
 
 namespace platform {
 
@@ -71,9 +72,24 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::startAsync(const SceneDefinition* 
         // scene graph is touched on the main thread when the scene is built.
         ScenePrepareFn prepare = def->prepare;
         AsyncSceneLoad* raw = load.get();
-        load->prepared_ = std::async(std::launch::async, [prepare, raw] {
-            return prepare([raw](float f) { raw->progress_.store(0.9f * std::clamp(f, 0.0f, 1.0f)); });
-        });
+        auto done = std::make_shared<std::promise<std::shared_ptr<void>>>();
+        load->prepared_ = done->get_future();
+        const auto report = [raw](float f) { raw->progress_.store(0.9f * std::clamp(f, 0.0f, 1.0f)); };
+        const auto work = [prepare, report, done] {
+            try {
+                done->set_value(prepare(report));
+            } catch (...) {
+                done->set_exception(std::current_exception());
+            }
+        };
+        // The load joins its worker before it goes, so raw outlives the thread.
+        if (auto worker = Threads::start(work)) {
+            load->worker_ = std::move(*worker);
+        } else {
+            Log::error("Scene " + std::string(what) +
+                       " is prepared on the main thread: no thread could be started");
+            work();
+        }
     } else {
         std::promise<std::shared_ptr<void>> ready;
         ready.set_value(nullptr);
@@ -113,6 +129,7 @@ void SceneManager::endOfFrame() {
     if (!load->allowActivation_.load()) return;
     pendingAsync_.erase(pendingAsync_.begin());
     std::shared_ptr<void> prepared = load->prepared_.get();
+    if (load->worker_.joinable()) load->worker_.join();
     if (const SceneDefinition* def = byName(load->sceneName_)) perform(*def, prepared);
     load->progress_.store(1.0f);
     load->done_.store(true);

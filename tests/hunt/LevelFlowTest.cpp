@@ -81,6 +81,29 @@ TEST_F(HuntTest, RewardsPayCoinsAndShowTheirTextsForTwoAndAHalfSeconds) {
     }
 }
 
+// A balance near the top of int stops there: the next reward neither
+// overflows nor wraps into a negative balance.
+TEST_F(HuntTest, RewardsSaturateTheBalanceAtItsLimit) {
+    struct Case {
+        void (GamePlay_UI_Handler::*reward)();
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {&GamePlay_UI_Handler::HeadShotScore, 2147483600, 2147483647},
+        {&GamePlay_UI_Handler::BodyShotScore, 2147483647, 2147483647},
+        {&GamePlay_UI_Handler::BodyShotScore, 2147483597, 2147483647},
+        {&GamePlay_UI_Handler::HeadShotScore, 2147483547, 2147483647},
+        {&GamePlay_UI_Handler::HeadShotScore, 2147483546, 2147483646},
+    };
+    startHunt(4);
+    for (const Case& c : cases) {
+        Prefs::setInt("Coins", c.before);
+        (ui().*c.reward)();
+        EXPECT_EQ(Prefs::getInt("Coins"), c.after) << c.before;
+    }
+}
+
 struct UnlockCase {
     int level;
     int unlockedBefore;

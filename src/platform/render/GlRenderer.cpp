@@ -561,6 +561,15 @@ void GlRenderer::render(Engine& engine) {
     stats_.cameras = im.plan.passes.size();
 }
 
+void GlRenderer::sceneUnloaded(Engine&) {
+    // The last frame's plan still holds the old scene's meshes.
+    impl_->plan.passes.clear();
+    impl_->plan.shadowCasters.clear();
+    if (impl_->resources) impl_->resources->collect();
+}
+
+std::size_t GlRenderer::gpuMeshes() const { return impl_->resources ? impl_->resources->meshCount() : 0; }
+
 void GlRenderer::present(Engine& engine) {
     Impl& im = *impl_;
     if (!im.ok) return;

@@ -5,6 +5,7 @@
 
 #include "Recorder.h"
 #include "platform/Log.h"
+#include "support/ChildProcess.h"
 #include "support/EngineTest.h"
 
 using platform::Engine;
@@ -89,6 +90,22 @@ TEST_F(SceneLoadTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_TRUE(load->isDone());
     EXPECT_EQ(engine().find("Menu"), nullptr);
     EXPECT_NE(engine().find("Prepared Hunt"), nullptr);
+}
+
+// A system that refuses new threads: the preparation runs on the main thread
+// when the load is asked for, and the load still completes.
+TEST_F(SceneLoadTest, AsyncLoadWithoutThreadsPreparesOnTheMainThread) {
+    engine().scenes().loadSceneNow("MainMenu");
+    const ChildProcess::Outcome outcome = ChildProcess::runWithoutThreads([&] {
+        auto load = engine().scenes().loadSceneAsync("Game_Play");
+        if (!load || load->progress() != 0.45f) return 1;
+        frames(1);
+        if (!load->isDone() || !engine().find("Prepared Hunt")) return 2;
+        return platform::Log::contains("Scene 'Game_Play' is prepared on the main thread: no thread could be started")
+                   ? 0
+                   : 3;
+    });
+    EXPECT_TRUE(outcome.exited && outcome.code == 0) << outcome.describe();
 }
 
 }  // namespace
