@@ -53,9 +53,19 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return "option --screenshot needs a file name";
             screenshot = std::filesystem::path(v);
+        } else if (a == "--record" || a == "--replay") {
+            if (!value(v) || v.empty()) return "option " + a + " needs a file name";
+            (a == "--record" ? record : replay) = std::filesystem::path(v);
         } else {
             return "unknown option '" + a + "' (see --help)";
         }
+    }
+    if (replay) {
+        // A replay takes the run's choices from its recording, and plays on a
+        // copy of the progress it started from.
+        if (record) return "options --record and --replay cannot be used together";
+        if (seedGiven || level || autoplay) return "option --replay takes the seed, level and autoplay from the recording";
+        if (dataDir) return "option --replay plays on the progress kept in the recording; it takes no --data-dir";
     }
     return std::nullopt;
 }
@@ -69,5 +79,7 @@ std::string CommandLine::usage() {
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/vantage)\n"
            "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
+           "  --record FILE       write the run's inputs, frame by frame, to FILE\n"
+           "  --replay FILE       play a recorded run again, exactly (window or --headless)\n"
            "  --help              show this text\n";
 }

@@ -19,6 +19,9 @@ public:
     std::int64_t frames = -1;
     std::optional<int> level;
     std::optional<std::filesystem::path> screenshot;
+    // Write the run's inputs to a file / play a recorded run again.
+    std::optional<std::filesystem::path> record;
+    std::optional<std::filesystem::path> replay;
 
     // Fills the fields from argv; returns an error line, or nothing when all is well.
     std::optional<std::string> parse(const std::vector<std::string>& args);

@@ -5,6 +5,7 @@
 
 #include "app/AutoplayDriver.h"
 #include "app/GameSystems.h"
+#include "app/RunRecording.h"
 #include "hunt/Game_Controller.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -34,8 +35,9 @@ platform::window::PresentationOptions presentationFor(const platform::Engine& en
 
 }  // namespace
 
-int GameApp::run(const CommandLine& options) {
+int GameApp::run(const CommandLine& given) {
     // Refuse what cannot work before anything is written.
+    CommandLine options = given;
     if (options.screenshot && options.headless) {
         fail("--screenshot needs a window: drop --headless (under xvfb-run when there is no display)");
         return 2;
@@ -53,19 +55,28 @@ int GameApp::run(const CommandLine& options) {
         std::fprintf(stderr, "vantage: no display found; running headless\n");
         headless = true;
     }
+    RunRecording recording;
+    if (auto error = recording.prepare(options)) {
+        fail(*error);
+        return 2;
+    }
 
     platform::EngineOptions engineOptions;
     engineOptions.headless = headless;
     platform::Engine engine(engineOptions);
     SceneCatalog::registerAll(engine.scenes());
-    if (!GameSystems::install(engine, presentationFor(engine, options))) {
+    auto presentation = presentationFor(engine, options);
+    recording.adjust(presentation);
+    if (!GameSystems::install(engine, presentation)) {
         fail("the window could not be opened (see the line above)");
         return 1;
     }
 
     platform::Random::seed(options.seed);
     const auto dataDir = platform::prefs::DataDirectory::resolve(options.dataDir);
-    auto store = platform::prefs::PreferenceStore::open(platform::prefs::DataDirectory::databaseFile(dataDir));
+    auto store = recording.replaying()
+                     ? recording.replayStore()
+                     : platform::prefs::PreferenceStore::open(platform::prefs::DataDirectory::databaseFile(dataDir));
     if (!store) {
         platform::Log::error("Saved progress unavailable in " + dataDir.string() + "; playing on without saving");
         store = platform::prefs::PreferenceStore::openInMemory();
@@ -81,6 +92,7 @@ int GameApp::run(const CommandLine& options) {
     } else if (options.screenshot) {
         first = TestRangeScene::kName;
     }
+    recording.start(engine, options);
     engine.scenes().loadSceneNow(first);
     if (options.autoplay) {
         platform::GameObject* player = engine.createObject("Autoplay");
@@ -89,6 +101,11 @@ int GameApp::run(const CommandLine& options) {
         player->addComponent<AutoplayDriver>()->quitAfterOutcome = options.level.has_value();
     }
     engine.run(options.frames);
+    if (auto error = recording.finish(engine)) {
+        fail(*error);
+        platform::Prefs::reset();
+        return 1;
+    }
     platform::Prefs::store().checkpoint();
     platform::Prefs::reset();
     return 0;

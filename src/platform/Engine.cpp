@@ -322,6 +322,7 @@ void Engine::runFrame() {
         lastClock_ = now;
         clockStarted_ = true;
     }
+    if (stepOverride_) realStep = stepOverride_(realStep);
     realStep = std::clamp(realStep, 0.0f, Time::maximumDeltaTime());
     time_.unscaledDeltaTime = realStep;
     time_.realtimeSinceStartup += realStep;

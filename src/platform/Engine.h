@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,8 +35,9 @@ struct EngineOptions {
 //
 // One frame, in order:
 //   1. systems' beginFrame (input);
-//   2. clocks advance: real step (measured, or frameStep when headless)
-//      capped at 1/3 s; game step = real step x time scale;
+//   2. clocks advance: real step (measured, or frameStep when headless; a
+//      step override may replace it) capped at 1/3 s; game step = real
+//      step x time scale;
 //   3. start hooks that are due (components first enabled and active since);
 //   4. while the accumulated game time covers a fixed step: physics step
 //      hooks, then systems' physicsStep (the world advances, contacts report);
@@ -113,6 +115,10 @@ public:
     // Runs frames until quit, or maxFrames when not negative; returns frames run.
     std::uint64_t run(std::int64_t maxFrames = -1);
     void quit() { quitRequested_ = true; }
+    // Replaces every frame's real step: called with the measured (or fixed)
+    // step, returns the one to use. A replay gives the recorded steps. An
+    // empty function goes back to the measured step.
+    void setStepOverride(std::function<float(float)> override) { stepOverride_ = std::move(override); }
     bool quitRequested() const { return quitRequested_; }
     bool finished() const { return finished_; }
 
@@ -228,6 +234,7 @@ private:
     double physicsAccumulator_ = 0.0;
     std::chrono::steady_clock::time_point lastClock_;
     bool clockStarted_ = false;
+    std::function<float(float)> stepOverride_;
 
     std::vector<std::unique_ptr<GameObject>> slots_;
     std::vector<std::uint32_t> generations_;

@@ -39,6 +39,7 @@ void InputSystem::beginFrame(Engine&) {
     desktop_.source().begin();
     scripted_.source().begin();
     pending_ = true;
+    if (frameFeed_) frameFeed_();
 }
 
 void InputSystem::present(Engine&) {

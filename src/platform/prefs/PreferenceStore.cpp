@@ -340,6 +340,23 @@ void PreferenceStore::setString(std::string_view key, std::string_view v) { stor
 
 bool PreferenceStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
 
+PreferenceStore::Entries PreferenceStore::entries() const {
+    Entries out;
+    for (const auto& [key, value] : cache_) {
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) out.emplace_back(key, v);
+            },
+            value);
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
+void PreferenceStore::put(std::string_view key, const Stored& value) {
+    std::visit([&](const auto& v) { store(key, v); }, value);
+}
+
 void PreferenceStore::checkpoint() {
     if (file_.empty()) return;
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

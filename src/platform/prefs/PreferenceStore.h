@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -54,6 +55,15 @@ public:
     void setString(std::string_view key, std::string_view v);
     // True when a value of any type is stored under the key.
     bool hasKey(std::string_view key) const;
+
+    // A stored value in its own type: integer, real or text.
+    using Stored = std::variant<std::int64_t, double, std::string>;
+    using Entries = std::vector<std::pair<std::string, Stored>>;
+    // Every key with its value, sorted by key: a copy of the whole progress
+    // (values of a storage class the store never writes are left out).
+    Entries entries() const;
+    // Writes a value of entries() back, in its own type.
+    void put(std::string_view key, const Stored& value);
 
     // Passive checkpoint on the calling thread, for moments where a stall is
     // hidden (scene loads). Never blocks on, or discards, later writes.
