@@ -24,6 +24,14 @@ TEST(CommandLine, RejectsWrongOptionsAndValuesWithOneLine) {
         {{"--data-dir", ""}, "option --data-dir needs a folder"},
         {{"--fullscreen"}, "unknown option '--fullscreen' (see --help)"},
         {{"--headless", "extra"}, "unknown option 'extra' (see --help)"},
+        {{"--record"}, "option --record needs a file name"},
+        {{"--replay", ""}, "option --replay needs a file name"},
+        {{"--replay", "a", "--record", "b"}, "options --record and --replay cannot be used together"},
+        {{"--replay", "a", "--seed", "2"}, "option --replay takes the seed, level and autoplay from the recording"},
+        {{"--level", "3", "--replay", "a"}, "option --replay takes the seed, level and autoplay from the recording"},
+        {{"--replay", "a", "--autoplay"}, "option --replay takes the seed, level and autoplay from the recording"},
+        {{"--replay", "a", "--data-dir", "/tmp/v"},
+         "option --replay plays on the progress kept in the recording; it takes no --data-dir"},
     };
     for (const BadCase& c : cases) {
         CommandLine cl;
@@ -45,6 +53,13 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl.level, 40);
     EXPECT_TRUE(cl.autoplay);
     EXPECT_EQ(cl.screenshot, std::filesystem::path("shot.png"));
+
+    CommandLine recording;
+    EXPECT_FALSE(recording.parse({"--record", "hunt.vrec", "--level", "3"}));
+    EXPECT_EQ(recording.record, std::filesystem::path("hunt.vrec"));
+    CommandLine replay;
+    EXPECT_FALSE(replay.parse({"--replay", "hunt.vrec", "--headless", "--frames", "60"}));
+    EXPECT_EQ(replay.replay, std::filesystem::path("hunt.vrec"));
 }
 
 }  // namespace
