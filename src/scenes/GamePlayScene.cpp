@@ -9,6 +9,8 @@
 #include "hunt/HuntPanels.h"
 #include "hunt/HuntSpawnPoints.h"
 #include "hunt/LevelsContoller.h"
+#include "hunt/ScoreSystem.h"
+#include "hunt/ShotReportPanel.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/audio/AudioSource.h"
@@ -138,6 +140,8 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     GamePlay_UI_Handler* flow = HuntPanels::build(engine, *canvas, panelOptions);
     if (rig.player) addPlayerHealth(engine, *rig.player, *canvas);
     flow->gameObject().addComponent<EscapePause>();
+    engine.createObject("ScoreSystem")->addComponent<ScoreSystem>();
+    ShotReportPanel::build(engine, *canvas);
     // With the rifle's HUD, beneath the level's panels.
     if (platform::GameObject* hud = engine.find("HUD")) TouchRigHud::build(engine, *hud);
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "hunt/HuntPanels.h"
+#include "hunt/ScoreSystem.h"
+#include "hunt/TotalScoreLabel.h"
 #include "platform/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
@@ -40,11 +42,13 @@ void MainMenuScene::build(platform::Engine& engine) {
     camera->setClearFlags(platform::render::CameraClear::SolidColor);
     camera->setBackgroundColor({0.09f, 0.13f, 0.1f, 1.0f});
 
+    engine.createObject("ScoreSystem")->addComponent<ScoreSystem>();
     platform::GameObject* canvas = HuntPanels::canvas(engine);
     centred(HuntPanels::label(engine, *canvas, "Title", "VANTAGE", {0.5f, 0.3f}, {0, 0}, {800, 120}, 96));
     const int coins = platform::Prefs::getInt(progress::keys::Coins);
     centred(HuntPanels::label(engine, *canvas, "Balance", "Coins: " + std::to_string(coins), {0.5f, 0.48f}, {0, 0},
                               {600, 60}, 36));
+    TotalScoreLabel::build(engine, *canvas, {0.5f, 0.56f}, {0, 0}, {600, 50}, 30);
 
     platform::GameObject* play = engine.createObject("PlayButton", canvas);
     play->addComponent<platform::ui::UiRect>()->place({0.5f, 0.68f}, {0, 0}, {320, 90});

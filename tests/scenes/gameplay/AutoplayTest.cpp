@@ -30,6 +30,7 @@ TEST_F(HuntSceneTest, AutoplayWinsLevelZeroAndSavesTheProgress) {
     auto reopened = platform::prefs::PreferenceStore::open(dir.path() / "prefs.sqlite3");
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->getInt(progress::keys::Unlocked), 1);
+    EXPECT_GE(reopened->getFloat(progress::keys::totalScore), 100.0f) << "two kills rated by the shot report";
     const int coins = reopened->getInt(progress::keys::Coins);
     EXPECT_GT(coins, 0);
     EXPECT_NE(driver->summary().find(" coins " + std::to_string(coins) + " "), std::string::npos) << driver->summary();
