@@ -10,6 +10,7 @@
 #include "app/GameSystems.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/Game_Controller.h"
+#include "hunt/LevelsContoller.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -94,6 +95,7 @@ int main() {
     }
 
     double fps = 0.0;
+    double thermalFps = 0.0;
     double rssWindow = 0.0;
     std::string error;
     if (auto xvfb = XvfbServer::start(&error, 1280, 720)) {
@@ -103,6 +105,11 @@ int main() {
             const double frameSeconds = medianSeconds(240, [&] { engine->runFrame(); });
             fps = frameSeconds > 0 ? 1.0 / frameSeconds : 0.0;
             rssWindow = residentMb();
+            // The same view under thermal vision (4 s of its 15): graded in
+            // its own target, the fog lifted, the markers' camera drawing.
+            if (LevelsContoller::instance) LevelsContoller::instance->Infra_Active(nullptr);
+            const double thermalSeconds = medianSeconds(240, [&] { engine->runFrame(); });
+            thermalFps = thermalSeconds > 0 ? 1.0 / thermalSeconds : 0.0;
         }
     } else {
         std::fprintf(stderr, "bench_hunt_scene: no Xvfb, window figures skipped: %s\n", error.c_str());
@@ -112,6 +119,8 @@ int main() {
     std::printf("figure: hunt_scene_build_ms %.1f ms\n", buildMs);
     std::printf("figure: hunt_frame_level24_ms %.3f ms\n", level24Ms);
     std::printf("figure: hunt_window_fps %.1f fps\n", fps);
+    std::printf("figure: hunt_window_fps_thermal %.1f fps\n", thermalFps);
+    std::printf("figure: thermal_over_plain_frame %.2f\n", thermalFps > 0 ? fps / thermalFps : 0.0);
     std::printf("figure: hunt_rss_mb %.1f MB\n", rssWindow > 0 ? rssWindow : rssHeadless);
     std::printf("figure: hunt_rss_headless_mb %.1f MB\n", rssHeadless);
     return 0;

@@ -50,9 +50,22 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             int l = 0;
             if (!parseNumber<int>(v, l, 0, 40)) return "option --level: '" + v + "' is not a level from 0 to 40";
             level = l;
+        } else if (a == "--environment") {
+            if (!value(v)) return "option --environment needs forest, jungle or snow";
+            if (v != "forest" && v != "jungle" && v != "snow")
+                return "option --environment: '" + v + "' is not forest, jungle or snow";
+            environment = v;
+        } else if (a == "--rifle") {
+            if (!value(v)) return "option --rifle needs a number";
+            int r = 0;
+            if (!parseNumber<int>(v, r, 0, 5)) return "option --rifle: '" + v + "' is not a rifle from 0 to 5";
+            rifle = r;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return "option --screenshot needs a file name";
             screenshot = std::filesystem::path(v);
+        } else if (a == "--dump-ui") {
+            if (!value(v) || v.empty()) return "option --dump-ui needs a file name";
+            dumpUi = std::filesystem::path(v);
         } else if (a == "--record" || a == "--replay") {
             if (!value(v) || v.empty()) return "option " + a + " needs a file name";
             (a == "--record" ? record : replay) = std::filesystem::path(v);
@@ -64,9 +77,13 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         // A replay takes the run's choices from its recording, and plays on a
         // copy of the progress it started from.
         if (record) return "options --record and --replay cannot be used together";
-        if (seedGiven || level || autoplay) return "option --replay takes the seed, level and autoplay from the recording";
+        if (seedGiven || level || autoplay || environment || rifle)
+            return "option --replay takes the seed, level, environment, rifle and autoplay from the recording";
         if (dataDir) return "option --replay plays on the progress kept in the recording; it takes no --data-dir";
     }
+    if (environment && !level && !autoplay)
+        return "option --environment needs --level N or --autoplay (the menus choose it otherwise)";
+    if (rifle && !level) return "option --rifle needs --level N (the armoury chooses it otherwise)";
     return std::nullopt;
 }
 
@@ -75,10 +92,16 @@ std::string CommandLine::usage() {
            "  --headless          run without window or sound device (fixed frame step)\n"
            "  --autoplay          let the built-in driver play as a player would\n"
            "  --level N           start the hunt directly at level N (0 to 40)\n"
+           "  --environment E     with --level or --autoplay: dress the hunt as forest (the default),\n"
+           "                      jungle or snow, as the level selection's choice does; the hunt's own\n"
+           "                      unlock rules still apply, so snow shows only once a level from 14 on\n"
+           "                      has been started with this data folder (else the forest stays)\n"
+           "  --rifle N           with --level: the rifle to hunt with (0 to 5, default 0)\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/vantage)\n"
            "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
+           "  --dump-ui FILE      write the visible widgets of the last frame as JSON lines (with --frames)\n"
            "  --record FILE       write the run's inputs, frame by frame, to FILE\n"
            "  --replay FILE       play a recorded run again, exactly (window or --headless)\n"
            "  --help              show this text\n";

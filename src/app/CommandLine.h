@@ -18,10 +18,16 @@ public:
     bool seedGiven = false;
     std::int64_t frames = -1;
     std::optional<int> level;
+    // "forest", "jungle" or "snow": how the hunt started by --level or
+    // --autoplay is dressed.
+    std::optional<std::string> environment;
+    // The rifle (0 to 5) the hunt started by --level is played with.
+    std::optional<int> rifle;
     std::optional<std::filesystem::path> screenshot;
     // Write the run's inputs to a file / play a recorded run again.
     std::optional<std::filesystem::path> record;
     std::optional<std::filesystem::path> replay;
+    std::optional<std::filesystem::path> dumpUi;
 
     // Fills the fields from argv; returns an error line, or nothing when all is well.
     std::optional<std::string> parse(const std::vector<std::string>& args);

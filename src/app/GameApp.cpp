@@ -2,10 +2,15 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/AutoplayDriver.h"
+#include "app/AutoplayThermal.h"
 #include "app/GameSystems.h"
+#include "app/MenuAutoplay.h"
 #include "app/RunRecording.h"
+#include "app/UiSnapshot.h"
+#include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/Game_Controller.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -16,7 +21,6 @@
 #include "progress/GlobalScripts.h"
 #include "scenes/LaunchScene.h"
 #include "scenes/SceneCatalog.h"
-#include "scenes/TestRangeScene.h"
 
 namespace {
 
@@ -33,6 +37,18 @@ platform::window::PresentationOptions presentationFor(const platform::Engine& en
     return presentation;
 }
 
+// The rifle the hunt reads as the armoury's choice when --level starts it.
+int gRifle = 0;
+
+// The flags the level selection's environment choice sets (forest, jungle,
+// snow); the hunt's creation then withdraws what progress has not unlocked.
+void chooseEnvironment(const std::string& environment) {
+    Game_Controller::Snow = environment == "snow";
+    Game_Controller::Forest = environment == "forest";
+    Game_Controller::Jungle = environment == "jungle";
+    LevelSelectionFlags::temp = environment == "jungle";
+}
+
 }  // namespace
 
 int GameApp::run(const CommandLine& given) {
@@ -44,6 +60,10 @@ int GameApp::run(const CommandLine& given) {
     }
     if (options.screenshot && options.frames < 0) {
         fail("--screenshot needs --frames N: the frame to capture");
+        return 2;
+    }
+    if (options.dumpUi && options.frames < 0) {
+        fail("--dump-ui needs --frames N: the frame whose widgets to write");
         return 2;
     }
     bool headless = options.headless;
@@ -63,8 +83,12 @@ int GameApp::run(const CommandLine& given) {
 
     platform::EngineOptions engineOptions;
     engineOptions.headless = headless;
+    // A picture or widget list of frame N shows the same moment on every run.
+    engineOptions.fixedStep = options.screenshot.has_value() || options.dumpUi.has_value();
     platform::Engine engine(engineOptions);
     SceneCatalog::registerAll(engine.scenes());
+    // Without a player's clock a run repeats exactly, scene loads included.
+    engine.scenes().setWaitForPreparations(engine.headless() || engineOptions.fixedStep);
     auto presentation = presentationFor(engine, options);
     recording.adjust(presentation);
     if (!GameSystems::install(engine, presentation)) {
@@ -83,22 +107,31 @@ int GameApp::run(const CommandLine& given) {
     }
     platform::Prefs::install(std::move(store));
 
-    // Until the menus choose, the hunt starts with the forest and rifle 0.
+    // --level goes straight into the hunt with rifle 0, in the forest unless
+    // --environment and --rifle say otherwise; without it the game starts at
+    // the launch scene and the menus choose.
     const char* first = LaunchScene::kName;
-    if (options.level || options.autoplay) {
-        GlobalScripts::CurrLevelIndex = options.level.value_or(0);
-        Game_Controller::Forest = true;
+    if (options.level) {
+        GlobalScripts::CurrLevelIndex = *options.level;
+        chooseEnvironment(options.environment.value_or("forest"));
+        gRifle = options.rifle.value_or(0);
+        GamePlay_UI_Handler::SelectedRifle = &gRifle;
         first = "Game_Play";
-    } else if (options.screenshot) {
-        first = TestRangeScene::kName;
     }
     recording.start(engine, options);
     engine.scenes().loadSceneNow(first);
     if (options.autoplay) {
         platform::GameObject* player = engine.createObject("Autoplay");
         engine.markSurvivesLoads(player);
-        // One level asked for: stop after its outcome; else play on level after level.
-        player->addComponent<AutoplayDriver>()->quitAfterOutcome = options.level.has_value();
+        // One level asked for: stop after its outcome; else play on level
+        // after level, choosing each through the menus.
+        auto* hunter = player->addComponent<AutoplayDriver>();
+        hunter->quitAfterOutcome = options.level.has_value();
+        if (!options.level) {
+            hunter->homeAfterOutcome = true;
+            player->addComponent<MenuAutoplay>()->environment = options.environment.value_or("");
+        }
+        player->addComponent<AutoplayThermal>();
     }
     engine.run(options.frames);
     if (auto error = recording.finish(engine)) {
@@ -106,7 +139,12 @@ int GameApp::run(const CommandLine& given) {
         platform::Prefs::reset();
         return 1;
     }
+    const bool dumped = !options.dumpUi || UiSnapshot::write(*options.dumpUi);
     platform::Prefs::store().checkpoint();
     platform::Prefs::reset();
+    if (!dumped) {
+        fail("the widget list could not be written to " + options.dumpUi->string());
+        return 1;
+    }
     return 0;
 }

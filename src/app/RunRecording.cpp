@@ -15,7 +15,14 @@ namespace {
 
 RecordingHeader::Settings settingsOf(const CommandLine& options) {
     RecordingHeader::Settings settings;
-    if (options.level) settings.emplace_back("level", std::to_string(*options.level));
+    if (options.level) {
+        // What the hunt starts with, defaults spelt out.
+        settings.emplace_back("level", std::to_string(*options.level));
+        settings.emplace_back("environment", options.environment.value_or("forest"));
+        settings.emplace_back("rifle", std::to_string(options.rifle.value_or(0)));
+    } else if (options.environment) {
+        settings.emplace_back("environment", *options.environment);
+    }
     if (options.autoplay) settings.emplace_back("autoplay", "");
     return settings;
 }
@@ -30,6 +37,8 @@ std::optional<std::string> applySettings(const RecordingHeader& header, CommandL
     if (auto error = recorded.parse(args)) return "its settings are not this game's (" + *error + ")";
     options.seed = header.seed;
     options.level = recorded.level;
+    options.environment = recorded.environment;
+    options.rifle = recorded.rifle;
     options.autoplay = recorded.autoplay;
     return std::nullopt;
 }

@@ -8,7 +8,16 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/StaticState.h"
+#include "platform/Time.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/ColorTint.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "progress/GlobalScripts.h"
+#include "progress/PrefKeys.h"
 
 using platform::GameObject;
 using platform::ObjectRef;
@@ -34,6 +43,27 @@ std::vector<ObjectRef> taggedObjects(const platform::Engine& engine, const char*
     std::vector<ObjectRef> out;
     for (GameObject* o : engine.findAllWithTag(tag)) out.emplace_back(o);
     return out;
+}
+
+void setTint(const platform::Engine& engine, bool on) {
+    GameObject* camera = engine.find("FPSCamera");
+    if (auto* tint = camera ? camera->getComponent<platform::render::ColorTint>() : nullptr) tint->setEnabled(on);
+}
+
+// The model on the animal's first child takes the material of the slot.
+void dress(GameObject& animal, const std::vector<platform::render::MaterialPtr>& materials, int slot) {
+    if (animal.transform().childCount() == 0 || slot < 0 || static_cast<std::size_t>(slot) >= materials.size()) return;
+    const platform::render::MaterialPtr& material = materials[static_cast<std::size_t>(slot)];
+    GameObject& model = animal.transform().child(0).gameObject();
+    auto* renderer = model.getComponent<platform::render::SkinnedMeshRenderer>();
+    if (renderer && material) renderer->setMaterial(material);
+}
+
+// Entry i of an organ list, when there is one and it still exists: its first child on.
+void showMarker(const std::vector<ObjectRef>& organs, std::size_t i) {
+    if (i >= organs.size()) return;
+    GameObject* organ = organs[i].get();
+    if (organ && organ->transform().childCount() > 0) organ->transform().child(0).gameObject().setActive(true);
 }
 }  // namespace
 
@@ -141,6 +171,71 @@ void LevelsContoller::collectOrgans() {
     AnimalLungs = taggedObjects(engine(), "Lungs");
     AnimalBrain = taggedObjects(engine(), "Brain");
     AnimalHeart = taggedObjects(engine(), "Heart");
+}
+
+int LevelsContoller::materialSlot(int level) {
+    if (level == 10) return 0;
+    if (level == 12) return 1;
+    if (level >= 13 && level <= 20) return level - 10;  // slot 2 is left unused
+    return -1;
+}
+
+void LevelsContoller::Infra_Active(platform::ui::Button* btn) {
+    infra_btn = btn;
+    if (btn) {
+        // Locked while the power runs (isInfrared is still false here).
+        btn->setInteractable(isInfrared);
+        if (auto* animation = btn->gameObject().getComponent<platform::anim::AnimatorController>())
+            animation->setEnabled(false);
+    }
+    platform::Prefs::setInt(progress::keys::Pressed, 1);
+    isInfrared = true;
+    Infrared();
+    if (platform::ui::Image* gauge = infraimg.get()) gauge->setFillAmount(1.0f);
+}
+
+void LevelsContoller::Fliter() {
+    setTint(engine(), true);
+    invoke("Fliteroff", 1.0f, [this] { Fliteroff(); });
+}
+
+void LevelsContoller::Fliteroff() {
+    isInfrared = true;
+    Infrared();
+}
+
+void LevelsContoller::Infrared() {
+    const int slot = materialSlot(GlobalScripts::CurrLevelIndex);
+    if (isInfrared) {
+        for (std::size_t i = 0; i < Animals.size(); ++i) {
+            setTint(engine(), true);
+            platform::render::RenderSettings::setFog(false);
+            if (GameObject* animal = Animals[i].get(); animal && slot >= 0) dress(*animal, DummyMaterials, slot);
+            showMarker(AnimalBrain, i);
+            showMarker(AnimalHeart, i);
+            showMarker(AnimalLungs, i);
+        }
+        return;
+    }
+    setTint(engine(), false);
+    if (slot < 0) return;
+    for (const ObjectRef& ref : Animals) {
+        if (GameObject* animal = ref.get()) dress(*animal, StandredMaterial, slot);
+    }
+}
+
+void LevelsContoller::onFrame() {
+    if (isInfrared) {
+        const float step = platform::Time::deltaTime();
+        infraTime -= step;
+        if (platform::ui::Image* gauge = infraimg.get()) gauge->setFillAmount(gauge->fillAmount() - step / kInfraSeconds);
+    }
+    if (infraTime <= 0.0f && isInfrared) {
+        infraTime = kInfraSeconds;
+        isInfrared = false;
+        Infrared();
+        if (platform::ui::Button* button = infra_btn.get()) button->setInteractable(true);
+    }
 }
 
 void LevelsContoller::ActiveMainPlayer(GameObject* player) {

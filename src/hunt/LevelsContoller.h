@@ -22,7 +22,15 @@ class Image;
 // from the per-level tables (the countdown must have been created first).
 // Start: the spawn points and player positions are collected and one copy of
 // the level's animal template is placed per animal on a random free point.
-// It also holds the thermal-vision state of the level.
+//
+// It also runs the level's thermal vision: the thermal button (Infra_Active)
+// locks itself, turns the tint of "FPSCamera" on, the fog off for the rest of
+// the level, shows the organ markers (first child of each organ object) of
+// the animals and, in levels with a material slot, dresses the animals'
+// models in DummyMaterials of the slot. 15 s of game time later (drained in
+// the frame hook, so pausing halts it) the tint goes, the slot's
+// StandredMaterial comes back and the button is usable again; the fog stays
+// off and the markers stay on.
 //
 // When every spawn point is taken, an animal is not spawned: one error line
 // is logged for it, its entry of Animals stays empty, and the level's kill
@@ -60,6 +68,20 @@ class LevelsContoller : public platform::ComponentOf<LevelsContoller> {
     float infraTime = 15.0f;
     platform::Ref<platform::ui::Button> infra_btn;
 
+    // Seconds of thermal vision per press.
+    static constexpr float kInfraSeconds = 15.0f;
+    // The slot of DummyMaterials / StandredMaterial the level's animals wear
+    // (levels 10 and 12 to 20), or -1 when they keep their own material.
+    static int materialSlot(int level);
+    // The thermal button's press, the button passing itself.
+    void Infra_Active(platform::ui::Button* btn);
+    // The tint at once, thermal vision itself 1 s later (Fliteroff).
+    void Fliter();
+    void Fliteroff();
+    // Applies isInfrared: on (tint, fog off, slot materials, markers) or off
+    // (tint off, normal slot materials).
+    void Infrared();
+
     std::vector<platform::ObjectRef> Targets_Position_Holder, Player_PositionHolder;
     platform::ObjectRef fpscamera;
     int EnvironmentNo = 0;
@@ -85,6 +107,8 @@ class LevelsContoller : public platform::ComponentOf<LevelsContoller> {
 
     void onCreate() override;
     void onStart() override;
+    // Drains thermal vision by the frame's game time and ends it at 0.
+    void onFrame() override;
     void onDestroy() override;
 
     static void resetStatics();

@@ -119,6 +119,7 @@ void SceneManager::endOfFrame() {
 }
 
 void SceneManager::sample(AsyncSceneLoad& load) const {
+    if (waitForPreparations_) load.preparation_.wait();
     LoadSample live;
     live.prepared = load.preparation_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     live.progress = live.prepared ? 0.9f : std::min(load.working_.load(), 0.9f);

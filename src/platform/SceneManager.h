@@ -67,6 +67,10 @@ public:
     using LoadSampler = std::function<LoadSample(std::uint64_t serial, LoadSample live)>;
     // Empty: every sample is the live state.
     void setLoadSampler(LoadSampler sampler) { sampler_ = std::move(sampler); }
+    // With wait on, a sample waits for the preparation to end, so a load
+    // never depends on how fast its thread runs: it is prepared at the end of
+    // the frame it was asked for in (runs that must repeat exactly).
+    void setWaitForPreparations(bool wait) { waitForPreparations_ = wait; }
 
     // Called by the engine at the end of every frame.
     void endOfFrame();
@@ -84,6 +88,7 @@ private:
     std::vector<std::shared_ptr<AsyncSceneLoad>> pendingAsync_;
     std::uint64_t asyncStarted_ = 0;
     LoadSampler sampler_;
+    bool waitForPreparations_ = false;
     std::string activeName_;
     int activeIndex_ = -1;
 };

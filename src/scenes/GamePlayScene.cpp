@@ -21,6 +21,7 @@
 #include "rifle/Gun.h"
 #include "rifle/RifleRig.h"
 #include "scenes/LevelTable.h"
+#include "scenes/ThermalVisionRig.h"
 #include "scenes/TouchRigHud.h"
 #include "wildlife/DamageCharacter.h"
 #include "scenes/animals/AnimalTemplates.h"
@@ -29,13 +30,14 @@
 namespace scenes {
 namespace {
 
-// The prepared world, made once per process. Preparation may run on a load's
+// The prepared world, made once per process (again only when a closed
+// window took its GPU-only meshes along). Preparation may run on a load's
 // worker thread, so the cache is guarded.
 std::shared_ptr<const HuntWorldData> preparedWorld(const std::function<void(float)>& report) {
     static std::mutex mutex;
     static std::shared_ptr<const HuntWorldData> cached;
     std::lock_guard<std::mutex> lock(mutex);
-    if (!cached) cached = HuntWorld::prepare(HuntWorld::kSeed, report);
+    if (!cached || cached->lostOnGpu()) cached = HuntWorld::prepare(HuntWorld::kSeed, report);
     if (report) report(1.0f);
     return cached;
 }
@@ -143,7 +145,10 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     engine.createObject("ScoreSystem")->addComponent<ScoreSystem>();
     ShotReportPanel::build(engine, *canvas);
     // With the rifle's HUD, beneath the level's panels.
-    if (platform::GameObject* hud = engine.find("HUD")) TouchRigHud::build(engine, *hud);
+    if (platform::GameObject* hud = engine.find("HUD")) {
+        TouchRigHud::build(engine, *hud);
+        if (rig.mainCamera) ThermalVisionRig::build(engine, *setup, *rig.mainCamera, *hud);
+    }
 }
 
 }  // namespace scenes

@@ -20,16 +20,25 @@ TEST(CommandLine, RejectsWrongOptionsAndValuesWithOneLine) {
         {{"--frames"}, "option --frames needs a number"},
         {{"--seed", "-1"}, "option --seed: '-1' is not a whole number of 0 or more"},
         {{"--level", "41"}, "option --level: '41' is not a level from 0 to 40"},
+        {{"--level", "3", "--environment", "desert"}, "option --environment: 'desert' is not forest, jungle or snow"},
+        {{"--level", "3", "--environment", "Snow"}, "option --environment: 'Snow' is not forest, jungle or snow"},
+        {{"--level", "3", "--environment"}, "option --environment needs forest, jungle or snow"},
+        {{"--environment", "snow"}, "option --environment needs --level N or --autoplay (the menus choose it otherwise)"},
         {{"--data-dir"}, "option --data-dir needs a folder"},
         {{"--data-dir", ""}, "option --data-dir needs a folder"},
+        {{"--dump-ui"}, "option --dump-ui needs a file name"},
         {{"--fullscreen"}, "unknown option '--fullscreen' (see --help)"},
         {{"--headless", "extra"}, "unknown option 'extra' (see --help)"},
+        {{"--level", "2", "--rifle", "6"}, "option --rifle: '6' is not a rifle from 0 to 5"},
+        {{"--rifle", "2"}, "option --rifle needs --level N (the armoury chooses it otherwise)"},
         {{"--record"}, "option --record needs a file name"},
         {{"--replay", ""}, "option --replay needs a file name"},
         {{"--replay", "a", "--record", "b"}, "options --record and --replay cannot be used together"},
-        {{"--replay", "a", "--seed", "2"}, "option --replay takes the seed, level and autoplay from the recording"},
-        {{"--level", "3", "--replay", "a"}, "option --replay takes the seed, level and autoplay from the recording"},
-        {{"--replay", "a", "--autoplay"}, "option --replay takes the seed, level and autoplay from the recording"},
+        {{"--replay", "a", "--seed", "2"}, "option --replay takes the seed, level, environment, rifle and autoplay from the recording"},
+        {{"--level", "3", "--replay", "a"}, "option --replay takes the seed, level, environment, rifle and autoplay from the recording"},
+        {{"--replay", "a", "--autoplay"}, "option --replay takes the seed, level, environment, rifle and autoplay from the recording"},
+        {{"--replay", "a", "--environment", "snow"},
+         "option --replay takes the seed, level, environment, rifle and autoplay from the recording"},
         {{"--replay", "a", "--data-dir", "/tmp/v"},
          "option --replay plays on the progress kept in the recording; it takes no --data-dir"},
     };
@@ -45,7 +54,7 @@ TEST(CommandLine, RejectsWrongOptionsAndValuesWithOneLine) {
 TEST(CommandLine, ReadsEveryOption) {
     CommandLine cl;
     EXPECT_FALSE(cl.parse({"--headless", "--seed", "42", "--frames", "120", "--data-dir", "/tmp/v", "--level", "40",
-                           "--autoplay", "--screenshot", "shot.png"}));
+                           "--autoplay", "--screenshot", "shot.png", "--dump-ui", "ui.jsonl", "--environment", "jungle"}));
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.seed, 42u);
     EXPECT_EQ(cl.frames, 120);
@@ -53,10 +62,13 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl.level, 40);
     EXPECT_TRUE(cl.autoplay);
     EXPECT_EQ(cl.screenshot, std::filesystem::path("shot.png"));
+    EXPECT_EQ(cl.dumpUi, std::filesystem::path("ui.jsonl"));
+    EXPECT_EQ(cl.environment, "jungle");
 
     CommandLine recording;
-    EXPECT_FALSE(recording.parse({"--record", "hunt.vrec", "--level", "3"}));
+    EXPECT_FALSE(recording.parse({"--record", "hunt.vrec", "--level", "3", "--rifle", "5"}));
     EXPECT_EQ(recording.record, std::filesystem::path("hunt.vrec"));
+    EXPECT_EQ(recording.rifle, 5);
     CommandLine replay;
     EXPECT_FALSE(replay.parse({"--replay", "hunt.vrec", "--headless", "--frames", "60"}));
     EXPECT_EQ(replay.replay, std::filesystem::path("hunt.vrec"));

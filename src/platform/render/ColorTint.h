@@ -10,7 +10,13 @@ namespace platform::render {
 // camera's viewport after it has drawn (later cameras draw over it untinted)
 // while the component is enabled. Multiply scales every colour by
 // mix(white, color, strength); Blend moves it toward color by strength.
-enum class TintMode { Multiply, Blend };
+// Thermal grades the view as a heat sensor would show it: each pixel's
+// warmth (the Material::heat of the opaque surface there, and a little of
+// its brightness; the sky reads coldest) is mapped onto a cold-to-hot scale
+// that grows brighter with warmth (black, indigo, purple, red, orange,
+// yellow, white), times color, over faint scan lines; strength mixes the
+// graded picture with the plain one.
+enum class TintMode { Multiply, Blend, Thermal };
 
 class ColorTint : public ComponentOf<ColorTint> {
 public:

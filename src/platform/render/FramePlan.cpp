@@ -237,6 +237,8 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
             pass.tintStrength = tint->strength();
             pass.tintMode = tint->mode();
         }
+        pass.fogScale = RenderSettings::fogDistanceScale(cam->fieldOfView());
+        const float passFullFog = fullFog / pass.fogScale;
         const Frustum frustum(pass.projection * pass.view);
         const std::uint32_t mask = cam->cullingMask();
         // Stand-ins are picked by how large things look: a narrower view
@@ -256,7 +258,7 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
                 if (!*chosen || (*chosen)->indexCount() == 0) continue;
             }
             const Mesh& mesh = **chosen;
-            const bool lost = distance >= fullFog;
+            const bool lost = distance >= passFullFog;
             bool drawn = false;
             for (std::size_t s = 0; s < mesh.submeshCount(); ++s) {
                 const std::size_t slot = p.materialSlot == SIZE_MAX ? s : p.materialSlot;

@@ -40,6 +40,9 @@ struct CameraPass {
     glm::vec3 tintColor{1.0f};
     float tintStrength = 0.0f;
     TintMode tintMode = TintMode::Multiply;
+    // Fog distances of this camera are true distances times this
+    // (RenderSettings::fogDistanceScale).
+    float fogScale = 1.0f;
     std::vector<DrawBatch> opaque;
     // Opaque batches lying wholly where the fog leaves nothing of their own
     // colour (see FramePlan::fullFogDistance): drawn in the fog colour alone.
@@ -74,7 +77,8 @@ struct FramePlan {
     std::size_t drawCalls() const;
 
     // Distance from the camera beyond which RenderSettings' fog keeps less
-    // than 1/1024 of a surface's colour; infinite without fog.
+    // than 1/1024 of a surface's colour; infinite without fog. A pass sees
+    // it at this over its fogScale.
     static float fullFogDistance();
 
     static void build(const RenderWorld& world, int targetWidth, int targetHeight, bool shadows,

@@ -59,6 +59,9 @@ struct GlRenderer::Impl {
     const CameraPass* currentPass = nullptr;
     unsigned passStamp = 0;
     GLuint currentProgram = 0;
+    // Set while the opaque surfaces of a thermal pass draw: they keep their
+    // heat in the alpha channel for the grade.
+    bool writingHeat = false;
     std::vector<OverlayVertex> overlayScratch;
 
     struct Screenshot {
@@ -89,6 +92,7 @@ struct GlRenderer::Impl {
         glUniform1i(p.shading, m.kind == MaterialKind::Lit ? 0 : 1);
         glUniform2fv(p.textureScale, 1, &m.textureScale[0]);
         glUniform1i(p.doubleSided, m.doubleSided ? 1 : 0);
+        glUniform1f(p.heatAlpha, writingHeat ? 0.5f + 0.5f * std::clamp(m.heat, 0.0f, 1.0f) : -1.0f);
         if (textured) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture ? texture : resources->texture(m.texture));
@@ -105,12 +109,14 @@ struct GlRenderer::Impl {
         glUniform3fv(p.lightColor, 1, &plan.lightColor[0]);
         glUniform3fv(p.ambient, 1, &RenderSettings::ambientLight()[0]);
         glUniform3fv(p.fogColor, 1, &RenderSettings::fogColor()[0]);
-        // Densities pre-scaled for exp2: squared for the squared law.
-        const float density = RenderSettings::fogDensity() * 1.44269504f;
+        // Densities pre-scaled for exp2: squared for the squared law. The
+        // pass's fog scale stretches or shrinks every fog distance alike.
+        const float k = pass.fogScale;
+        const float density = RenderSettings::fogDensity() * k;
         const float scaled = RenderSettings::fogMode() == FogMode::ExponentialSquared
-                                 ? RenderSettings::fogDensity() * RenderSettings::fogDensity() * 1.44269504f
-                                 : density;
-        const glm::vec3 fog(scaled, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance());
+                                 ? density * density * 1.44269504f
+                                 : density * 1.44269504f;
+        const glm::vec3 fog(scaled, RenderSettings::fogStartDistance() / k, RenderSettings::fogEndDistance() / k);
         glUniform3fv(p.fogParams, 1, &fog[0]);
         glUniform3fv(p.cameraPosition, 1, &pass.position[0]);
         glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
@@ -212,6 +218,7 @@ struct GlRenderer::Impl {
         glUniform3fv(p.top, 1, &sky.top[0]);
         glUniform3fv(p.horizon, 1, &sky.horizon[0]);
         glUniform3fv(p.bottom, 1, &sky.bottom[0]);
+        glUniform1f(p.curve, std::max(sky.curve, 0.01f));
         const glm::vec4 color = box ? box->color : glm::vec4(1.0f);
         glUniform4fv(p.color, 1, &color[0]);
         if (textured) {
@@ -316,20 +323,61 @@ struct GlRenderer::Impl {
         currentProgram = 0;
     }
 
+    // The picture a thermal pass drew in the grade target, graded into the
+    // bound target's viewport.
+    void drawGrade(const CameraPass& pass) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(shaders.grade.id);
+        const glm::vec4 c(pass.tintColor, pass.tintStrength);
+        glUniform4fv(shaders.grade.color, 1, &c[0]);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, targets.gradeTexture());
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls;
+        glEnable(GL_DEPTH_TEST);
+        currentProgram = 0;
+    }
+
+    // A thermal pass draws into the grade target, with the sky and whatever
+    // it keeps from the target (DepthOnly, Nothing) counted as cold, then is
+    // graded into its viewport; any other pass draws straight into it.
     void drawPass(const CameraPass& pass, int targetHeight) {
         const glm::ivec4 v = pass.viewport;
-        const int glY = targetHeight - v.y - v.w;
-        glViewport(v.x, glY, v.z, v.w);
+        const glm::ivec4 inTarget(v.x, targetHeight - v.y - v.w, v.z, v.w);
+        glm::ivec4 area = inTarget;
+        GLint target = 0;
+        bool graded = pass.tinted && pass.tintMode == TintMode::Thermal;
+        if (graded) {
+            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+            graded = targets.bindGrade(v.z, v.w);
+            if (graded) area = {0, 0, v.z, v.w};
+            if (graded && (pass.clear == CameraClear::DepthOnly || pass.clear == CameraClear::Nothing)) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+                glBlitFramebuffer(inTarget.x, inTarget.y, inTarget.x + v.z, inTarget.y + v.w, 0, 0, v.z, v.w,
+                                  GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
+        }
+        glViewport(area.x, area.y, area.z, area.w);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(v.x, glY, v.z, v.w);
+        glScissor(area.x, area.y, area.z, area.w);
         glDepthMask(GL_TRUE);
+        if (graded) {
+            // Alpha 0 until an opaque surface writes its heat.
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        }
         switch (pass.clear) {
             case CameraClear::Sky:
             case CameraClear::DepthOnly:
                 glClear(GL_DEPTH_BUFFER_BIT);
                 break;
             case CameraClear::SolidColor:
-                glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
+                glClearColor(pass.background.r, pass.background.g, pass.background.b, graded ? 0.0f : 1.0f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
             case CameraClear::Nothing:
@@ -341,10 +389,13 @@ struct GlRenderer::Impl {
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         beginPass(pass);
+        writingHeat = graded;
         for (const DrawBatch& b : pass.opaque) {
             useMaterial(*b.material, true, 0, b.mesh->flatShaded);
             drawBatch(b);
         }
+        writingHeat = false;
+        if (graded) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         drawFogged(pass);
         if (pass.clear == CameraClear::Sky) drawSky(pass);
 
@@ -359,7 +410,15 @@ struct GlRenderer::Impl {
         drawLines(pass);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        if (pass.tinted) drawTint(pass);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (graded) {
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            glViewport(inTarget.x, inTarget.y, inTarget.z, inTarget.w);
+            glScissor(inTarget.x, inTarget.y, inTarget.z, inTarget.w);
+            drawGrade(pass);
+        } else if (pass.tinted) {
+            drawTint(pass);
+        }
         glDisable(GL_SCISSOR_TEST);
     }
 

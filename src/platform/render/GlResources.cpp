@@ -106,6 +106,7 @@ GlResources::GlResources() {
 
 GlResources::~GlResources() {
     for (auto& [id, m] : meshes_) {
+        if (const auto owner = m.owner.lock()) owner->markLost();
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);

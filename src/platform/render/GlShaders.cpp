@@ -86,6 +86,9 @@ uniform vec3 uFogParams;
 uniform vec3 uCameraPosition;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
+// At 0 or more: the alpha written instead of the surface's (a thermal
+// pass keeps each opaque surface's heat there).
+uniform float uHeatAlpha;
 out vec4 fragColor;
 void main() {
     float lightness = 1.0;
@@ -116,6 +119,7 @@ void main() {
     c.rgb = mix(uFogColor, c.rgb, clamp(keep, 0.0, 1.0));
 #endif
     fragColor = c;
+    if (uHeatAlpha >= 0.0) fragColor.a = uHeatAlpha;
 }
 )";
 
@@ -151,12 +155,13 @@ in vec4 vNear;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
+uniform float uCurve;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
     vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, sqrt(dir.y)) : mix(uHorizon, uBottom, sqrt(-dir.y));
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, uCurve)) : mix(uHorizon, uBottom, sqrt(-dir.y));
     c *= uColor.rgb;
 #if HAS_TEXTURE
     {
@@ -172,6 +177,50 @@ const char* kTintFs = R"(#version 330 core
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() { fragColor = uColor; }
+)";
+
+// The thermal grade of a camera's picture. Alpha holds what lay at each
+// pixel: 0 the sky (or nothing), 0.5 + heat / 2 an opaque surface.
+const char* kGradeVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kGradeFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec4 uColor;
+out vec4 fragColor;
+// Cold to hot, growing brighter at every step.
+vec3 scale(float t) {
+    const vec3 stops[7] = vec3[7](vec3(0.0, 0.0, 0.04), vec3(0.10, 0.04, 0.30), vec3(0.40, 0.05, 0.50),
+                                  vec3(0.80, 0.15, 0.30), vec3(0.98, 0.50, 0.05), vec3(1.0, 0.85, 0.25),
+                                  vec3(1.0, 1.0, 0.90));
+    const float at[7] = float[7](0.0, 0.2, 0.4, 0.6, 0.75, 0.9, 1.0);
+    t = clamp(t, 0.0, 1.0);
+    for (int i = 1; i < 7; ++i) {
+        if (t <= at[i]) return mix(stops[i - 1], stops[i], (t - at[i - 1]) / (at[i] - at[i - 1]));
+    }
+    return stops[6];
+}
+void main() {
+    vec4 s = texture(uPicture, vUv);
+    float brightness = dot(s.rgb, vec3(0.2126, 0.7152, 0.0722));
+    float t;
+    if (s.a < 0.25) {
+        t = brightness * 0.15;
+    } else {
+        float heat = clamp(s.a * 2.0 - 1.0, 0.0, 1.0);
+        t = mix(0.08 + 0.24 * brightness, 0.62 + 0.38 * sqrt(brightness), heat);
+    }
+    float line = mod(floor(gl_FragCoord.y), 3.0) < 1.0 ? 0.9 : 1.0;
+    vec3 graded = scale(t) * uColor.rgb * line;
+    fragColor = vec4(mix(s.rgb, graded, uColor.a), 1.0);
+}
 )";
 
 const char* kOverlayVs = R"(#version 330 core
@@ -267,6 +316,7 @@ SurfaceProgram& GlShaders::surface(int fogMode, bool texture, bool shadows, bool
     v.shadowMap = glGetUniformLocation(s, "uShadowMap");
     v.lightViewProjection = glGetUniformLocation(s, "uLightViewProjection");
     v.shadowStrength = glGetUniformLocation(s, "uShadowStrength");
+    v.heatAlpha = glGetUniformLocation(s, "uHeatAlpha");
     glUseProgram(s);
     glUniform1i(v.texture, 0);
     glUniform1i(v.shadowMap, 1);
@@ -281,7 +331,10 @@ bool GlShaders::build() {
     tint.id = link(kFullscreenVs, kTintFs, "tint");
     fogged.id = link(kDepthVs, kTintFs, "fogged");
     overlay.id = link(kOverlayVs, kOverlayFs, "overlay");
-    if (!depth.id || !sky.id || !texturedSky.id || !tint.id || !fogged.id || !overlay.id || !surface(3, false, false, false).id) return false;
+    grade.id = link(kGradeVs, kGradeFs, "thermal grade");
+    if (!depth.id || !sky.id || !texturedSky.id || !tint.id || !fogged.id || !overlay.id || !grade.id ||
+        !surface(3, false, false, false).id)
+        return false;
 
     depth.viewProjection = glGetUniformLocation(depth.id, "uViewProjection");
 
@@ -290,6 +343,7 @@ bool GlShaders::build() {
         p->top = glGetUniformLocation(p->id, "uTop");
         p->horizon = glGetUniformLocation(p->id, "uHorizon");
         p->bottom = glGetUniformLocation(p->id, "uBottom");
+        p->curve = glGetUniformLocation(p->id, "uCurve");
         p->texture = glGetUniformLocation(p->id, "uTexture");
         p->color = glGetUniformLocation(p->id, "uColor");
         glUseProgram(p->id);
@@ -300,6 +354,10 @@ bool GlShaders::build() {
     fogged.viewProjection = glGetUniformLocation(fogged.id, "uViewProjection");
     fogged.color = glGetUniformLocation(fogged.id, "uColor");
 
+    grade.color = glGetUniformLocation(grade.id, "uColor");
+    glUseProgram(grade.id);
+    glUniform1i(glGetUniformLocation(grade.id, "uPicture"), 0);
+
     overlay.screen = glGetUniformLocation(overlay.id, "uScreen");
     overlay.texture = glGetUniformLocation(overlay.id, "uTexture");
     glUseProgram(overlay.id);
@@ -309,7 +367,7 @@ bool GlShaders::build() {
 }
 
 void GlShaders::release() {
-    for (GLuint* p : {&depth.id, &sky.id, &texturedSky.id, &tint.id, &fogged.id, &overlay.id}) {
+    for (GLuint* p : {&depth.id, &sky.id, &texturedSky.id, &tint.id, &fogged.id, &overlay.id, &grade.id}) {
         if (*p) glDeleteProgram(*p);
         *p = 0;
     }

@@ -15,7 +15,7 @@ struct SurfaceProgram {
     GLuint id = 0;
     unsigned passStamp = 0;  // the camera pass whose uniforms it holds
     GLint viewProjection, color, emission, shading, lightDirection, lightColor, ambient, textureScale, texture,
-        fogColor, fogParams, cameraPosition, doubleSided, shadowMap, lightViewProjection, shadowStrength;
+        fogColor, fogParams, cameraPosition, doubleSided, shadowMap, lightViewProjection, shadowStrength, heatAlpha;
 };
 
 struct DepthProgram {
@@ -25,7 +25,7 @@ struct DepthProgram {
 
 struct SkyProgram {
     GLuint id = 0;
-    GLint inverseViewProjection, top, horizon, bottom, texture, color;
+    GLint inverseViewProjection, top, horizon, bottom, curve, texture, color;
 };
 
 // Surfaces wholly lost in the fog: their position, in one colour.
@@ -37,6 +37,12 @@ struct FogProgram {
 struct TintProgram {
     GLuint id = 0;
     GLint color;
+};
+
+// A thermal pass's picture (a texture) graded onto the target.
+struct GradeProgram {
+    GLuint id = 0;
+    GLint color;  // rgb multiplies the scale, a is the strength
 };
 
 struct OverlayProgram {
@@ -60,6 +66,7 @@ public:
     TintProgram tint;
     FogProgram fogged;
     OverlayProgram overlay;
+    GradeProgram grade;
 
 private:
     bool built_[kVariants] = {};

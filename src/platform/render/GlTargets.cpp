@@ -65,6 +65,50 @@ void GlTargets::resolve(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlTargets::dropGrade() {
+    if (grade_.fbo) glDeleteFramebuffers(1, &grade_.fbo);
+    if (grade_.color) glDeleteTextures(1, &grade_.color);
+    if (grade_.depth) glDeleteRenderbuffers(1, &grade_.depth);
+    grade_ = Target{};
+}
+
+bool GlTargets::bindGrade(int width, int height) {
+    if (gradeFailed_) return false;
+    Target& t = grade_;
+    if (!t.fbo || t.width != width || t.height != height) {
+        dropGrade();
+        GLint previous = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!complete) {
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+            Log::error("Thermal target incomplete; thermal views are drawn ungraded");
+            dropGrade();
+            gradeFailed_ = true;
+            return false;
+        }
+        t.width = width;
+        t.height = height;
+        t.samples = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    return true;
+}
+
 void GlTargets::bindShadow() {
     if (!shadowFbo_) {
         glGenTextures(1, &shadowTex_);
@@ -92,6 +136,8 @@ void GlTargets::bindShadow() {
 void GlTargets::release() {
     drop(scene_);
     drop(resolved_);
+    dropGrade();
+    gradeFailed_ = false;
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     shadowFbo_ = 0;

@@ -16,6 +16,11 @@ public:
     void resolve(int windowWidth, int windowHeight);
     // Binds the shadow framebuffer, sets its viewport and clears its depth.
     void bindShadow();
+    // Binds a single-sampled target of this size whose colour is a texture
+    // (gradeTexture), for a camera pass to be graded afterwards; false, with
+    // the binding unchanged, when it cannot be made.
+    bool bindGrade(int width, int height);
+    GLuint gradeTexture() const { return grade_.color; }
     GLuint shadowTexture() const { return shadowTex_; }
     void release();
 
@@ -30,9 +35,12 @@ private:
     };
     static void ensure(Target& t, int width, int height, int samples, bool withDepth);
     static void drop(Target& t);
+    void dropGrade();
 
     Target scene_;
     Target resolved_;
+    Target grade_;  // colour is a texture here, not a renderbuffer
+    bool gradeFailed_ = false;
     bool offscreen_ = false;
     GLuint shadowFbo_ = 0;
     GLuint shadowTex_ = 0;

@@ -23,10 +23,15 @@ enum class MaterialKind { Lit, Unlit, Emissive, Sky };
 // materials are drawn after opaque ones, far to near, without depth writes.
 enum class BlendMode { Opaque, Transparent, Additive };
 
+// Above the horizon the sky goes from horizon to top by elevation^curve
+// (the sine of the angle above the horizon): 0.5 leaves the horizon colour
+// quickly, larger values hold it higher up (a hazy sky); below, from horizon
+// to bottom by the square root.
 struct SkyColors {
     glm::vec3 top{0.25f, 0.45f, 0.80f};
     glm::vec3 horizon{0.75f, 0.85f, 0.95f};
     glm::vec3 bottom{0.45f, 0.45f, 0.42f};
+    float curve = 0.5f;
 };
 
 // Shared surface description (MaterialPtr): renderers hold lists of them and
@@ -52,6 +57,9 @@ public:
     glm::vec2 textureScale{1.0f};
     // Drawn from both sides (leaves, flat cards).
     bool doubleSided = false;
+    // How warm the surface reads to a thermal view (ColorTint's Thermal
+    // mode), 0 cold to 1 hot; nothing else sees it.
+    float heat = 0.0f;
     SkyColors sky;
 
     std::uint64_t id() const { return id_; }

@@ -71,6 +71,12 @@ public:
     // culling read: bounds, version, submeshes and indexCount(). An edit
     // must refill every array before markChanged().
     void releaseArrays();
+    bool released() const { return released_; }
+    // A released mesh whose only copy, on a GPU, has gone with its renderer:
+    // it can no longer be drawn (a new window needs a freshly made mesh).
+    bool lost() const { return lost_; }
+    // Called by a renderer freeing its copy of a released mesh.
+    void markLost() const { lost_ = released_; }
     // Every attribute array sized right, index count a multiple of 3, every
     // index and submesh in range.
     bool valid() const;
@@ -84,6 +90,7 @@ private:
     std::uint64_t version_ = 1;
     Bounds bounds_;
     bool released_ = false;
+    mutable bool lost_ = false;
     std::size_t releasedIndices_ = 0;
 };
 

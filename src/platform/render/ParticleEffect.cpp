@@ -41,6 +41,8 @@ void ParticleEffect::play() {
     elapsed_ = 0.0f;
     emitDebt_ = 0.0f;
     nextBurst_ = 0;
+    constexpr float kPrewarmStep = 0.1f;
+    for (float t = 0.0f; t < prewarmSeconds; t += kPrewarmStep) simulate(std::min(kPrewarmStep, prewarmSeconds - t));
 }
 
 void ParticleEffect::stop() { emitting_ = false; }

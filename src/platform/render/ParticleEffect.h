@@ -54,6 +54,9 @@ public:
     // World acceleration in units per second squared.
     glm::vec3 gravity{0.0f};
     int maxParticles = 500;
+    // Game seconds the effect is run ahead, in 0.1 s steps, each time it
+    // starts playing: weather starts already falling.
+    float prewarmSeconds = 0.0f;
     StopAction stopAction = StopAction::None;
     // Null draws soft round dots with additive blending.
     MaterialPtr material;

@@ -1,6 +1,7 @@
 #include "platform/render/RenderSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/StaticState.h"
 
@@ -14,6 +15,7 @@ struct State {
     glm::vec4 color{0.5f, 0.5f, 0.5f, 1.0f};
     float start = 0.0f;
     float end = 300.0f;
+    float fogReference = 0.0f;
     MaterialPtr skybox;
     SkyColors sky;
     glm::vec3 ambient{0.42f, 0.45f, 0.50f};
@@ -41,6 +43,14 @@ float RenderSettings::fogEndDistance() { return state().end; }
 void RenderSettings::setFogDistances(float start, float end) {
     state().start = start;
     state().end = std::max(end, start + 1e-3f);
+}
+
+float RenderSettings::fogReferenceFieldOfView() { return state().fogReference; }
+void RenderSettings::setFogReferenceFieldOfView(float degrees) { state().fogReference = std::clamp(degrees, 0.0f, 179.0f); }
+float RenderSettings::fogDistanceScale(float fieldOfView) {
+    const float reference = state().fogReference;
+    if (reference <= 0.0f || fieldOfView >= reference) return 1.0f;
+    return std::tan(glm::radians(fieldOfView) * 0.5f) / std::tan(glm::radians(reference) * 0.5f);
 }
 
 const MaterialPtr& RenderSettings::skybox() { return state().skybox; }

@@ -13,6 +13,12 @@ namespace platform::render {
 // ExponentialSquared keeps exp(-(density d)^2) of the surface, Exponential
 // exp(-density d), Linear (end - d) / (end - start). The sky is not fogged.
 // The sky is skybox() when set (a Sky material), else the skyColors gradient.
+//
+// With a fog reference field of view set, a camera narrower than it measures
+// d at the distance its magnification shows a surface at,
+// d x tan(fov / 2) / tan(reference / 2): a scope's view of a far surface
+// keeps the haze the naked eye sees on a near one. 0 (the default) measures
+// true distance for every camera.
 enum class FogMode { Linear, Exponential, ExponentialSquared };
 
 class RenderSettings {
@@ -28,6 +34,11 @@ public:
     static float fogStartDistance();
     static float fogEndDistance();
     static void setFogDistances(float start, float end);
+    static float fogReferenceFieldOfView();
+    static void setFogReferenceFieldOfView(float degrees);
+    // What the fog distance of a camera with this vertical field of view is
+    // multiplied by (1 without a reference or for wider cameras).
+    static float fogDistanceScale(float fieldOfView);
 
     static const MaterialPtr& skybox();
     static void setSkybox(MaterialPtr sky);

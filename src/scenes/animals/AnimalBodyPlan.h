@@ -40,7 +40,7 @@ struct AnimalBodyPlan {
     float tailDroop = 40.0f;  // below level
 
     // Coat, light (belly, muzzle), dark (hooves, nose), accent, eye: one
-    // material each.
+    // cell each of the skin's palette.
     std::array<glm::vec3, 5> palette{glm::vec3(0.5f), glm::vec3(0.8f), glm::vec3(0.15f), glm::vec3(0.4f),
                                      glm::vec3(0.05f)};
 

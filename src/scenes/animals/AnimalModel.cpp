@@ -1,12 +1,15 @@
 #include "scenes/animals/AnimalModel.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/Texture.h"
 #include "scenes/animals/AnimalModelParts.h"
 
 namespace {
@@ -135,13 +138,38 @@ GameObject* matching(const platform::Transform& from, const platform::Transform&
 
 }  // namespace
 
-std::vector<platform::render::MaterialPtr> AnimalModel::palette(const AnimalBodyPlan& plan) {
-    static constexpr const char* names[] = {"Coat", "Light", "Dark", "Accent", "Eye"};
-    std::vector<platform::render::MaterialPtr> out;
-    for (std::size_t i = 0; i < plan.palette.size(); ++i) {
-        out.push_back(platform::render::Material::make(names[i], glm::vec4(plan.palette[i], 1.0f)));
+namespace {
+platform::render::MaterialPtr paletteMaterial(const char* name, const std::array<glm::vec3, kAnimalPaints>& cells,
+                                              platform::render::MaterialKind kind) {
+    std::vector<std::uint8_t> pixels;
+    for (const glm::vec3& c : cells) {
+        const glm::ivec3 v = glm::clamp(glm::ivec3(glm::round(c * 255.0f)), 0, 255);
+        pixels.insert(pixels.end(), {static_cast<std::uint8_t>(v.r), static_cast<std::uint8_t>(v.g),
+                                     static_cast<std::uint8_t>(v.b), 255});
     }
-    return out;
+    auto texture = std::make_shared<platform::render::Texture>(kAnimalPaints, 1, std::move(pixels));
+    texture->repeat = false;
+    texture->smooth = false;
+    auto m = platform::render::Material::make(name, glm::vec4(1.0f), kind);
+    m->texture = std::move(texture);
+    return m;
+}
+}  // namespace
+
+platform::render::MaterialPtr AnimalModel::skin(const AnimalBodyPlan& plan) {
+    auto m = paletteMaterial("Skin", plan.palette, platform::render::MaterialKind::Lit);
+    m->heat = kSkinHeat;
+    return m;
+}
+
+platform::render::MaterialPtr AnimalModel::thermalSkin() {
+    // Coat, Light (belly), Dark (hooves, nose), Accent (ears, horns), Eye.
+    const std::array<glm::vec3, kAnimalPaints> heat = {glm::vec3(1.0f, 0.88f, 0.55f), glm::vec3(1.0f, 0.97f, 0.82f),
+                                                       glm::vec3(0.95f, 0.45f, 0.12f), glm::vec3(0.98f, 0.6f, 0.2f),
+                                                       glm::vec3(1.0f, 1.0f, 1.0f)};
+    auto m = paletteMaterial("Thermal skin", heat, platform::render::MaterialKind::Unlit);
+    m->heat = 1.0f;
+    return m;
 }
 
 AnimalRig AnimalModel::build(GameObject& parent, const AnimalBodyPlan& plan, float size,
@@ -163,6 +191,6 @@ AnimalRig AnimalModel::build(GameObject& parent, const AnimalBodyPlan& plan, flo
     commonBody(parts, r, plan);
     if (plan.extras) plan.extras(parts, r, plan);
     parts.bake(*renderer);
-    renderer->setMaterials(palette(plan));
+    renderer->setMaterials({skin(plan)});
     return r;
 }

@@ -103,10 +103,16 @@ void AnimalModelParts::bake(platform::render::SkinnedMeshRenderer& renderer) con
         for (int paint = 0; paint <= static_cast<int>(AnimalPaint::Eye); ++paint) {
             auto it = parts_.find({bone, paint});
             if (it == parts_.end()) continue;
-            renderer.addPart(MeshFactory::merge(it->second), bone ? bone->ref() : platform::ObjectRef(),
-                             static_cast<std::size_t>(paint));
+            MeshPtr mesh = MeshFactory::merge(it->second);
+            mesh->uvs.assign(mesh->positions.size(), cellUv(static_cast<AnimalPaint>(paint)));
+            mesh->markChanged();
+            renderer.addPart(std::move(mesh), bone ? bone->ref() : platform::ObjectRef(), 0);
         }
     }
+}
+
+glm::vec2 AnimalModelParts::cellUv(AnimalPaint paint) {
+    return {(static_cast<float>(paint) + 0.5f) / static_cast<float>(kAnimalPaints), 0.5f};
 }
 
 std::size_t AnimalModelParts::shapeCount() const {

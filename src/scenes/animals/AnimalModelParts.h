@@ -15,8 +15,9 @@ class SkinnedMeshRenderer;
 }
 }  // namespace platform
 
-// Palette slots of an animal model (one material each).
+// Palette cells of an animal model: one texel each of its skin's texture.
 enum class AnimalPaint { Coat = 0, Light = 1, Dark = 2, Accent = 3, Eye = 4 };
+inline constexpr int kAnimalPaints = 5;
 
 // Shapes of a low-poly model gathered per bone and paint, in the bone's own
 // space, then merged into one mesh per (bone, paint) for a skinned renderer.
@@ -41,8 +42,10 @@ class AnimalModelParts {
     void spike(platform::GameObject* bone, AnimalPaint paint, const glm::vec3& base, const glm::vec3& tip,
                float radius, int segments = 6);
 
-    // One part per (bone, paint) on renderer, meshes merged.
+    // One part per (bone, paint) on renderer, meshes merged, every vertex's
+    // uv on its paint's cell (cellUv) of the one skin material.
     void bake(platform::render::SkinnedMeshRenderer& renderer) const;
+    static glm::vec2 cellUv(AnimalPaint paint);
     std::size_t shapeCount() const;
 
   private:

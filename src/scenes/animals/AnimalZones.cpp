@@ -70,7 +70,7 @@ void AnimalZones::build(const AnimalRig& rig, const AnimalBodyPlan& plan, float 
     receiver<Hit_Body>(*body);
 
     organ<Hit_Brain>(skull, "Brain", {0.0f, h.y * 0.12f, h.z * 0.3f}, std::min(h.x, h.y) * 0.22f,
-                     {1.0f, 0.85f, 0.2f});
+                     {0.75f, 0.3f, 1.0f});
     organ<Hit_Heart>(torso, "Heart", {0.0f, -t.y * 0.12f, t.z * 0.28f}, t.y * 0.13f, {1.0f, 0.15f, 0.12f});
     organ<Hit_Lungs>(torso, "Lungs", {0.0f, t.y * 0.1f, t.z * 0.16f}, t.y * 0.24f, {0.3f, 0.8f, 1.0f});
 }

@@ -36,28 +36,30 @@ const Palette kPalettes[kEnvironmentCount][kMeshGroupCount] = {
         {{104, 108, 118}, {130, 134, 144}, {156, 160, 170}, {240, 244, 250}, {104, 80, 62}, {232, 232, 228}},
     },
     {
-        // Forest
-        {{96, 90, 84}, {122, 114, 104}, {146, 138, 126}, {104, 126, 70}},
-        {{98, 74, 50}, {120, 92, 62}, {140, 110, 76}, {104, 132, 62}},
-        {{62, 100, 46}, {86, 124, 54}, {112, 140, 60}, {196, 170, 70}},
-        {{102, 72, 48}, {44, 88, 50}, {56, 104, 56}, {70, 120, 62}, {98, 128, 48}, {128, 150, 58}},
+        // Forest: a temperate wood in autumn, evergreens among golden
+        // broadleaves, under a warm haze.
+        {{96, 90, 84}, {122, 114, 104}, {146, 138, 126}, {110, 124, 70}},
+        {{98, 74, 50}, {120, 92, 62}, {140, 110, 76}, {118, 128, 62}},
+        {{70, 100, 46}, {112, 122, 52}, {150, 128, 54}, {206, 96, 40}},
+        {{96, 68, 46}, {40, 84, 50}, {52, 100, 56}, {66, 116, 62}, {186, 112, 38}, {222, 170, 56}},
         {{132, 124, 112}, {188, 174, 146}, {110, 78, 50}, {128, 70, 50}, {146, 84, 58}, {112, 130, 78}},
         {{96, 66, 42}, {132, 96, 62}, {150, 114, 76}},
-        {{104, 140, 62}, {126, 152, 70}, {156, 148, 82}, {124, 116, 102}, {146, 128, 92}, {84, 108, 52},
-         {150, 140, 122}, {138, 108, 74}},
+        {{102, 136, 60}, {150, 150, 72}, {170, 150, 86}, {124, 116, 102}, {150, 132, 96}, {120, 112, 58},
+         {150, 140, 122}, {140, 108, 74}},
         {{104, 98, 90}, {130, 122, 112}, {156, 148, 136}, {110, 130, 76}, {120, 86, 54}, {214, 196, 150}},
     },
     {
-        // Jungle
-        {{88, 84, 70}, {110, 104, 84}, {136, 128, 104}, {66, 128, 52}},
-        {{94, 66, 42}, {116, 84, 52}, {140, 104, 64}, {60, 130, 48}},
-        {{34, 110, 40}, {56, 140, 48}, {86, 166, 56}, {214, 72, 96}},
-        {{96, 70, 44}, {30, 96, 44}, {40, 118, 48}, {56, 140, 56}, {52, 136, 40}, {86, 168, 52}},
-        {{122, 114, 94}, {176, 160, 122}, {104, 72, 44}, {120, 100, 56}, {150, 126, 70}, {70, 130, 54}},
-        {{84, 60, 36}, {120, 88, 54}, {104, 128, 60}},
-        {{58, 132, 50}, {80, 156, 56}, {112, 150, 58}, {104, 98, 78}, {178, 158, 106}, {42, 100, 42},
-         {128, 122, 96}, {122, 90, 56}},
-        {{96, 92, 76}, {118, 112, 92}, {142, 134, 110}, {70, 132, 54}, {110, 78, 46}, {206, 184, 130}},
+        // Jungle: deep, saturated greens, red earth, mossy stone, bright
+        // flowers; the pond is a drained mud flat.
+        {{74, 76, 62}, {94, 96, 76}, {116, 114, 90}, {46, 118, 42}},
+        {{124, 68, 40}, {146, 84, 50}, {164, 100, 60}, {44, 120, 42}},
+        {{18, 84, 34}, {36, 118, 40}, {66, 152, 46}, {230, 52, 112}},
+        {{78, 56, 38}, {16, 70, 38}, {22, 94, 44}, {36, 120, 50}, {30, 108, 34}, {96, 178, 40}},
+        {{116, 112, 90}, {168, 152, 112}, {96, 64, 38}, {112, 92, 50}, {140, 118, 64}, {56, 124, 46}},
+        {{80, 56, 34}, {116, 84, 50}, {92, 126, 56}},
+        {{42, 116, 42}, {62, 138, 48}, {94, 148, 50}, {88, 84, 70}, {84, 66, 44}, {30, 90, 36},
+         {110, 100, 80}, {156, 86, 52}},
+        {{90, 88, 72}, {112, 108, 88}, {136, 130, 106}, {52, 124, 46}, {104, 72, 42}, {196, 170, 120}},
     },
 };
 
@@ -73,10 +75,18 @@ constexpr std::string_view kNames[kEnvironmentCount][kMeshGroupCount] = {
 
 constexpr std::string_view kSkyNames[kEnvironmentCount] = {"SnowSky", "ForestSky", "JungleSky"};
 
-const SkyColors kSkies[kEnvironmentCount] = {
-    {{0.60f, 0.66f, 0.74f}, {0.84f, 0.86f, 0.88f}, {0.66f, 0.68f, 0.70f}},
-    {{0.36f, 0.56f, 0.84f}, {0.86f, 0.80f, 0.62f}, {0.55f, 0.50f, 0.38f}},
-    {{0.26f, 0.54f, 0.70f}, {0.88f, 0.84f, 0.60f}, {0.44f, 0.52f, 0.34f}},
+// The skies' tops; each horizon and the ground below it take the
+// environment's fog colour, so far ground fades into the sky (make()).
+// Snow: a bright overcast; forest: a warm haze under blue; jungle: a humid
+// haze under a teal sky. The haze holds some way above the horizon.
+struct Sky {
+    glm::vec3 top;
+    float curve;
+};
+const Sky kSkies[kEnvironmentCount] = {
+    {{0.80f, 0.83f, 0.88f}, 0.8f},
+    {{0.42f, 0.60f, 0.86f}, 0.9f},
+    {{0.30f, 0.58f, 0.66f}, 0.9f},
 };
 
 glm::vec4 rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
@@ -110,7 +120,6 @@ EnvironmentLook HuntPalette::make(Environment env) {
         m->texture = paletteTexture(kPalettes[e][g]);
         look.materials[g] = std::move(m);
     }
-    look.sky = Material::makeSky(std::string(kSkyNames[e]), kSkies[e]);
     if (env == Environment::Snow) {
         look.fogColor = rgb(152, 152, 152);
         look.fogDensity = 0.013f;
@@ -118,6 +127,12 @@ EnvironmentLook HuntPalette::make(Environment env) {
         look.fogColor = rgb(198, 164, 89);
         look.fogDensity = 0.008f;
     }
+    SkyColors sky;
+    sky.top = kSkies[e].top;
+    sky.horizon = glm::vec3(look.fogColor);
+    sky.bottom = glm::vec3(look.fogColor);
+    sky.curve = kSkies[e].curve;
+    look.sky = Material::makeSky(std::string(kSkyNames[e]), sky);
     return look;
 }
 

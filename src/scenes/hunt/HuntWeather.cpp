@@ -39,12 +39,18 @@ GameObject* HuntWeather::snowfall(platform::Engine& engine, const glm::vec3& eye
     flakes.lifetime = {11.0f, 14.0f};
     flakes.speed = {1.0f, 3.0f};
     flakes.coneAngle = 85.0f;
-    flakes.startSize = 0.12f;
-    flakes.endSize = 0.09f;
-    flakes.startColor = {1.0f, 1.0f, 1.0f, 0.9f};
-    flakes.endColor = {0.95f, 0.97f, 1.0f, 0.5f};
+    // White dots laid over the picture (not added to it, which would vanish
+    // against the grey), big enough to read at a phone's size.
+    flakes.startSize = 0.22f;
+    flakes.endSize = 0.16f;
+    flakes.startColor = {1.0f, 1.0f, 1.0f, 0.95f};
+    flakes.endColor = {0.96f, 0.97f, 1.0f, 0.6f};
     flakes.gravity = {0.3f, -0.7f, 0.0f};
     flakes.maxParticles = 500;
+    flakes.prewarmSeconds = 14.0f;  // already falling when the hunt opens
+    flakes.material = platform::render::Material::make("Snowflake", glm::vec4(1.0f),
+                                                       platform::render::MaterialKind::Unlit);
+    flakes.material->blend = platform::render::BlendMode::Transparent;
     return emitterGrid(engine, "Snowfalling", eye, yaw, 22.0f, flakes);
 }
 

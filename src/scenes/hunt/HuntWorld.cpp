@@ -195,8 +195,12 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     for (std::size_t e = 0; e < kEnvironmentCount; ++e) w.looks[e] = HuntPalette::make(static_cast<Environment>(e));
     const EnvironmentLook& built = w.looks[static_cast<std::size_t>(Environment::Forest)];
 
-    // The scene's own look: forest. Fog falls off with the square of distance.
+    // The scene's own look: forest. Fog falls off with the square of the
+    // distance things look to be at: through a scope that magnifies m times
+    // a surface d away is as hazy as one d / m away is to the eye, so the
+    // lens shows what the player zoomed in on instead of a wall of fog.
     RenderSettings::setFogMode(platform::render::FogMode::ExponentialSquared);
+    RenderSettings::setFogReferenceFieldOfView(kEyeFieldOfView);
     RenderSettings::setFog(true);
     RenderSettings::setFogDensity(built.fogDensity);
     RenderSettings::setFogColor(built.fogColor);

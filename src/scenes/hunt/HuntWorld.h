@@ -65,6 +65,9 @@ struct HuntWorldHandles {
 class HuntWorld {
 public:
     static constexpr std::uint64_t kSeed = 7;
+    // The first-person view's field of view unzoomed; narrower views see the
+    // fog as magnified (RenderSettings::fogDistanceScale).
+    static constexpr float kEyeFieldOfView = 60.0f;
 
     // Builds terrain, spawn layout, scenery meshes and the navmesh. Touches no
     // engine state; report, when given, receives progress 0..1 on the calling

@@ -38,6 +38,18 @@ struct HuntWorldData {
     // Never null; not valid() when the build failed (agents then stay idle).
     std::shared_ptr<const platform::nav::NavMeshData> navMesh;
     Timings timings;
+
+    // Its GPU-only meshes went with a renderer that is gone (a window closed
+    // in this process): a new window needs a fresh preparation.
+    bool lostOnGpu() const {
+        for (const auto& chunk : terrainChunks) {
+            if (chunk && chunk->lost()) return true;
+        }
+        for (const auto& piece : scenery.pieces) {
+            if (piece.mesh && piece.mesh->lost()) return true;
+        }
+        return false;
+    }
 };
 
 }  // namespace scenes

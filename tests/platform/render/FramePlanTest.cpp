@@ -233,4 +233,37 @@ TEST_F(FramePlanTest, StandInsByDistanceAndFullyFoggedSurfacesApart) {
     EXPECT_EQ(FramePlan::fullFogDistance(), std::numeric_limits<float>::infinity());
 }
 
+// With a reference field of view, a narrower camera measures fog at the
+// distance it magnifies things to; wider ones and no reference keep true distance.
+TEST_F(FramePlanTest, NarrowCamerasSeeFogAtTheDistanceTheyMagnifyTo) {
+    Camera* cam = camera("Main");
+    cam->setFarClipPlane(2000.0f);
+    object(MeshFactory::box({2, 2, 2}), Material::make("Lit"), {0, 0, 0});
+    RenderSettings::setFog(true);
+    RenderSettings::setFogMode(FogMode::ExponentialSquared);
+    RenderSettings::setFogDensity(0.01f);  // colour all but gone from about 263 units
+    cam->transform().setPosition({0, 0, -401.0f});
+    struct Case {
+        float reference, fov;
+        float scale;
+        bool lost;
+    };
+    const Case cases[] = {
+        {0.0f, 15.0f, 1.0f, true},         // no reference: true distance
+        {60.0f, 60.0f, 1.0f, true},        // the reference itself
+        {60.0f, 90.0f, 1.0f, true},        // wider: no extra fog
+        {60.0f, 30.0f, 0.4641f, false},    // tan 15 / tan 30: 400 looks like 186
+        {60.0f, 7.0f, 0.1059f, false},
+    };
+    for (const Case& c : cases) {
+        RenderSettings::setFogReferenceFieldOfView(c.reference);
+        cam->setFieldOfView(c.fov);
+        const FramePlan& p = plan();
+        ASSERT_EQ(p.passes.size(), 1u);
+        EXPECT_NEAR(p.passes[0].fogScale, c.scale, 1e-3f) << c.reference << " " << c.fov;
+        EXPECT_EQ(p.passes[0].fogged.size(), c.lost ? 1u : 0u) << c.reference << " " << c.fov;
+        EXPECT_EQ(p.passes[0].opaque.size(), c.lost ? 0u : 1u) << c.reference << " " << c.fov;
+    }
+}
+
 }  // namespace

@@ -85,6 +85,25 @@ TEST_F(GlRenderTest, FogTurnsDistantPixelsToFogColourAndKeepsNearOnes) {
     expectColor(pixelAt(foggy, *cam, nearAt - glm::vec3(0, 0, 0.5f)), {1, 0, 0}, 8);
 }
 
+TEST_F(GlRenderTest, AScopeNarrowerThanTheFogReferenceSeesFarSurfacesThroughLessHaze) {
+    Camera* cam = addCamera("Main", CameraClear::SolidColor);
+    cam->setFarClipPlane(1000.0f);
+    addBox({0.0f, 0.0f, 300.0f}, glm::vec3(60.0f), {1.0f, 0.0f, 0.0f, 1.0f});
+    const glm::vec3 fog(0.6f, 0.6f, 0.6f);
+    RenderSettings::setFog(true);
+    RenderSettings::setFogMode(FogMode::ExponentialSquared);
+    RenderSettings::setFogDensity(0.013f);
+    RenderSettings::setFogColor(glm::vec4(fog, 1.0f));
+    RenderSettings::setFogReferenceFieldOfView(60.0f);
+    expectColor(frame().pixel(kWidth / 2, kHeight / 2), fog, 3);
+    // At 7 degrees the face 270 away looks 29 away: exp(-(0.013 x 29)^2) keeps 87 % of the red.
+    cam->setFieldOfView(7.0f);
+    const glm::ivec4 scoped = frame().pixel(kWidth / 2, kHeight / 2);
+    expectColor(scoped, glm::mix(fog, glm::vec3(1, 0, 0), 0.87f), 8);
+    RenderSettings::setFogReferenceFieldOfView(0.0f);
+    expectColor(frame().pixel(kWidth / 2, kHeight / 2), fog, 3);
+}
+
 // A mesh that may live on the GPU alone goes up with its renderer, in view
 // or not, and draws on without its arrays.
 TEST_F(GlRenderTest, GpuOnlyMeshesDropTheirArraysAndKeepDrawing) {
@@ -107,6 +126,25 @@ TEST_F(GlRenderTest, GpuOnlyMeshesDropTheirArraysAndKeepDrawing) {
     expectColor(pixelAt(frame(), *cam, {0.0f, 0.0f, -5.0f}), {0, 1, 0});
 }
 
+// Its only copy goes with the renderer: whoever keeps the mesh can tell it
+// must be made again for another window.
+TEST_F(GlRenderTest, AGpuOnlyMeshIsLostWithTheRendererThatHeldIt) {
+    addCamera("Main", CameraClear::SolidColor);
+    GameObject* box = addBox({0.0f, 0.0f, 5.0f}, glm::vec3(1.0f), {1.0f, 0.0f, 0.0f, 1.0f});
+    const MeshPtr mesh = box->getComponent<MeshRenderer>()->mesh();
+    const MeshPtr kept = MeshFactory::box(glm::vec3(1.0f));
+    engine().createObject("Kept")->addComponent<MeshRenderer>(kept, Material::make("Kept"));
+    mesh->releaseAfterUpload = true;
+    {
+        GlRenderer other(kWidth, kHeight);
+        other.render(engine());
+        EXPECT_TRUE(mesh->released());
+        EXPECT_FALSE(mesh->lost());
+    }
+    EXPECT_TRUE(mesh->lost());
+    EXPECT_FALSE(kept->lost()) << "a mesh with its arrays can go up again";
+}
+
 TEST_F(GlRenderTest, TintChangesThePictureAndOffRestoresIt) {
     Camera* cam = addCamera("FPSCamera", CameraClear::Sky);
     engine().createObject("Sun")->addComponent<Light>();
@@ -125,6 +163,60 @@ TEST_F(GlRenderTest, TintChangesThePictureAndOffRestoresIt) {
     }
     tint->setEnabled(false);
     EXPECT_EQ(frame().rgba, plain.rgba);
+}
+
+int brightness(const glm::ivec4& p) { return (2126 * p.r + 7152 * p.g + 722 * p.b) / 10000; }
+
+TEST_F(GlRenderTest, ThermalTintShowsWarmSurfacesBrighterThanColdOnesAndTheSkyColdest) {
+    Camera* cam = addCamera("FPSCamera", CameraClear::Sky);
+    const auto flat = [&](const glm::vec3& at, const glm::vec4& color, float heat) {
+        GameObject* o = addBox(at, {1.2f, 1.2f, 1.2f}, color);
+        o->getComponent<MeshRenderer>()->material()->heat = heat;
+        return at;
+    };
+    const glm::vec4 brown(0.5f, 0.4f, 0.3f, 1.0f);
+    const glm::vec3 warm = flat({-1.6f, 0.0f, 6.0f}, brown, 1.0f);
+    const glm::vec3 cold = flat({0.0f, 0.0f, 6.0f}, brown, 0.0f);
+    const glm::vec3 paleCold = flat({1.6f, 0.0f, 6.0f}, {0.95f, 0.95f, 0.95f, 1.0f}, 0.0f);
+    auto* tint = cam->gameObject().addComponent<ColorTint>(glm::vec3(1.0f), 1.0f, TintMode::Thermal);
+    tint->setEnabled(false);
+    const Image plain = frame();
+    // Without the thermal view heat changes nothing.
+    EXPECT_EQ(pixelAt(plain, *cam, warm), pixelAt(plain, *cam, cold));
+
+    tint->setEnabled(true);
+    const Image thermal = frame();
+    const int w = brightness(pixelAt(thermal, *cam, warm));
+    const int c = brightness(pixelAt(thermal, *cam, cold));
+    const int p = brightness(pixelAt(thermal, *cam, paleCold));
+    const int sky = brightness(thermal.pixel(kWidth / 2, 2));
+    EXPECT_GT(w, p + 40) << "a warm surface outshines a pale cold one";
+    EXPECT_GT(p, c);
+    EXPECT_GT(c, sky);
+    EXPECT_LT(sky, 40) << "the sky reads coldest";
+    const glm::ivec4 hot = pixelAt(thermal, *cam, warm);
+    EXPECT_GT(hot.r, hot.b + 60) << "warmth reads red to yellow";
+
+    tint->setEnabled(false);
+    EXPECT_EQ(frame().rgba, plain.rgba);
+}
+
+TEST_F(GlRenderTest, ThermalTintGradesOnlyItsCamerasViewport) {
+    addCamera("Back", CameraClear::SolidColor, 0.0f);  // blue
+    Camera* right = addCamera("Right", CameraClear::DepthOnly, 1.0f);
+    right->setRect({0.5f, 0.0f, 0.5f, 1.0f});
+    GameObject* box = addBox({0.0f, 0.0f, 5.0f}, glm::vec3(1.0f), {0.5f, 0.4f, 0.3f, 1.0f});
+    box->getComponent<MeshRenderer>()->material()->heat = 1.0f;
+    right->gameObject().addComponent<ColorTint>(glm::vec3(1.0f), 1.0f, TintMode::Thermal);
+    const Image img = frame();
+    expectColor(img.pixel(kWidth / 4, 4), {0, 0, 1});
+    expectColor(img.pixel(kWidth / 4, kHeight / 2), {0, 0, 1});
+    // What the right camera kept from beneath counts as cold: dark, no longer blue.
+    const glm::ivec4 kept = img.pixel(kWidth - 4, 4);
+    EXPECT_LT(kept.b, 60);
+    EXPECT_LT(brightness(kept), 30);
+    const glm::ivec4 hot = img.pixel(kWidth * 3 / 4, kHeight / 2);
+    EXPECT_GT(brightness(hot), 120) << "the warm box at the middle of the right half";
 }
 
 TEST_F(GlRenderTest, DisabledCameraDrawsNothing) {

@@ -53,7 +53,11 @@ TEST_P(AnimalTemplate, IsAModelWithItsBehavioursOnTheRoot) {
     EXPECT_EQ(model.name(), AnimalRig::kModel);
     const auto* skin = model.getComponent<platform::render::SkinnedMeshRenderer>();
     ASSERT_NE(skin, nullptr);
-    EXPECT_EQ(skin->materials().size(), 5u);
+    // One skin: the palette's five cells in its texture, warm to a thermal view.
+    ASSERT_EQ(skin->materials().size(), 1u);
+    ASSERT_TRUE(skin->material()->texture);
+    EXPECT_EQ(skin->material()->texture->width(), 5);
+    EXPECT_GT(skin->material()->heat, 0.5f);
     EXPECT_GT(skin->parts().size(), 10u);
     for (const auto& part : skin->parts()) {
         ASSERT_TRUE(part.mesh && part.mesh->valid());

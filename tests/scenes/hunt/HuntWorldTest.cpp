@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FramePlan.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "scenes/LevelTable.h"
@@ -213,6 +214,23 @@ TEST_P(HuntWorldLooks, EveryGroupAndTheSkyTakeTheEnvironment) {
     EXPECT_FLOAT_EQ(RenderSettings::fogDensity(), env == 0 ? 0.013f : 0.008f);
     EXPECT_EQ(world.water->activeSelf(), env == 1);
     EXPECT_EQ(world.snowfalling->activeSelf(), env == 0);
+
+    // The sky meets the fog: far ground fades into the horizon, not into a band.
+    const glm::ivec3 fog = env == 0 ? glm::ivec3(152, 152, 152) : glm::ivec3(198, 164, 89);
+    EXPECT_EQ(glm::ivec3(glm::round(glm::vec3(RenderSettings::fogColor()) * 255.0f)), fog);
+    const platform::render::SkyColors& sky = RenderSettings::activeSkyColors();
+    EXPECT_EQ(glm::ivec3(glm::round(sky.horizon * 255.0f)), fog);
+    EXPECT_EQ(glm::ivec3(glm::round(sky.bottom * 255.0f)), fog);
+    EXPECT_GT(glm::length(sky.top - sky.horizon), 0.1f) << "a sky above the haze";
+    // A scope's view keeps the naked eye's haze for what it magnifies.
+    EXPECT_FLOAT_EQ(RenderSettings::fogReferenceFieldOfView(), 60.0f);
+    // Snow is already falling when the hunt opens.
+    if (env == 0) {
+        std::size_t flakes = 0;
+        for (GameObject* e : childrenOf(world.snowfalling))
+            flakes += e->getComponent<platform::render::ParticleEffect>()->particleCount();
+        EXPECT_GT(flakes, 2000u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, HuntWorldLooks,
