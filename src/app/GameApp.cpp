@@ -52,8 +52,8 @@ void chooseEnvironment(const std::string& environment) {
 }  // namespace
 
 int GameApp::run(const CommandLine& given) {
+    CommandLine options = given;  // a replay fills in the recorded run's choices
     // Refuse what cannot work before anything is written.
-    CommandLine options = given;
     if (options.screenshot && options.headless) {
         fail("--screenshot needs a window: drop --headless (under xvfb-run when there is no display)");
         return 2;

@@ -118,12 +118,12 @@ public:
     // Runs frames until quit, or maxFrames when not negative; returns frames run.
     std::uint64_t run(std::int64_t maxFrames = -1);
     void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    bool finished() const { return finished_; }
     // Replaces every frame's real step: called with the measured (or fixed)
     // step, returns the one to use. A replay gives the recorded steps. An
     // empty function goes back to the measured step.
     void setStepOverride(std::function<float(float)> override) { stepOverride_ = std::move(override); }
-    bool quitRequested() const { return quitRequested_; }
-    bool finished() const { return finished_; }
 
     // Systems, in the order added; the engine owns them and drops them after
     // every object is gone.

@@ -36,6 +36,15 @@ void writeRecording(const Recording& r, const std::filesystem::path& file) {
     ASSERT_TRUE(writer->finish(r.ending, why)) << why;
 }
 
+// Twenty frames of the launch scene, recorded; empty when the run failed.
+std::filesystem::path recordLaunchScene(const TempDir& dir) {
+    const auto file = dir.path() / "run.vrec";
+    const VantageRun r =
+        runVantage("--headless --frames 20 --data-dir " + (dir.path() / "data").string() + " --record " + file.string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.exitCode == 0 ? file : std::filesystem::path();
+}
+
 TEST(ReplayBinary, ARecordedAutoplayHuntReplaysToTheSameLineAndProgress) {
     TempDir dir;
     const auto data = dir.path() / "data";
@@ -73,11 +82,8 @@ TEST(ReplayBinary, ARecordedAutoplayHuntReplaysToTheSameLineAndProgress) {
 
 TEST(ReplayBinary, AReplayThatEndsOtherwiseThanItsRecordingSaysSoAndFails) {
     TempDir dir;
-    const auto file = dir.path() / "run.vrec";
-    ASSERT_EQ(runVantage("--headless --frames 20 --data-dir " + (dir.path() / "data").string() + " --record " +
-                         file.string())
-                  .exitCode,
-              0);
+    const auto file = recordLaunchScene(dir);
+    ASSERT_FALSE(file.empty());
     auto recording = readRecording(file);
     ASSERT_TRUE(recording);
     recording->ending.progress.emplace_back("zz", std::int64_t{5});
@@ -102,11 +108,8 @@ class BadRecording : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadRecording, IsRefusedWithOneLineAndExitTwo) {
     TempDir dir;
-    const auto file = dir.path() / "run.vrec";
-    ASSERT_EQ(runVantage("--headless --frames 20 --data-dir " + (dir.path() / "data").string() + " --record " +
-                         file.string())
-                  .exitCode,
-              0);
+    const auto file = recordLaunchScene(dir);
+    ASSERT_FALSE(file.empty());
     std::ifstream in(file, std::ios::binary);
     Bytes bytes{std::istreambuf_iterator<char>(in), {}};
     in.close();
