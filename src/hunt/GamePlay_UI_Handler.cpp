@@ -200,13 +200,18 @@ void GamePlay_UI_Handler::Level_Failed() {
 void GamePlay_UI_Handler::OnTapPause() {
     setActive(gameplaybanners, false);
     InterstitialAds::request();
+    if (Time::timeScale() > 0.0f) scaleBeforePause_ = Time::timeScale();
     Time::setTimeScale(0.0f);
     setActive(pausedPanel, true);
     AudioListener::setVolume(0.0f);
 }
 
+// Play resumes at the speed it was paused at: 1, or a kill-cam's slow
+// motion, whose bullet would otherwise fly one frame at full speed (a jump
+// of many physics steps) before the slow motion takes the time scale back.
 void GamePlay_UI_Handler::OnTapResume() {
-    Time::setTimeScale(1.0f);
+    Time::setTimeScale(scaleBeforePause_);
+    scaleBeforePause_ = 1.0f;
     setActive(pausedPanel, false);
     setActive(gameplaybanners, true);
     AudioListener::setVolume(1.0f);

@@ -84,6 +84,7 @@ class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
     static void leaveLevel();
     static void reloadActiveScene();
 
+    float scaleBeforePause_ = 1.0f;
     int shownKills_ = -1;
     int shownTarget_ = -1;
 };

@@ -134,6 +134,10 @@ platform::Routine Gun::GunParts() { return KillCam::GunParts(this); }
 
 void Gun::CamReset() { KillCam::CamReset(*this); }
 
+bool Gun::killCamShowing() const { return KillCam::Showing(*this); }
+
+void Gun::SkipKillCam() { KillCam::Skip(*this); }
+
 void Gun::onLateFrame() { KillCam::LateFrame(*this); }
 
 // ---- the shot ---------------------------------------------------------------

@@ -124,6 +124,10 @@ public:
     // and the reset every bullet's end calls (see KillCam).
     platform::Routine GunParts();
     void CamReset();
+    // The kill-cam of this rifle's follow shot has the view (KillCam::Showing).
+    bool killCamShowing() const;
+    // The player's skip of the kill-cam (KillCam::Skip).
+    void SkipKillCam();
 
     void onCreate() override;
     void onStart() override;

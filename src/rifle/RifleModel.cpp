@@ -71,23 +71,26 @@ void addClips(platform::anim::ClipPlayer& player, const RifleTraits& traits) {
 }  // namespace
 
 std::vector<RifleTraits> defaultRifles() {
-    // From the starter rifle to the armoury's best: longer reach, harder
-    // hitting; two semi-automatics trade stopping power for follow-up shots.
+    // From the starter rifle to the armoury's best: longer reach and a
+    // quicker bolt; two semi-automatics chamber the next round at the shot.
+    // The damage each does is set with the animals' hit points (the scene's
+    // balance table); here every rifle keeps the bullet's default.
     struct Row {
         const char* name;
         std::vector<float> zoom;
         bool semiAuto;
         float fireRate, cooldown, kick;
-        int clip, damage;
+        int clip;
+        float boltSeconds;
         glm::vec4 color;
     };
     const Row rows[] = {
-        {"Hunter", {60, 30, 15, 7}, false, 0.2f, 0.8f, 10, 30, 10, {0.30f, 0.22f, 0.15f, 1}},
-        {"Ranger", {60, 28, 14, 6}, false, 0.2f, 0.75f, 9, 30, 14, {0.24f, 0.26f, 0.2f, 1}},
-        {"Tracker", {60, 32, 16}, true, 0.35f, 0.5f, 6, 10, 9, {0.18f, 0.18f, 0.2f, 1}},
-        {"Marksman", {60, 25, 12, 5}, false, 0.2f, 0.85f, 12, 30, 20, {0.36f, 0.3f, 0.22f, 1}},
-        {"Predator", {60, 26, 13, 6}, true, 0.3f, 0.5f, 7, 15, 14, {0.15f, 0.2f, 0.16f, 1}},
-        {"Vantage", {60, 20, 10, 4, 2.5f}, false, 0.2f, 1.0f, 14, 30, 30, {0.12f, 0.12f, 0.13f, 1}},
+        {"Hunter", {60, 30, 15, 7}, false, 0.2f, 0.8f, 10, 30, 0.86f, {0.30f, 0.22f, 0.15f, 1}},
+        {"Ranger", {60, 28, 14, 6}, false, 0.2f, 0.75f, 9, 30, 0.84f, {0.24f, 0.26f, 0.2f, 1}},
+        {"Tracker", {60, 32, 16}, true, 0.35f, 0.5f, 6, 10, 0.3f, {0.18f, 0.18f, 0.2f, 1}},
+        {"Marksman", {60, 25, 12, 5}, false, 0.2f, 0.85f, 12, 30, 0.82f, {0.36f, 0.3f, 0.22f, 1}},
+        {"Predator", {60, 26, 13, 6}, true, 0.3f, 0.5f, 7, 15, 0.3f, {0.15f, 0.2f, 0.16f, 1}},
+        {"Vantage", {60, 20, 10, 4, 2.5f}, false, 0.2f, 1.0f, 14, 30, 0.78f, {0.12f, 0.12f, 0.13f, 1}},
     };
     std::vector<RifleTraits> rifles;
     for (const Row& row : rows) {
@@ -99,18 +102,19 @@ std::vector<RifleTraits> defaultRifles() {
         r.cooldownTime = row.cooldown;
         r.kickPower = row.kick;
         r.clipSize = row.clip;
-        r.damage = row.damage;
-        r.boltSeconds = row.semiAuto ? 0.3f : 0.9f - row.damage * 0.004f;
+        r.boltSeconds = row.boltSeconds;
         r.color = row.color;
         rifles.push_back(r);
     }
     return rifles;
 }
 
+glm::vec3 rifleRestPosition() { return {0.22f, -0.2f, 0.45f}; }
+
 Gun* buildRifleModel(platform::Engine& engine, GameObject* parent, const RifleTraits& traits) {
     GameObject* rifle = engine.createObject(traits.name, parent);
     rifle->setLayer(kGunLayer);
-    rifle->transform().setLocalPosition(glm::vec3(0.22f, -0.2f, 0.45f));
+    rifle->transform().setLocalPosition(rifleRestPosition());
 
     GameObject* model = engine.createObject("Model", rifle);
     model->setLayer(kGunLayer);
@@ -130,10 +134,17 @@ Gun* buildRifleModel(platform::Engine& engine, GameObject* parent, const RifleTr
     GameObject* glowObject = engine.createObject("FireGlow", rifle);
     glowObject->transform().setLocalPosition(glm::vec3(0, 0.02f, 0.75f));
     auto* glow = glowObject->addComponent<platform::render::ParticleEffect>();
+    // A short flash of small sparks: at a follow shot it plays in deep slow
+    // motion, in front of the kill-cam.
     glow->playOnEnable = false;
-    glow->duration = 0.1f;
+    glow->duration = 0.05f;
     glow->bursts = {{0.0f, 12}};
     glow->rateOverTime = 0.0f;
+    glow->lifetime = glm::vec2(0.02f, 0.05f);
+    glow->speed = glm::vec2(2.0f, 5.0f);
+    glow->coneAngle = 15.0f;
+    glow->startSize = 0.05f;
+    glow->endSize = 0.01f;
 
     auto* player = rifle->addComponent<platform::anim::ClipPlayer>();
     addClips(*player, traits);

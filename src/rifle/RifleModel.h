@@ -41,6 +41,9 @@ std::vector<RifleTraits> defaultRifles();
 // "Model/Magazine"), "ShellSpawn" and "FireGlow". Scene references (bullet,
 // cameras, aim markers, time manager) are left for the rig to set.
 Gun* buildRifleModel(platform::Engine& engine, platform::GameObject* parent, const RifleTraits& traits);
+// Where buildRifleModel rests a rifle in its parent's space (before the Gun
+// lowers it for the sway to raise).
+glm::vec3 rifleRestPosition();
 
 // A cartridge case: a small body with a box collider on the ignore-raycast layer.
 platform::GameObject* buildShellTemplate(platform::Engine& engine);

@@ -65,7 +65,7 @@ struct RifleRig {
     platform::ui::Slider* zoomSlider = nullptr;
     platform::ui::Text* distanceText = nullptr;
     platform::ui::Text* zoneText = nullptr;
-    platform::GameObject* firstGun = nullptr;
+    platform::GameObject* firstGun = nullptr;  // the first rifle's display rifle (each Gun has its own)
     platform::GameObject* bulletTemplate = nullptr;
     platform::GameObject* shellTemplate = nullptr;
     SmoothFollow* smoothFollow = nullptr;  // on followCamera, off between shots

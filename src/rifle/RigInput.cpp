@@ -33,7 +33,12 @@ void RigInput::onFrame() {
     }
     GunHanddle* h = handler.get();
     if (!h) return;
-    if (Input::getButton("Fire1")) h->Shoot();
+    if (h->killCamShowing()) {
+        // A click or tap off the widgets skips it.
+        if (Input::getButtonDown("Fire1") || Input::pressedOffUi()) h->SkipKillCam();
+    } else if (Input::getButton("Fire1")) {
+        h->Shoot();
+    }
     if (Input::getButtonDown("Fire2")) h->Zoom();
     const float wheel = Input::getAxis("Mouse ScrollWheel");
     if (wheel < 0.0f) h->ZoomAdjust(-1);

@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rifle/HitReceiver.h"
@@ -21,6 +22,9 @@ std::string camRAy::distanceText(float distance) {
 }
 
 void camRAy::onFrame() {
+    // While the kill-cam has the view the aim ray rests: the marker is hidden,
+    // and raising follow::followChk would undo a detector that lowered it.
+    if (const auto* view = getComponent<platform::render::Camera>(); view && !view->enabled()) return;
     platform::physics::RaycastHit hit;
     if (!platform::physics::Physics::raycast(transform().position(), transform().forward(), 2000.0f, hit,
                                              ignoreWalkThru)) {

@@ -20,6 +20,7 @@
 #include "progress/GlobalScripts.h"
 #include "rifle/Gun.h"
 #include "rifle/RifleRig.h"
+#include "scenes/HuntBalance.h"
 #include "scenes/LevelTable.h"
 #include "scenes/ThermalVisionRig.h"
 #include "scenes/TouchRigHud.h"
@@ -130,6 +131,7 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     buildTemplates(engine, HuntSpawnPoints::templates(*setup), level);
 
     RifleRig::Settings rigSettings;
+    rigSettings.rifles = HuntBalance::rifles();
     if (!setupOptions.playerPositions.empty()) {
         rigSettings.position = setupOptions.playerPositions.front().position;
         rigSettings.yaw = yawOf(setupOptions.playerPositions.front().rotation);

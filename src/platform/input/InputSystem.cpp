@@ -78,6 +78,9 @@ void InputSystem::roll() {
             mouseOnUi_.set(i);
         }
     }
+    const auto offUi = [&](glm::vec2 p) { return !(uiHitTest_ && uiHitTest_(p)); };
+    pressedOffUi_ = mouse_.test(0) && !previousMouse_.test(0) && !mouseOnUi_.test(0);
+    for (const Touch& t : touches_) pressedOffUi_ = pressedOffUi_ || (t.phase == TouchPhase::Began && offUi(t.position));
     mapSource(d, now_);
     mapSource(s, now_);
     // Rigs may be removed from the list by their own hooks; walk a copy.

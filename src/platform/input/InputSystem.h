@@ -76,6 +76,9 @@ public:
     // Touches plus the mouse (id kMousePointerId) while its left button is
     // held or released this frame: what the UI hit-tests.
     const std::vector<Touch>& pointers() const { return settled().pointers_; }
+    // A finger or the left mouse button went down this frame where no widget
+    // takes the press (judged as the press arrives, before the UI acts on it).
+    bool pressedOffUi() const { return settled().pressedOffUi_; }
 
     // Rigs register themselves while enabled.
     void addRig(const TouchControlRig& rig);
@@ -108,6 +111,7 @@ private:
     std::bitset<InputSource::kMouseButtons> mouse_;
     std::bitset<InputSource::kMouseButtons> previousMouse_;
     std::bitset<InputSource::kMouseButtons> mouseOnUi_;  // pressed on a widget, not yet released
+    bool pressedOffUi_ = false;
     glm::vec2 mousePosition_{0.0f};
     std::vector<Touch> touches_;
     std::vector<Touch> pointers_;

@@ -16,7 +16,8 @@ namespace platform::physics {
 //  - only colliders whose object's layer is in layerMask count, and never
 //    triggers;
 //  - a ray that starts inside a box, sphere, capsule or capsule mover does not
-//    hit that collider (it still hits others further on); one that starts
+//    hit that collider, whichever way it points (it still hits others further
+//    on): an eye inside its own body sees out of it; one that starts
 //    outside hits it where it enters, however close to the surface it starts
 //    (down to 0.1 mm);
 //  - heightfields and meshes are hit on their front faces only;

@@ -11,6 +11,7 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/physics/CapsuleMover.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "scenes/HuntBalance.h"
 #include "scenes/animals/AnimalBodyPlans.h"
 #include "scenes/animals/AnimalClips.h"
 #include "scenes/animals/AnimalModel.h"
@@ -92,7 +93,7 @@ GameObject* AnimalTemplates::build(platform::Engine& engine, AnimalKind kind) {
     call->playOnEnable = true;
 
     auto* health = root->addComponent<DamageManager>();
-    health->hp = info.hp;
+    health->hp = HuntBalance::hitPoints(kind);
     health->Score = info.score;
     const auto* living = rig.model->getComponent<platform::render::SkinnedMeshRenderer>();
     for (int i = 0; i < kDeadBodies; ++i)

@@ -1,8 +1,11 @@
+#include <cstdio>
+#include <set>
 #include <string>
 
 #include "HuntSceneTest.h"
 #include "app/AutoplayDriver.h"
 #include "platform/Log.h"
+#include "rifle/BulletFlight.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/PrefKeys.h"
 #include "support/TempDir.h"
@@ -11,6 +14,15 @@ using platform::GameObject;
 
 namespace {
 
+// Every bullet that flies in the scene, once.
+class BulletCounter : public platform::ComponentOf<BulletCounter> {
+public:
+    std::set<std::uint64_t> seen;
+    void onLateFrame() override {
+        for (const BulletFlight* b : engine().findObjectsOfType<BulletFlight>()) seen.insert(b->gameObject().handle().key());
+    }
+};
+
 TEST_F(HuntSceneTest, AutoplayWinsLevelZeroAndSavesTheProgress) {
     TempDir dir;
     platform::Prefs::install(platform::prefs::PreferenceStore::open(dir.path() / "prefs.sqlite3"));
@@ -18,10 +30,20 @@ TEST_F(HuntSceneTest, AutoplayWinsLevelZeroAndSavesTheProgress) {
     GameObject* hands = engine().createObject("Autoplay");
     engine().markSurvivesLoads(hands);
     auto* driver = hands->addComponent<AutoplayDriver>();
+    auto* bullets = hands->addComponent<BulletCounter>();
     // Ten minutes of frames at most; the driver asks to quit at the outcome.
     engine().run(36000);
     ASSERT_TRUE(engine().finished()) << "the level reached an outcome";
     EXPECT_NE(driver->summary().find("autoplay: level 0 success kills 2 "), std::string::npos) << driver->summary();
+    // Each round fired counts once; the follow shots are among them.
+    int shots = 0, follow = 0;
+    ASSERT_EQ(std::sscanf(driver->summary().c_str(), "autoplay: level 0 success kills 2 shots %d hits %*d follow %d",
+                          &shots, &follow),
+              2)
+        << driver->summary();
+    EXPECT_EQ(shots, static_cast<int>(bullets->seen.size()));
+    EXPECT_GE(follow, 1);
+    EXPECT_LE(follow, shots);
     EXPECT_TRUE(platform::Log::contains("game play ui handeler running, current level: 0"));
     EXPECT_TRUE(platform::Log::contains("level number in TEMP>>>>>1"));
 
