@@ -127,11 +127,14 @@ int GameApp::run(const CommandLine& given) {
         // after level, choosing each through the menus.
         auto* hunter = player->addComponent<AutoplayDriver>();
         hunter->quitAfterOutcome = options.level.has_value();
+        // A replay's recorded input plays: the hunter only keeps its account
+        // and its summary, and the menus' and thermal players stay away.
+        hunter->feedInput = !recording.replaying();
         if (!options.level) {
             hunter->homeAfterOutcome = true;
-            player->addComponent<MenuAutoplay>()->environment = options.environment.value_or("");
+            if (hunter->feedInput) player->addComponent<MenuAutoplay>()->environment = options.environment.value_or("");
         }
-        player->addComponent<AutoplayThermal>();
+        if (hunter->feedInput) player->addComponent<AutoplayThermal>();
     }
     engine.run(options.frames);
     if (auto error = recording.finish(engine)) {
