@@ -63,6 +63,13 @@ void GamePlay_UI_Handler::resetStatics() {
     SelectedRifle = nullptr;
 }
 
+bool GamePlay_UI_Handler::coveredByPanel() const {
+    for (const platform::ObjectRef* panel : {&ObjectivePanel, &pausedPanel, &successPanel, &failedPanel, &loadingPanel}) {
+        if (*panel && (*panel)->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
 int GamePlay_UI_Handler::killTarget() const {
     const int level = GlobalScripts::CurrLevelIndex;
     if (level < 0 || level >= static_cast<int>(kills.size())) return 0;

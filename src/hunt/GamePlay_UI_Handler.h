@@ -54,6 +54,8 @@ class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
 
     // The kill target of the current level; 0 when the table has no entry.
     int killTarget() const;
+    // The briefing, pause, outcome or loading panel covers the level.
+    bool coveredByPanel() const;
 
     void OnObjectiveOk();
     void Complete_level();

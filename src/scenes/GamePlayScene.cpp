@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hunt/EscapePause.h"
+#include "hunt/HuntPointerLock.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/HuntPanels.h"
 #include "hunt/HuntSpawnPoints.h"
@@ -144,6 +145,7 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     GamePlay_UI_Handler* flow = HuntPanels::build(engine, *canvas, panelOptions);
     if (rig.player) addPlayerHealth(engine, *rig.player, *canvas);
     flow->gameObject().addComponent<EscapePause>();
+    flow->gameObject().addComponent<HuntPointerLock>();
     engine.createObject("ScoreSystem")->addComponent<ScoreSystem>();
     ShotReportPanel::build(engine, *canvas);
     // With the rifle's HUD, beneath the level's panels.

@@ -62,6 +62,7 @@ public:
     const std::vector<Event>& applied() const { return applied_; }
     // While on, push() and releaseAll() do nothing: only inject() feeds the source.
     void setPlayback(bool on) { playback_ = on; }
+    bool playback() const { return playback_; }
     // Queues an event for the frame begun last (call after begin()).
     void inject(Event event);
     // Index of the next frame to begin (the first is 1).

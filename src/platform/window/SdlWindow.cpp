@@ -18,6 +18,7 @@ struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     Engine* engine = nullptr;
+    bool pointerLocked = false;  // as last applied to SDL
 
     ~Impl() {
         // The engine drops systems last-added first, so the renderer added
@@ -55,6 +56,9 @@ std::unique_ptr<SdlWindow::Impl> openWindow(const PresentationOptions& options) 
     // Touches stay touches and the mouse stays a mouse; touch-made mouse
     // events are dropped in beginFrame.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A locked pointer is kept in place by warping it back, which every X
+    // server (Xvfb and scripted pointers included) reports as plain motion.
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::error(std::string("Window unavailable: ") + SDL_GetError());
         return nullptr;
@@ -112,6 +116,14 @@ int SdlWindow::drawableHeight() const { return impl_->drawable().y; }
 void SdlWindow::beginFrame(Engine& engine) {
     if (!impl_) return;
     input::DesktopInput& feed = engine.systemOrAdd<input::InputSystem>().desktop();
+    // Someone watching a replay keeps the pointer: the recorded input plays.
+    const bool hold = Screen::pointerLocked() && !feed.source().playback();
+    if (hold != impl_->pointerLocked) {
+        impl_->pointerLocked = hold;
+        if (SDL_SetRelativeMouseMode(impl_->pointerLocked ? SDL_TRUE : SDL_FALSE) != 0) {
+            Log::error(std::string("The mouse pointer cannot be held in the window: ") + SDL_GetError());
+        }
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
