@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"BodyRoundedToEleven", zoneOf<Hit_Body>(), 10.6f, "BODY", "11 m", 100},
                       KillCase{"BodyAtTwentySix", zoneOf<Hit_Body>(), 25.6f, "BODY", "26 m", 125},
                       KillCase{"BrainAtFifty", zoneOf<Hit_Brain>(), 50.2f, "BRAIN", "50 m", 250},
+                      KillCase{"BodyAtFiftyOne", zoneOf<Hit_Body>(), 51.2f, "BODY", "51 m", 150},
                       KillCase{"HeartAtSeventyOne", zoneOf<Hit_Heart>(), 70.6f, "HEART", "71 m", 350},
                       KillCase{"LungsAtAHundred", zoneOf<Hit_Lungs>(), 100.4f, "LUNGS", "100 m", 500},
                       KillCase{"HeadAtEightyFive", zoneOf<Hit_Head>(), 85.0f, "HEAD", "85 m", 400},
