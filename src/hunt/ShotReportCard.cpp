@@ -21,13 +21,14 @@ void setText(const platform::Ref<platform::ui::Text>& label, std::string text) {
     if (platform::ui::Text* t = label.get()) t->setText(std::move(text));
 }
 
-}  // namespace
-
-int ShotReportCard::distanceBand(float distance) {
+// The distance in whole metres, rounded to the nearest.
+int distanceBand(float distance) {
     if (!(distance > 0.0f)) return 0;
     if (distance >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     return static_cast<int>(std::lround(distance));
 }
+
+}  // namespace
 
 void ShotReportCard::ReportKill(std::string_view zone, int zoneCode, float distance) {
     ScoreSystem* score = ScoreSystem::instance;

@@ -35,7 +35,6 @@ public:
     // adds the points to the total and shows the card from this frame. A
     // scene without the score system shows nothing.
     void ReportKill(std::string_view zone, int zoneCode, float distance);
-    static int distanceBand(float distance);
 
     void onFrame() override;
 

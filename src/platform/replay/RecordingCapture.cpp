@@ -16,9 +16,9 @@ RecordingCapture& RecordingCapture::install(Engine& engine, std::unique_ptr<Reco
     }
     // The samples of a frame's end belong to that frame, still pending here.
     engine.scenes().setLoadSampler([&capture](std::uint64_t serial, SceneManager::LoadSample live) {
-        auto [it, fresh] = capture.lastSample_.try_emplace(serial, SceneManager::LoadSample{});
-        if (!(it->second == live)) {
-            it->second = live;
+        SceneManager::LoadSample& last = capture.lastSample_[serial];
+        if (!(last == live)) {
+            last = live;
             capture.current_.loads.emplace_back(serial, live);
         }
         return live;

@@ -35,7 +35,6 @@ public:
     // final progress), and stops recording. False and a reason when the file
     // could not be written.
     bool finish(Engine& engine, const prefs::PreferenceStore::Entries& progress, std::string& why);
-    std::uint64_t frames() const { return frames_; }
 
 private:
     void writePending();

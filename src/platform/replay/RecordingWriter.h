@@ -26,9 +26,6 @@ public:
     // be written in full.
     bool finish(const RecordingEnding& ending, std::string& why);
 
-    const std::filesystem::path& path() const { return path_; }
-    std::uint64_t bytesWritten() const { return length_ + pending_.size(); }
-
 private:
     RecordingWriter(std::filesystem::path path, std::ofstream out);
     void append(const RecordingFormat::Bytes& bytes);
