@@ -11,6 +11,7 @@
 #include "hunt/Timer.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
+#include "platform/ads/AdScreen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -137,6 +138,15 @@ bool AutoplayDriver::pressButtonNamed(const char* name) {
 }
 
 void AutoplayDriver::onFrame() {
+    // A full-screen ad covers everything: wait for its close control and tap it.
+    if (engine().find(platform::ads::AdScreen::kFullScreenRoot)) {
+        if (cooldownFrames_ > 0) {
+            --cooldownFrames_;
+        } else if (pressButtonNamed(platform::ads::AdScreen::kCloseButton)) {
+            cooldownFrames_ = 20;
+        }
+        return;
+    }
     // A new hunt scene (restart, next level) starts a fresh account.
     const GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance;
     const std::uint64_t scene = flow ? flow->gameObject().handle().key() : 0;

@@ -21,7 +21,8 @@ class ScriptedInput;
 // nearest animal it can see, turns the view onto it with the look axes,
 // leading one that moves, raises the scope, holds its breath, fires only
 // while the marker is green, watches the kill-cam, reloads, and presses the
-// outcome panel's buttons. With quitAfterOutcome it prints one summary line
+// outcome panel's buttons. A full-screen ad is closed with its close control
+// once it shows one. With quitAfterOutcome it prints one summary line
 // when the level ends and asks the engine to quit:
 //   autoplay: level L OUTCOME kills K shots S hits H follow F coins C game seconds G left T
 // (shots: rounds fired; follow: shots whose kill-cam took the view; left:

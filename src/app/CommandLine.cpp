@@ -11,7 +11,7 @@ bool parseNumber(const std::string& text, T& out, T min, T max) {
     T value{};
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < min || value > max) return false;
+    if (ec != std::errc() || ptr != end || !(value >= min && value <= max)) return false;  // NaN fails too
     out = value;
     return true;
 }
@@ -69,6 +69,21 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--record" || a == "--replay") {
             if (!value(v) || v.empty()) return "option " + a + " needs a file name";
             (a == "--record" ? record : replay) = std::filesystem::path(v);
+        } else if (a == "--ads") {
+            if (!value(v)) return "option --ads needs on or off";
+            if (v != "on" && v != "off") return "option --ads: '" + v + "' is not on or off";
+            ads = v == "on";
+        } else if (a == "--ad-latency") {
+            double seconds = 0.0;
+            if (!value(v)) return "option --ad-latency needs a number of seconds";
+            if (!parseNumber<double>(v, seconds, 0.0, 60.0))
+                return "option --ad-latency: '" + v + "' is not a number of seconds from 0 to 60";
+            adLatency = seconds;
+        } else if (a == "--ad-fill") {
+            double rate = 0.0;
+            if (!value(v)) return "option --ad-fill needs a rate";
+            if (!parseNumber<double>(v, rate, 0.0, 1.0)) return "option --ad-fill: '" + v + "' is not a rate from 0 to 1";
+            adFill = rate;
         } else {
             return "unknown option '" + a + "' (see --help)";
         }
@@ -77,8 +92,8 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         // A replay takes the run's choices from its recording, and plays on a
         // copy of the progress it started from.
         if (record) return "options --record and --replay cannot be used together";
-        if (seedGiven || level || autoplay || environment || rifle)
-            return "option --replay takes the seed, level, environment, rifle and autoplay from the recording";
+        if (seedGiven || level || autoplay || environment || rifle || !ads || adLatency || adFill)
+            return "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording";
         if (dataDir) return "option --replay plays on the progress kept in the recording; it takes no --data-dir";
     }
     if (environment && !level && !autoplay)
@@ -104,5 +119,8 @@ std::string CommandLine::usage() {
            "  --dump-ui FILE      write the visible widgets of the last frame as JSON lines (with --frames)\n"
            "  --record FILE       write the run's inputs, frame by frame, to FILE\n"
            "  --replay FILE       play a recorded run again, exactly (window or --headless)\n"
+           "  --ads on|off        off: no ad network starts and no ad is shown (default on)\n"
+           "  --ad-latency S      seconds the local ad networks take to answer (default 0.6)\n"
+           "  --ad-fill R         share of ad requests the networks fill, 0 to 1 (default 1)\n"
            "  --help              show this text\n";
 }

@@ -28,6 +28,11 @@ public:
     std::optional<std::filesystem::path> record;
     std::optional<std::filesystem::path> replay;
     std::optional<std::filesystem::path> dumpUi;
+    // --ads off: no ad network is started and no ad is ever shown.
+    bool ads = true;
+    // The local ad networks' answer time (seconds) and share of requests filled.
+    std::optional<double> adLatency;
+    std::optional<double> adFill;
 
     // Fills the fields from argv; returns an error line, or nothing when all is well.
     std::optional<std::string> parse(const std::vector<std::string>& args);

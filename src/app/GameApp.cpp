@@ -15,10 +15,13 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/ads/AdNetworks.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/window/Presentation.h"
 #include "progress/GlobalScripts.h"
+#include "scenes/GameServices.h"
 #include "scenes/LaunchScene.h"
 #include "scenes/SceneCatalog.h"
 
@@ -47,6 +50,20 @@ void chooseEnvironment(const std::string& environment) {
     Game_Controller::Forest = environment == "forest";
     Game_Controller::Jungle = environment == "jungle";
     LevelSelectionFlags::temp = environment == "jungle";
+}
+
+// Headless runs drive the networks with the engine's own clock, so they
+// repeat exactly, and so do recorded and replayed runs (the recorded real
+// steps drive it); otherwise in a window the networks answer in real time.
+platform::ads::AdNetworkSettings adNetworksFor(const platform::Engine& engine, const CommandLine& options) {
+    platform::ads::AdNetworkSettings settings;
+    const bool driven = engine.headless() || options.record || options.replay;
+    settings.clock = driven ? platform::ads::AdServer::Clock::Driven : platform::ads::AdServer::Clock::Wall;
+    settings.seed = options.seed;
+    if (options.adLatency) settings.latencySeconds = *options.adLatency;
+    if (options.adFill) settings.fillRate = *options.adFill;
+    settings.inventory = GameServices::houseAds();
+    return settings;
 }
 
 }  // namespace
@@ -106,6 +123,16 @@ int GameApp::run(const CommandLine& given) {
         store = platform::prefs::PreferenceStore::openInMemory();
     }
     platform::Prefs::install(std::move(store));
+    // A replay is no new session: it sends no events.
+    if (!recording.replaying()) {
+        platform::analytics::Analytics::start(dataDir / platform::analytics::Analytics::kFileName);
+    }
+    if (options.ads) {
+        platform::ads::AdNetworks::configure(adNetworksFor(engine, options));
+    } else {
+        platform::Log::info("Ads are off for this run");
+    }
+    GameServices::build(engine, options.ads);
 
     // --level goes straight into the hunt with rifle 0, in the forest unless
     // --environment and --rifle say otherwise; without it the game starts at
@@ -137,6 +164,11 @@ int GameApp::run(const CommandLine& given) {
         if (hunter->feedInput) player->addComponent<AutoplayThermal>();
     }
     engine.run(options.frames);
+    // However the loop ended (a quit, the window closed, the frame limit), the
+    // quit hooks run before anything stops.
+    engine.endApplication();
+    platform::ads::AdNetworks::shutdown();
+    platform::analytics::Analytics::stop();
     if (auto error = recording.finish(engine)) {
         fail(*error);
         platform::Prefs::reset();

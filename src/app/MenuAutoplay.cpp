@@ -5,6 +5,7 @@
 #include "frontend/MainMenuScript.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "platform/Engine.h"
+#include "platform/ads/AdScreen.h"
 #include "platform/input/InputSystem.h"
 
 namespace {
@@ -41,6 +42,12 @@ bool MenuAutoplay::tap(const std::vector<UiWidget>& seen, const std::string& nam
 }
 
 void MenuAutoplay::onFrame() {
+    // A full-screen ad covers everything; the hunt's driver closes it. The
+    // screen beneath is looked at afresh once it is gone.
+    if (engine().find(platform::ads::AdScreen::kFullScreenRoot)) {
+        wait_ = paceFrames;
+        return;
+    }
     if (GamePlay_UI_Handler::instance) {
         // In the hunt: note the outcome once, the hunt's driver does the rest.
         const bool won = engine().find("SuccessPanel") != nullptr;

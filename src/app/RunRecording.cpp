@@ -1,5 +1,7 @@
 #include "app/RunRecording.h"
 
+#include <cstdio>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -13,6 +15,13 @@ using platform::replay::RecordingHeader;
 
 namespace {
 
+// Exactly, so that the option reads back as the same number.
+std::string number(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
 RecordingHeader::Settings settingsOf(const CommandLine& options) {
     RecordingHeader::Settings settings;
     if (options.level) {
@@ -24,6 +33,9 @@ RecordingHeader::Settings settingsOf(const CommandLine& options) {
         settings.emplace_back("environment", *options.environment);
     }
     if (options.autoplay) settings.emplace_back("autoplay", "");
+    if (!options.ads) settings.emplace_back("ads", "off");
+    if (options.adLatency) settings.emplace_back("ad-latency", number(*options.adLatency));
+    if (options.adFill) settings.emplace_back("ad-fill", number(*options.adFill));
     return settings;
 }
 
@@ -40,6 +52,9 @@ std::optional<std::string> applySettings(const RecordingHeader& header, CommandL
     options.environment = recorded.environment;
     options.rifle = recorded.rifle;
     options.autoplay = recorded.autoplay;
+    options.ads = recorded.ads;
+    options.adLatency = recorded.adLatency;
+    options.adFill = recorded.adFill;
     return std::nullopt;
 }
 

@@ -26,8 +26,8 @@ struct PresentationOptions;
 // --record and --replay for one run of the game.
 //
 // A recording keeps the seed and the options that shape the run itself (the
-// level, environment and rifle, the autoplay), as settings named after their
-// options; the options
+// level, environment and rifle, the autoplay, the ad networks), as settings
+// named after their options; the options
 // that only say how to run (headless, frames, screenshot) are the replay's
 // own. A replay plays on a copy, in memory, of the progress the recorded run
 // started from, so watching a hunt again pays nothing twice, and at its end

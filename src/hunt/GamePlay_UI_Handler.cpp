@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "ads/AdmobAds.h"
+#include "analytics/GameAnalyticsManager.h"
 #include "hunt/DamageManager.h"
-#include "hunt/InterstitialAds.h"
 #include "hunt/LevelBriefing.h"
 #include "hunt/LevelsContoller.h"
 #include "hunt/Timer.h"
@@ -47,6 +48,13 @@ void setLabel(const platform::ObjectRef& ref, const char* text) {
         if (auto* label = o->getComponent<platform::ui::Text>()) label->setText(text);
     }
 }
+
+// Whether an interstitial is really shown is decided by the ad component.
+void requestInterstitial() {
+    if (AdmobAds* ads = AdmobAds::instance) ads->showVexilInterstitialAd();
+}
+
+GameAnalyticsManager* analytics() { return GameAnalyticsManager::instance; }
 
 // Every entry off, then the selected one on.
 void showOnly(const std::vector<platform::ObjectRef>& objects, int selected) {
@@ -139,6 +147,7 @@ void GamePlay_UI_Handler::OnObjectiveOk() {
     setActive(ObjectivePanel, false);
     AudioListener::setVolume(1.0f);
     Time::setTimeScale(1.0f);
+    if (auto* events = analytics()) events->SendLevelStartData(GlobalScripts::CurrLevelIndex);
 }
 
 void GamePlay_UI_Handler::showReward(const char* message, const char* amount, int coins) {
@@ -169,7 +178,7 @@ void GamePlay_UI_Handler::hitText_Off() {
 
 void GamePlay_UI_Handler::Complete_level() {
     if (DamageManager::KilledAnimal < killTarget()) return;
-    InterstitialAds::request();
+    requestInterstitial();
     GlobalScripts::GameStarted = false;
     GlobalScripts::timeOver = true;
     // Each kill past the target schedules its own completion.
@@ -194,19 +203,24 @@ void GamePlay_UI_Handler::Level_Completed() {
         Prefs::setInt(keys::temp, 10);
         Log::info("value set>>" + std::to_string(Prefs::getInt(keys::temp)));
     }
+    if (auto* events = analytics()) events->SendLevelWinData(GlobalScripts::CurrLevelIndex, Prefs::getInt(keys::Coins));
 }
 
 void GamePlay_UI_Handler::Level_Failed() {
     setActive(gameplaybanners, false);
     Time::setTimeScale(0.0f);
     AudioListener::setVolume(0.0f);
-    InterstitialAds::request();
+    requestInterstitial();
     setActive(failedPanel, true);
+    if (auto* events = analytics()) {
+        events->SendLevelFailureData(GlobalScripts::CurrLevelIndex, Prefs::getInt(keys::Coins),
+                                     DamageManager::KilledAnimal);
+    }
 }
 
 void GamePlay_UI_Handler::OnTapPause() {
     setActive(gameplaybanners, false);
-    InterstitialAds::request();
+    requestInterstitial();
     if (Time::timeScale() > 0.0f) scaleBeforePause_ = Time::timeScale();
     Time::setTimeScale(0.0f);
     setActive(pausedPanel, true);
@@ -236,7 +250,7 @@ void GamePlay_UI_Handler::reloadActiveScene() {
 
 void GamePlay_UI_Handler::OnTapRestart() {
     leaveLevel();
-    InterstitialAds::request();
+    requestInterstitial();
     if (activeInScene(successPanel) || activeInScene(failedPanel) || activeInScene(pausedPanel)) {
         setActive(successPanel, false);
         setActive(failedPanel, false);
@@ -257,6 +271,7 @@ void GamePlay_UI_Handler::OnTapNext() {
     leaveLevel();
     DamageManager::KilledAnimal = 0;
     if (GlobalScripts::CurrLevelIndex >= kLastLevel) {
+        if (auto* events = analytics()) events->SendHomeEnterData();
         platform::SceneManager::current().loadScene("MainMenu");
     } else {
         ++GlobalScripts::CurrLevelIndex;
@@ -266,8 +281,9 @@ void GamePlay_UI_Handler::OnTapNext() {
 }
 
 void GamePlay_UI_Handler::OnTapHome() {
-    InterstitialAds::request();
+    requestInterstitial();
     leaveLevel();
     DamageManager::KilledAnimal = 0;
+    if (auto* events = analytics()) events->SendHomeEnterData();
     platform::SceneManager::current().loadScene("MainMenu");
 }

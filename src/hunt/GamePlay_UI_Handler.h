@@ -19,7 +19,9 @@ class Text;
 // success (with the unlock), failure, pause; and the exits, which reload a
 // scene and clear the kill counter.
 //
-// Requests for interstitials go to InterstitialAds::instance when one exists.
+// Requests for interstitials go to AdmobAds::instance and the level's
+// events (start, win, failure, home) to GameAnalyticsManager::instance, each
+// skipped while there is none.
 class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
   public:
     static GamePlay_UI_Handler* instance;

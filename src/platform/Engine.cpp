@@ -323,9 +323,11 @@ void Engine::runFrame() {
         clockStarted_ = true;
     }
     if (stepOverride_) realStep = stepOverride_(realStep);
+    // Real time is real: only the steps the game runs on are capped.
+    time_.realtimeSinceStartup += std::max(realStep, 0.0f);
     realStep = std::clamp(realStep, 0.0f, Time::maximumDeltaTime());
+    if (gameHeld_) realStep = 0.0f;
     time_.unscaledDeltaTime = realStep;
-    time_.realtimeSinceStartup += realStep;
     time_.deltaTime = realStep * time_.timeScale;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
@@ -426,10 +428,14 @@ void Engine::runRoutines() {
 void Engine::endOfFrame() {
     processRemovals();
     scenes_.endOfFrame();
-    if (quitRequested_ && !finished_) {
-        dispatch(0, [](Component& c) { c.onQuit(); });
-        finished_ = true;
-    }
+    if (quitRequested_) endApplication();
+}
+
+void Engine::endApplication() {
+    if (finished_) return;
+    quitRequested_ = true;
+    dispatch(0, [](Component& c) { c.onQuit(); });
+    finished_ = true;
 }
 
 void Engine::processRemovals() {

@@ -52,6 +52,9 @@ struct EngineOptions {
 //   9. systems' render, GUI hooks, systems' present;
 //  10. end of frame: due removals take effect, then a requested scene load,
 //      then quit hooks when quitting was asked for.
+// While the game is held (a full-screen overlay from outside the game, such
+// as an ad, covers it) game step and unscaled step are 0 and the game reads
+// neutral input; real time since start still advances and every hook runs.
 // Hooks of one kind run in the order their components were created. Frame,
 // late-frame, physics-step and GUI hooks run for components that are enabled,
 // on an object active in the scene, and started.
@@ -124,6 +127,13 @@ public:
     // step, returns the one to use. A replay gives the recorded steps. An
     // empty function goes back to the measured step.
     void setStepOverride(std::function<float(float)> override) { stepOverride_ = std::move(override); }
+    // The application ends now, whichever way (a frame limit reached, the
+    // caller stopping the loop): quit hooks run once if they have not run.
+    void endApplication();
+
+    // Holds the game still under an overlay (see the frame order above).
+    void holdGame(bool held) { gameHeld_ = held; }
+    bool gameHeld() const { return gameHeld_; }
 
     // Systems, in the order added; the engine owns them and drops them after
     // every object is gone.
@@ -259,6 +269,7 @@ private:
     SceneManager scenes_;
     bool quitRequested_ = false;
     bool finished_ = false;
+    bool gameHeld_ = false;
 };
 
 }  // namespace platform

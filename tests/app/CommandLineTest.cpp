@@ -34,13 +34,23 @@ TEST(CommandLine, RejectsWrongOptionsAndValuesWithOneLine) {
         {{"--record"}, "option --record needs a file name"},
         {{"--replay", ""}, "option --replay needs a file name"},
         {{"--replay", "a", "--record", "b"}, "options --record and --replay cannot be used together"},
-        {{"--replay", "a", "--seed", "2"}, "option --replay takes the seed, level, environment, rifle and autoplay from the recording"},
-        {{"--level", "3", "--replay", "a"}, "option --replay takes the seed, level, environment, rifle and autoplay from the recording"},
-        {{"--replay", "a", "--autoplay"}, "option --replay takes the seed, level, environment, rifle and autoplay from the recording"},
+        {{"--replay", "a", "--seed", "2"}, "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording"},
+        {{"--level", "3", "--replay", "a"}, "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording"},
+        {{"--replay", "a", "--autoplay"}, "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording"},
         {{"--replay", "a", "--environment", "snow"},
-         "option --replay takes the seed, level, environment, rifle and autoplay from the recording"},
+         "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording"},
+        {{"--replay", "a", "--ads", "off"},
+         "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording"},
+        {{"--replay", "a", "--ad-fill", "0.5"},
+         "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording"},
         {{"--replay", "a", "--data-dir", "/tmp/v"},
          "option --replay plays on the progress kept in the recording; it takes no --data-dir"},
+        {{"--ads"}, "option --ads needs on or off"},
+        {{"--ads", "no"}, "option --ads: 'no' is not on or off"},
+        {{"--ad-latency", "-1"}, "option --ad-latency: '-1' is not a number of seconds from 0 to 60"},
+        {{"--ad-latency", "nan"}, "option --ad-latency: 'nan' is not a number of seconds from 0 to 60"},
+        {{"--ad-fill", "1.5"}, "option --ad-fill: '1.5' is not a rate from 0 to 1"},
+        {{"--ad-fill"}, "option --ad-fill needs a rate"},
     };
     for (const BadCase& c : cases) {
         CommandLine cl;
@@ -72,6 +82,12 @@ TEST(CommandLine, ReadsEveryOption) {
     CommandLine replay;
     EXPECT_FALSE(replay.parse({"--replay", "hunt.vrec", "--headless", "--frames", "60"}));
     EXPECT_EQ(replay.replay, std::filesystem::path("hunt.vrec"));
+    EXPECT_TRUE(cl.ads);
+    EXPECT_FALSE(cl.adLatency || cl.adFill);
+    EXPECT_FALSE(cl.parse({"--ads", "off", "--ad-latency", "2.5", "--ad-fill", "0.25"}));
+    EXPECT_FALSE(cl.ads);
+    EXPECT_EQ(cl.adLatency, 2.5);
+    EXPECT_EQ(cl.adFill, 0.25);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(PlayerHealthTest, TenContactsOfTenKillThePlayerOnce) {
     EXPECT_TRUE(player->PlayerDied);
     EXPECT_FALSE(container(player)->activeSelf());
     EXPECT_TRUE(ui().failedPanel->activeSelf());
-    EXPECT_EQ(ads.requests, 1);
+    EXPECT_EQ(adRequests(), 1);
     EXPECT_EQ(platform::Time::timeScale(), 0.0f);
     EXPECT_EQ(sounding(player), 11u);  // ten hits and the death
 
@@ -77,7 +77,7 @@ TEST_F(PlayerHealthTest, TenContactsOfTenKillThePlayerOnce) {
     EXPECT_EQ(player->currentHealth, -35.0f);
     EXPECT_EQ(player->HealthBar->fillAmount(), 0.0f);
     EXPECT_FALSE(ui().failedPanel->activeSelf());
-    EXPECT_EQ(ads.requests, 1);
+    EXPECT_EQ(adRequests(), 1);
 }
 
 // A creature has no died flag: every deadly hit reports another kill.
@@ -156,7 +156,7 @@ TEST_F(PlayerHealthTest, FailReportsAFailedLevel) {
     frames(1);
     player->Fail();
     EXPECT_TRUE(ui().failedPanel->activeSelf());
-    EXPECT_EQ(ads.requests, 1);
+    EXPECT_EQ(adRequests(), 1);
     EXPECT_FALSE(player->PlayerDied);
 }
 

@@ -34,6 +34,8 @@ class TouchControlRig;
 // of the frame (or at present when nobody read). So the desktop events a
 // window pumps in its own beginFrame belong to that frame whichever system was
 // added first, and script events queued during a frame wait for the next one.
+// While the engine holds the game (Engine::holdGame) every read gives neutral
+// input (nothing held, no axis, no touch); pointers() still reach the UI.
 // Obtain it with engine.systemOrAdd<InputSystem>().
 class InputSystem : public EngineSystem {
 public:
@@ -96,6 +98,7 @@ private:
     }
 
     bool pending_ = false;
+    bool held_ = false;
 
     DesktopInput desktop_;
     ScriptedInput scripted_;

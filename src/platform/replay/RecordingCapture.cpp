@@ -14,6 +14,12 @@ RecordingCapture& RecordingCapture::install(Engine& engine, std::unique_ptr<Reco
         input->desktop().source().setCapture(true);
         input->scripted().source().setCapture(true);
     }
+    // The frame's real step as measured, before the cap and any hold of the
+    // game: the replay feeds it in at the same point.
+    engine.setStepOverride([&capture](float measured) {
+        capture.current_.step = measured;
+        return measured;
+    });
     // The samples of a frame's end belong to that frame, still pending here.
     engine.scenes().setLoadSampler([&capture](std::uint64_t serial, SceneManager::LoadSample live) {
         SceneManager::LoadSample& last = capture.lastSample_[serial];
@@ -41,7 +47,6 @@ void RecordingCapture::beginFrame(Engine&) { writePending(); }
 
 void RecordingCapture::present(Engine& engine) {
     if (!writer_) return;
-    current_.step = engine.timeState().unscaledDeltaTime;
     current_.screen = {Screen::width(), Screen::height(), Screen::dpiScale()};
     if (auto* input = engine.system<input::InputSystem>()) {
         current_.desktop = input->desktop().source().applied();
@@ -52,6 +57,7 @@ void RecordingCapture::present(Engine& engine) {
 }
 
 void RecordingCapture::detach(Engine& engine) {
+    engine.setStepOverride({});
     engine.scenes().setLoadSampler({});
     if (auto* input = engine.system<input::InputSystem>()) {
         input->desktop().source().setCapture(false);
