@@ -22,6 +22,7 @@
 #include "progress/GlobalScripts.h"
 #include "progress/PrefKeys.h"
 #include "rifle/BulletFlight.h"
+#include "rifle/FirstPersonLook.h"
 #include "rifle/Gun.h"
 #include "rifle/camRAy.h"
 
@@ -113,6 +114,7 @@ void AutoplayDriver::reset() {
     haveTargetLast_ = false;
     passedOver_.clear();
     holdingBreath_ = false;
+    catchingBreath_ = false;
     lastShotAt_ = -1.0f;
     shots_ = 0;
     follow_ = 0;
@@ -350,8 +352,15 @@ void AutoplayDriver::fireWhenReady(const Gun& gun, const Aim& aim) {
     auto* input = hands();
     if (!input) return;
     const bool ready = gun.gunState == 0 && gun.AmmoIn >= 1;
-    // Breath held for the last steadying of the aim only.
-    const bool steady = gun.Zooming && ready && aim.error < kBreathTolerance;
+    // Breath held for the last steadying of the aim only. It lasts a few
+    // seconds (the gauge shows the air left) and a winded aim shakes until the
+    // air is back, so let go before it runs out and breathe until it is full.
+    const FirstPersonLook* look = gun.FPSmotor.get();
+    const float air = look ? look->air() : 1.0f;
+    if (air < 0.2f) catchingBreath_ = true;
+    if (air >= 1.0f) catchingBreath_ = false;
+    const bool steady = gun.Zooming && ready && aim.error < kBreathTolerance && !catchingBreath_ &&
+                        !(look && look->winded());
     if (steady != holdingBreath_) {
         if (steady) {
             input->pressKey(Key::LeftShift);

@@ -88,6 +88,7 @@ private:
     double targetSince_ = 0.0;
     std::unordered_map<std::uint64_t, double> passedOver_;  // animal -> game time it may be tried again
     bool holdingBreath_ = false;
+    bool catchingBreath_ = false;
     float lastShotAt_ = -1.0f;
     int shots_ = 0;
     int follow_ = 0;

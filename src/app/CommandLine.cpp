@@ -115,7 +115,7 @@ std::string CommandLine::usage() {
            "  --seed N            seed of the random source (default 1)\n"
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/vantage)\n"
-           "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
+           "  --screenshot FILE   write a PNG of frame N (with --frames N; fixed 1/60 s step)\n"
            "  --dump-ui FILE      write the visible widgets of the last frame as JSON lines (with --frames)\n"
            "  --record FILE       write the run's inputs, frame by frame, to FILE\n"
            "  --replay FILE       play a recorded run again, exactly (window or --headless)\n"

@@ -1,6 +1,11 @@
 #include "app/GameApp.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,6 +24,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Renderer.h"
 #include "platform/window/Presentation.h"
 #include "progress/GlobalScripts.h"
 #include "scenes/GameServices.h"
@@ -28,6 +34,19 @@
 namespace {
 
 void fail(const std::string& text) { std::fprintf(stderr, "vantage: %s\n", text.c_str()); }
+
+// Why a picture could not be written at path, found before the run so that a
+// mistyped folder does not cost the whole run; empty when it looks writable.
+// The write itself is checked again (a full disk shows only then).
+std::string screenshotTargetProblem(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "it is a folder";
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    if (!std::filesystem::is_directory(folder, ec)) return "there is no folder " + folder.string();
+    const bool exists = std::filesystem::exists(path, ec);
+    if (::access(exists ? path.c_str() : folder.c_str(), W_OK) != 0) return std::strerror(errno);
+    return {};
+}
 
 platform::window::PresentationOptions presentationFor(const platform::Engine& engine, const CommandLine& options) {
     platform::window::PresentationOptions presentation;
@@ -42,6 +61,20 @@ platform::window::PresentationOptions presentationFor(const platform::Engine& en
 
 // The rifle the hunt reads as the armoury's choice when --level starts it.
 int gRifle = 0;
+
+// 0 once the picture is written. Otherwise 1: the writer has said why in
+// one line, or the run ended before the frame (the player closed the window,
+// the autoplay finished its level) and this says so.
+int screenshotExit(platform::Engine& engine, const CommandLine& options, std::uint64_t framesRun) {
+    const platform::render::Renderer* renderer = engine.system<platform::render::Renderer>();
+    const auto state = renderer ? renderer->screenshotState() : platform::render::Renderer::ScreenshotState::None;
+    if (state == platform::render::Renderer::ScreenshotState::Written) return 0;
+    if (state != platform::render::Renderer::ScreenshotState::Failed) {
+        fail("screenshot not written to " + options.screenshot->string() + ": the run ended at frame " +
+             std::to_string(framesRun) + ", before frame " + std::to_string(options.frames));
+    }
+    return 1;
+}
 
 // The flags the level selection's environment choice sets (forest, jungle,
 // snow); the hunt's creation then withdraws what progress has not unlocked.
@@ -78,6 +111,12 @@ int GameApp::run(const CommandLine& given) {
     if (options.screenshot && options.frames < 0) {
         fail("--screenshot needs --frames N: the frame to capture");
         return 2;
+    }
+    if (options.screenshot) {
+        if (const std::string problem = screenshotTargetProblem(*options.screenshot); !problem.empty()) {
+            fail("screenshot not written to " + options.screenshot->string() + ": " + problem);
+            return 1;
+        }
     }
     if (options.dumpUi && options.frames < 0) {
         fail("--dump-ui needs --frames N: the frame whose widgets to write");
@@ -163,7 +202,7 @@ int GameApp::run(const CommandLine& given) {
         }
         if (hunter->feedInput) player->addComponent<AutoplayThermal>();
     }
-    engine.run(options.frames);
+    const std::uint64_t framesRun = engine.run(options.frames);
     // However the loop ended (a quit, the window closed, the frame limit), the
     // quit hooks run before anything stops.
     engine.endApplication();
@@ -181,5 +220,5 @@ int GameApp::run(const CommandLine& given) {
         fail("the widget list could not be written to " + options.dumpUi->string());
         return 1;
     }
-    return 0;
+    return options.screenshot ? screenshotExit(engine, options, framesRun) : 0;
 }

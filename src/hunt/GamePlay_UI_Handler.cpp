@@ -6,6 +6,7 @@
 #include "analytics/GameAnalyticsManager.h"
 #include "hunt/DamageManager.h"
 #include "hunt/LevelBriefing.h"
+#include "hunt/LevelTally.h"
 #include "hunt/LevelsContoller.h"
 #include "hunt/Timer.h"
 #include "platform/Engine.h"
@@ -84,8 +85,21 @@ int GamePlay_UI_Handler::killTarget() const {
     return kills[static_cast<std::size_t>(level)];
 }
 
+std::string GamePlay_UI_Handler::resultLine() const {
+    const float left = Timer::timemanager ? Timer::timemanager->time : 0.0f;
+    return LevelTally::resultLine(DamageManager::KilledAnimal, killTarget(), left);
+}
+
+void GamePlay_UI_Handler::showResult() {
+    const std::string line = resultLine();
+    for (const platform::Ref<platform::ui::Text>& ref : ResultTexts) {
+        if (platform::ui::Text* text = ref.get()) text->setText(line);
+    }
+}
+
 void GamePlay_UI_Handler::onCreate() {
     instance = this;
+    LevelTally::reset();
     const int rifle = SelectedRifle ? *SelectedRifle : 0;
     showOnly(GunsModel, rifle);
     showOnly(DummyGuns, rifle);
@@ -122,6 +136,12 @@ void GamePlay_UI_Handler::onFrame() {
         shownKills_ = killed;
         shownTarget_ = target;
     }
+    if (auto* text = CoinsText.get()) {
+        if (const int coins = Prefs::getInt(keys::Coins); coins != shownCoins_) {
+            text->setText("$" + std::to_string(coins));
+            shownCoins_ = coins;
+        }
+    }
     if (loading) {
         // Without a bar there is nothing to fill: reload as if it were full.
         auto* bar = loadingimage.get();
@@ -156,6 +176,7 @@ void GamePlay_UI_Handler::showReward(const char* message, const char* amount, in
     setLabel(hitText, message);
     setLabel(ScoreText, amount);
     Prefs::setInt(keys::Coins, Prefs::getInt(keys::Coins) + coins);
+    LevelTally::coins += coins;
     invoke("text_off", kRewardShown, [this] { text_off(); });
 }
 
@@ -196,6 +217,7 @@ void GamePlay_UI_Handler::Level_Completed() {
     if (Prefs::getInt(keys::Unlocked) <= GlobalScripts::CurrLevelIndex) {
         Prefs::setInt(keys::Unlocked, Prefs::getInt(keys::Unlocked) + 1);
     }
+    showResult();
     setActive(successPanel, true);
     const int unlocked = Prefs::getInt(keys::Unlocked);
     Log::info("level number in TEMP>>>>>" + std::to_string(unlocked));
@@ -211,6 +233,7 @@ void GamePlay_UI_Handler::Level_Failed() {
     Time::setTimeScale(0.0f);
     AudioListener::setVolume(0.0f);
     requestInterstitial();
+    showResult();
     setActive(failedPanel, true);
     if (auto* events = analytics()) {
         events->SendLevelFailureData(GlobalScripts::CurrLevelIndex, Prefs::getInt(keys::Coins),
@@ -223,6 +246,7 @@ void GamePlay_UI_Handler::OnTapPause() {
     requestInterstitial();
     if (Time::timeScale() > 0.0f) scaleBeforePause_ = Time::timeScale();
     Time::setTimeScale(0.0f);
+    showResult();
     setActive(pausedPanel, true);
     AudioListener::setVolume(0.0f);
 }

@@ -111,7 +111,9 @@ public:
 
     void Shoot();
     void Reload();
-    void Zoom() { Zooming = !Zooming; }
+    // Raises the scope at its first magnified step (or the step chosen
+    // before), lowers it back to step 0.
+    void Zoom();
     void ZoomToggle();
     void ZoomDelta(int plus);
     void OffsetAdjust(glm::vec2 adj) { Offset += adj; }
@@ -141,6 +143,8 @@ public:
 
 private:
     platform::anim::ClipPlayer* clipPlayer() const;
+    int firstScopedStep() const;
+    void showZoomState(bool viewIsOurs);
     void advanceCycle(platform::anim::ClipPlayer& player);
     void startReloadClip(platform::anim::ClipPlayer& player);
     void EjectShell();

@@ -42,7 +42,7 @@ void GunHanddle::SkipKillCam() {
 }
 
 void GunHanddle::Zoom() {
-    if (Gun* g = CurrentGun.get()) g->Zooming = !g->Zooming;
+    if (Gun* g = CurrentGun.get()) g->Zoom();
 }
 
 void GunHanddle::ZoomAdjust(int delta) {

@@ -1,6 +1,7 @@
 #include "rifle/HitZone.h"
 
 #include "hunt/DamageManager.h"
+#include "hunt/LevelTally.h"
 #include "hunt/ShotReportCard.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -13,6 +14,7 @@ void HitZone::onStart() {
 }
 
 void HitZone::OnHit(const platform::physics::RaycastHit& hit, BulletFlight& bullet) {
+    LevelTally::zoneHit(bullet.gameObject().handle().key());
     reward();
     const float distance = glm::distance(bullet.pointShoot, hit.point);
     if (DamageManager* health = damageManage.get()) {

@@ -21,6 +21,7 @@
 #include "rifle/FirstPersonLook.h"
 #include "rifle/Gun.h"
 #include "rifle/GunHanddle.h"
+#include "rifle/RifleHud.h"
 #include "rifle/RigInput.h"
 #include "rifle/ScopeOverlay.h"
 #include "rifle/SmoothFollow.h"
@@ -73,10 +74,7 @@ void buildHud(platform::Engine& engine, RifleRig& rig) {
     rig.simpleAim->raycastTarget = false;
     addMarkerPulse(*rig.simpleAim);
     rig.crossHair = ScopeOverlay::build(engine, *hud);
-
-    rig.zoomSlider = widget<platform::ui::Slider>(engine, hud, "ZoomSlider", {0.8f, 0.9f}, {0, 0}, {260, 28});
-    rig.zoomSlider->gameObject().addComponent<platform::ui::Image>(glm::vec4(1.0f, 1.0f, 1.0f, 0.3f));
-    rig.zoomSlider->setWholeNumbers(true);
+    rig.zoomSlider = RifleHud::build(engine, *hud)->zoomSlider.get();
 
     rig.distanceText = widget<platform::ui::Text>(engine, hud, "Distance", {0.5f, 0.5f}, {0, 40}, {200, 30});
     rig.distanceText->setEnabled(false);

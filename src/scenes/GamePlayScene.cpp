@@ -63,7 +63,7 @@ void buildTemplates(platform::Engine& engine, platform::GameObject& holder, int 
 // left under the pause button (shown while hurt), and the hit and death sounds.
 void addPlayerHealth(platform::Engine& engine, platform::GameObject& player, platform::GameObject& canvas) {
     platform::GameObject* frame = engine.createObject("HealthBarFrame", &canvas);
-    frame->addComponent<platform::ui::UiRect>()->place({0.0f, 0.0f}, {24, 90}, {260, 22});
+    frame->addComponent<platform::ui::UiRect>()->place({0.0f, 0.0f}, {24, 96}, {260, 22});
     frame->addComponent<platform::ui::Image>(glm::vec4(0.0f, 0.0f, 0.0f, 0.5f))->raycastTarget = false;
     platform::GameObject* fill = engine.createObject("HealthBar", frame);
     fill->addComponent<platform::ui::UiRect>()->stretch();

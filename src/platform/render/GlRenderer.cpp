@@ -577,7 +577,9 @@ void GlRenderer::present(Engine& engine) {
     if (shotDue) {
         const Impl::Screenshot shot = *im.screenshot;
         im.screenshot.reset();
-        if (lastFrame_.writePng(shot.path)) Log::info("Screenshot written: " + shot.path.string());
+        const bool written = lastFrame_.writePng(shot.path);
+        screenshotState_ = written ? ScreenshotState::Written : ScreenshotState::Failed;
+        if (written) Log::info("Screenshot written: " + shot.path.string());
         if (shot.quitAfter) engine.quit();
     }
 }
@@ -588,6 +590,7 @@ bool GlRenderer::requestScreenshot(const std::filesystem::path& path, std::uint6
         return false;
     }
     impl_->screenshot = Impl::Screenshot{path, frame, quitAfter};
+    screenshotState_ = ScreenshotState::Pending;
     return true;
 }
 
