@@ -22,9 +22,16 @@ std::string camRAy::distanceText(float distance) {
 }
 
 void camRAy::onFrame() {
-    // While the kill-cam has the view the aim ray rests: the marker is hidden,
-    // and raising follow::followChk would undo a detector that lowered it.
-    if (const auto* view = getComponent<platform::render::Camera>(); view && !view->enabled()) return;
+    platform::ui::Text* label = BodyDetectiontext.get();
+    platform::ui::Text* distance = showDistance.get();
+    // While the kill-cam has the view the aim ray rests: the marker and its
+    // labels are hidden, and raising follow::followChk would undo a detector
+    // that lowered it.
+    if (const auto* view = getComponent<platform::render::Camera>(); view && !view->enabled()) {
+        if (label) label->setEnabled(false);
+        if (distance) distance->setEnabled(false);
+        return;
+    }
     platform::physics::RaycastHit hit;
     if (!platform::physics::Physics::raycast(transform().position(), transform().forward(), 2000.0f, hit,
                                              ignoreWalkThru)) {
@@ -38,8 +45,6 @@ void camRAy::onFrame() {
             marker->setEnabled(zone);
         }
     }
-    platform::ui::Text* label = BodyDetectiontext.get();
-    platform::ui::Text* distance = showDistance.get();
     if (!zone) {
         if (label) label->setEnabled(false);
         if (distance) distance->setEnabled(false);

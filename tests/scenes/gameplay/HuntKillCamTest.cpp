@@ -159,6 +159,8 @@ TEST_F(HuntKillCamTest, AFollowShotRidesTheBulletKillsAndHandsTheViewBackAtNorma
         frames(1);
         if (!bullet_) break;
         ASSERT_FALSE(main_->enabled()) << "the kill-cam kept the view until the strike (frame " << i << ")";
+        ASSERT_FALSE(engine().find("BodyDetection")->getComponent<platform::ui::Text>()->isActiveAndEnabled())
+            << "the aim labels leave the screen with the marker (frame " << i << ")";
         rode = rode || follow_->transform().isChildOf(bullet_->transform());
         // Riding behind it once the chase is on: the bullet ahead of the camera.
         const glm::vec3 ahead = bullet_->transform().position() - follow_->transform().position();
