@@ -15,7 +15,7 @@
 #include "app/MenuAutoplay.h"
 #include "app/RunRecording.h"
 #include "app/UiSnapshot.h"
-#include "hunt/GamePlay_UI_Handler.h"
+#include "frontend/Guns_Selection.h"
 #include "hunt/Game_Controller.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -58,9 +58,6 @@ platform::window::PresentationOptions presentationFor(const platform::Engine& en
     }
     return presentation;
 }
-
-// The rifle the hunt reads as the armoury's choice when --level starts it.
-int gRifle = 0;
 
 // 0 once the picture is written. Otherwise 1: the writer has said why in
 // one line, or the run ended before the frame (the player closed the window,
@@ -180,8 +177,7 @@ int GameApp::run(const CommandLine& given) {
     if (options.level) {
         GlobalScripts::CurrLevelIndex = *options.level;
         chooseEnvironment(options.environment.value_or("forest"));
-        gRifle = options.rifle.value_or(0);
-        GamePlay_UI_Handler::SelectedRifle = &gRifle;
+        Guns_Selection::g_no = options.rifle.value_or(0);
         first = "Game_Play";
     }
     recording.start(engine, options);

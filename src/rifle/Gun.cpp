@@ -349,7 +349,7 @@ void Gun::advanceCycle(ClipPlayer& player) {
                     look->kick = 0.1f;
                 }
             }
-            if (t > 0.9) {
+            if (t > kChamberedAt) {
                 gunState = 0;
                 AmmoIn = 1;
                 player.crossFade(IdlePose);

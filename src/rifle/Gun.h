@@ -51,6 +51,9 @@ class Gun : public platform::ComponentOf<Gun, bulletRayHit> {
 public:
     using Sound = std::shared_ptr<platform::audio::AudioClip>;
 
+    // The bolt clip's normalised time at which the next round is chambered.
+    static constexpr double kChamberedAt = 0.9;
+
     bool Active = true;
     platform::ObjectRef Bullets;
     platform::ObjectRef Shell;

@@ -6,6 +6,7 @@
 #include "analytics/GameAnalyticsManager.h"
 #include "platform/Engine.h"
 #include "rifle/RifleModel.h"
+#include "scenes/HuntBalance.h"
 #include "scenes/LevelTable.h"
 
 void GameServices::build(platform::Engine& engine, bool ads) {
@@ -19,7 +20,7 @@ std::vector<platform::ads::AdCreative> GameServices::houseAds() {
         {0.45f, 0.16f, 0.2f, 1.0f},  {0.3f, 0.3f, 0.14f, 1.0f},   {0.12f, 0.12f, 0.14f, 1.0f},
     };
     std::vector<platform::ads::AdCreative> ads;
-    const std::vector<RifleTraits> rifles = defaultRifles();
+    const std::vector<RifleTraits> rifles = HuntBalance::rifles();
     for (std::size_t i = 1; i < rifles.size(); ++i) {
         const RifleTraits& r = rifles[i];
         const int zoom = static_cast<int>(r.zoomFOVs.back());
