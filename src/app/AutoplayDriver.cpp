@@ -44,11 +44,6 @@ constexpr float kReleaseDelay = 0.0456f;
 constexpr double kTryFor = 8.0;
 constexpr double kPassOverFor = 10.0;
 
-platform::input::ScriptedInput* hands() {
-    InputSystem* input = InputSystem::current();
-    return input ? &input->scripted() : nullptr;
-}
-
 float wrapDegrees(float d) {
     while (d > 180.0f) d -= 360.0f;
     while (d < -180.0f) d += 360.0f;
@@ -129,6 +124,11 @@ void AutoplayDriver::reset() {
     lastHp_.clear();
 }
 
+platform::input::ScriptedInput* AutoplayDriver::hands() const {
+    InputSystem* input = feedInput ? InputSystem::current() : nullptr;
+    return input ? &input->scripted() : nullptr;
+}
+
 bool AutoplayDriver::pressButtonNamed(const char* name) {
     GameObject* button = engine().find(name);
     auto* rect = button ? button->getComponent<platform::ui::UiRect>() : nullptr;
@@ -201,12 +201,13 @@ void AutoplayDriver::tallyShot(const Gun& gun, bool killCamShowing) {
 }
 
 void AutoplayDriver::hunt() {
-    auto* input = hands();
     Gun* gun = Gun::instance.get();
     GameObject* cameraObject = engine().find("FPSCamera");
     auto* camera = cameraObject ? cameraObject->getComponent<platform::render::Camera>() : nullptr;
-    if (!input || !gun || !camera) return;
+    if (!gun || !camera) return;
     tallyShot(*gun, !camera->enabled());
+    auto* input = hands();
+    if (!input) return;
     // During the kill-cam the view belongs to the bullet: watch it.
     if (!camera->enabled() || platform::Time::timeScale() < 0.99f) {
         haveLastYaw_ = false;

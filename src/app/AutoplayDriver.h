@@ -11,6 +11,9 @@
 #include "platform/ObjectRef.h"
 
 class Gun;
+namespace platform::input {
+class ScriptedInput;
+}
 
 // The built-in player. It looks at what a player sees (panels, buttons, the
 // aim marker and its label, where the animals stand and how they move, the
@@ -35,6 +38,9 @@ public:
     // When false the driver aims and zooms but never fires (for pictures of
     // the scope view).
     bool fire = true;
+    // When false (a replay, whose recorded input plays) the driver touches no
+    // input but keeps its account, prints its summary and quits as it would.
+    bool feedInput = true;
 
     void onFrame() override;
 
@@ -50,6 +56,7 @@ private:
     };
 
     void reset();
+    platform::input::ScriptedInput* hands() const;
     bool pressButtonNamed(const char* name);
     void hunt();
     void tallyShot(const Gun& gun, bool killCamShowing);

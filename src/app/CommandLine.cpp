@@ -76,6 +76,11 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             if (v != "forest" && v != "jungle" && v != "snow")
                 return "option --environment: '" + v + "' is not forest, jungle or snow";
             environment = v;
+        } else if (a == "--rifle") {
+            if (!value(v)) return "option --rifle needs a number";
+            int r = 0;
+            if (!parseNumber<int>(v, r, 0, 5)) return "option --rifle: '" + v + "' is not a rifle from 0 to 5";
+            rifle = r;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return "option --screenshot needs a file name";
             screenshot = std::filesystem::path(v);
@@ -87,6 +92,9 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--dump-ui") {
             if (!value(v) || v.empty()) return "option --dump-ui needs a file name";
             dumpUi = std::filesystem::path(v);
+        } else if (a == "--record" || a == "--replay") {
+            if (!value(v) || v.empty()) return "option " + a + " needs a file name";
+            (a == "--record" ? record : replay) = std::filesystem::path(v);
         } else if (a == "--ads") {
             if (!value(v)) return "option --ads needs on or off";
             if (v != "on" && v != "off") return "option --ads: '" + v + "' is not on or off";
@@ -106,8 +114,18 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             return "unknown option '" + a + "' (see --help)";
         }
     }
+    if (monkey && (record || replay)) return "option --monkey plays on its own; it takes no --record or --replay";
+    if (replay) {
+        // A replay takes the run's choices from its recording, and plays on a
+        // copy of the progress it started from.
+        if (record) return "options --record and --replay cannot be used together";
+        if (seedGiven || level || autoplay || environment || rifle || !ads || adLatency || adFill)
+            return "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording";
+        if (dataDir) return "option --replay plays on the progress kept in the recording; it takes no --data-dir";
+    }
     if (environment && !level && !autoplay)
         return "option --environment needs --level N or --autoplay (the menus choose it otherwise)";
+    if (rifle && !level) return "option --rifle needs --level N (the armoury chooses it otherwise)";
     return std::nullopt;
 }
 
@@ -120,6 +138,7 @@ std::string CommandLine::usage() {
            "                      jungle or snow, as the level selection's choice does; the hunt's own\n"
            "                      unlock rules still apply, so snow shows only once a level from 14 on\n"
            "                      has been started with this data folder (else the forest stays)\n"
+           "  --rifle N           with --level: the rifle to hunt with (0 to 5, default 0)\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/vantage)\n"
@@ -127,6 +146,8 @@ std::string CommandLine::usage() {
            "  --monkey N          play N random player actions (with --seed), checking the game's\n"
            "                      rules every frame; exit 1 when one breaks\n"
            "  --dump-ui FILE      write the visible widgets of the last frame as JSON lines (with --frames)\n"
+           "  --record FILE       write the run's inputs, frame by frame, to FILE\n"
+           "  --replay FILE       play a recorded run again, exactly (window or --headless)\n"
            "  --ads on|off        off: no ad network starts and no ad is shown (default on)\n"
            "  --ad-latency S      seconds the local ad networks take to answer (default 0.6)\n"
            "  --ad-fill R         share of ad requests the networks fill, 0 to 1 (default 1)\n"

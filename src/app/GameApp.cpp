@@ -14,10 +14,12 @@
 #include "app/GameSystems.h"
 #include "app/MenuAutoplay.h"
 #include "app/MonkeyDriver.h"
+#include "app/RunRecording.h"
 #include "app/SaveProblemNotice.h"
 #include "app/SavedProgress.h"
 #include "app/StopSignals.h"
 #include "app/UiSnapshot.h"
+#include "frontend/Guns_Selection.h"
 #include "hunt/Game_Controller.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -103,10 +105,12 @@ void chooseEnvironment(const std::string& environment) {
 }
 
 // Headless runs drive the networks with the engine's own clock, so they
-// repeat exactly; in a window the networks answer in real time.
+// repeat exactly, and so do recorded and replayed runs (the recorded real
+// steps drive it); otherwise in a window the networks answer in real time.
 platform::ads::AdNetworkSettings adNetworksFor(const platform::Engine& engine, const CommandLine& options) {
     platform::ads::AdNetworkSettings settings;
-    settings.clock = engine.headless() ? platform::ads::AdServer::Clock::Driven : platform::ads::AdServer::Clock::Wall;
+    const bool driven = engine.headless() || options.record || options.replay;
+    settings.clock = driven ? platform::ads::AdServer::Clock::Driven : platform::ads::AdServer::Clock::Wall;
     settings.seed = options.seed;
     if (options.adLatency) settings.latencySeconds = *options.adLatency;
     if (options.adFill) settings.fillRate = *options.adFill;
@@ -116,7 +120,8 @@ platform::ads::AdNetworkSettings adNetworksFor(const platform::Engine& engine, c
 
 }  // namespace
 
-int GameApp::run(const CommandLine& options) {
+int GameApp::run(const CommandLine& given) {
+    CommandLine options = given;  // a replay fills in the recorded run's choices
     // Refuse what cannot work before anything is written.
     if (options.screenshot && options.headless) {
         fail("--screenshot needs a window: drop --headless (under xvfb-run when there is no display)");
@@ -145,6 +150,11 @@ int GameApp::run(const CommandLine& options) {
         std::fprintf(stderr, "vantage: no display found; running headless\n");
         headless = true;
     }
+    RunRecording recording;
+    if (auto error = recording.prepare(options)) {
+        fail(*error);
+        return 2;
+    }
 
     StopSignals::install();
     // Declared before the engine so that it outlives every hook that may save.
@@ -155,21 +165,32 @@ int GameApp::run(const CommandLine& options) {
     engineOptions.fixedStep = options.screenshot.has_value() || options.dumpUi.has_value();
     platform::Engine engine(engineOptions);
     SceneCatalog::registerAll(engine.scenes());
-    if (!installQuietly(engine, presentationFor(engine, options))) return 2;
+    // Without a player's clock a run repeats exactly, scene loads included.
+    engine.scenes().setWaitForPreparations(engine.headless() || engineOptions.fixedStep);
+    auto presentation = presentationFor(engine, options);
+    recording.adjust(presentation);
+    if (!installQuietly(engine, presentation)) return 2;
     engine.addSystem<StopSignals>();
 
     platform::Random::seed(options.seed);
-    std::string error;
-    progress = SavedProgress::open(options.dataDir, error);
-    if (!progress) {
-        fail(error);
-        return 2;
+    if (recording.replaying()) {
+        // A replay plays on its own copy of the recorded progress: it holds no
+        // data folder and, being no new session, sends no events.
+        platform::Prefs::install(recording.replayStore());
+    } else {
+        std::string error;
+        progress = SavedProgress::open(options.dataDir, error);
+        if (!progress) {
+            fail(error);
+            return 2;
+        }
+        platform::analytics::Analytics::start(progress->folder() / platform::analytics::Analytics::kFileName);
     }
-    if (headless && options.frames < 0 && !options.autoplay && !options.monkey) {
+    if (headless && options.frames < 0 && !options.autoplay && !options.monkey && !recording.replaying()) {
         std::fprintf(stderr,
-                     "vantage: headless without --frames or --autoplay: runs until stopped (Ctrl+C)\n");
+                     "vantage: headless without --frames or --autoplay: runs until stopped (Ctrl+C)
+");
     }
-    platform::analytics::Analytics::start(progress->folder() / platform::analytics::Analytics::kFileName);
     if (options.ads) {
         platform::ads::AdNetworks::configure(adNetworksFor(engine, options));
     } else {
@@ -178,14 +199,16 @@ int GameApp::run(const CommandLine& options) {
     GameServices::build(engine, options.ads);
 
     // --level goes straight into the hunt with rifle 0, in the forest unless
-    // --environment says otherwise; without it the game starts at the launch
-    // scene and the menus choose.
+    // --environment and --rifle say otherwise; without it the game starts at
+    // the launch scene and the menus choose.
     const char* first = LaunchScene::kName;
     if (options.level) {
         GlobalScripts::CurrLevelIndex = *options.level;
         chooseEnvironment(options.environment.value_or("forest"));
+        Guns_Selection::g_no = options.rifle.value_or(0);
         first = "Game_Play";
     }
+    recording.start(engine, options);
     engine.scenes().loadSceneNow(first);
     if (options.autoplay) {
         platform::GameObject* player = engine.createObject("Autoplay");
@@ -194,11 +217,14 @@ int GameApp::run(const CommandLine& options) {
         // after level, choosing each through the menus.
         auto* hunter = player->addComponent<AutoplayDriver>();
         hunter->quitAfterOutcome = options.level.has_value();
+        // A replay's recorded input plays: the hunter only keeps its account
+        // and its summary, and the menus' and thermal players stay away.
+        hunter->feedInput = !recording.replaying();
         if (!options.level) {
             hunter->homeAfterOutcome = true;
-            player->addComponent<MenuAutoplay>()->environment = options.environment.value_or("");
+            if (hunter->feedInput) player->addComponent<MenuAutoplay>()->environment = options.environment.value_or("");
         }
-        player->addComponent<AutoplayThermal>();
+        if (hunter->feedInput) player->addComponent<AutoplayThermal>();
     }
     platform::GameObject* notice = engine.createObject("SaveProblemNotice");
     engine.markSurvivesLoads(notice);
@@ -211,9 +237,18 @@ int GameApp::run(const CommandLine& options) {
     engine.endApplication();
     platform::ads::AdNetworks::shutdown();
     platform::analytics::Analytics::stop();
+    const std::optional<std::string> replayError = recording.finish(engine);
     const bool dumped = !options.dumpUi || UiSnapshot::write(*options.dumpUi);
     // The progress is saved before anything is said about the run.
-    progress.reset();
+    if (progress) {
+        progress.reset();
+    } else {
+        platform::Prefs::reset();
+    }
+    if (replayError) {
+        fail(*replayError);
+        return 1;
+    }
     if (!dumped) {
         fail("the widget list could not be written to " + options.dumpUi->string());
         return 1;

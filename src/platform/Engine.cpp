@@ -322,6 +322,7 @@ void Engine::runFrame() {
         lastClock_ = now;
         clockStarted_ = true;
     }
+    if (stepOverride_) realStep = stepOverride_(realStep);
     // Real time is real: only the steps the game runs on are capped.
     time_.realtimeSinceStartup += std::max(realStep, 0.0f);
     realStep = std::clamp(realStep, 0.0f, Time::maximumDeltaTime());

@@ -38,8 +38,9 @@ struct EngineOptions {
 //
 // One frame, in order:
 //   1. systems' beginFrame (input);
-//   2. clocks advance: real step (measured, or frameStep when headless)
-//      capped at 1/3 s; game step = real step x time scale;
+//   2. clocks advance: real step (measured, or frameStep when headless; a
+//      step override may replace it) capped at 1/3 s; game step = real
+//      step x time scale;
 //   3. start hooks that are due (components first enabled and active since);
 //   4. while the accumulated game time covers a fixed step: physics step
 //      hooks, then systems' physicsStep (the world advances, contacts report);
@@ -129,6 +130,10 @@ public:
     void setQuitQuestion(std::function<bool()> question) { quitQuestion_ = std::move(question); }
     bool quitRequested() const { return quitRequested_; }
     bool finished() const { return finished_; }
+    // Replaces every frame's real step: called with the measured (or fixed)
+    // step, returns the one to use. A replay gives the recorded steps. An
+    // empty function goes back to the measured step.
+    void setStepOverride(std::function<float(float)> override) { stepOverride_ = std::move(override); }
     // The application ends now, whichever way (a frame limit reached, the
     // caller stopping the loop): quit hooks run once if they have not run.
     void endApplication();
@@ -249,6 +254,7 @@ private:
     double physicsAccumulator_ = 0.0;
     std::chrono::steady_clock::time_point lastClock_;
     bool clockStarted_ = false;
+    std::function<float(float)> stepOverride_;
 
     std::vector<std::unique_ptr<GameObject>> slots_;
     std::vector<std::uint32_t> generations_;

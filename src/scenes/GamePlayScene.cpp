@@ -12,6 +12,8 @@
 #include "hunt/HuntPanels.h"
 #include "hunt/HuntSpawnPoints.h"
 #include "hunt/LevelsContoller.h"
+#include "hunt/ScoreSystem.h"
+#include "hunt/ShotReportPanel.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ai/AnimalAISettings.h"
@@ -163,6 +165,8 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     if (rig.player) PlayerHealthHud::build(engine, *rig.player, *canvas);
     flow->gameObject().addComponent<EscapePause>();
     flow->gameObject().addComponent<HuntPointerLock>();
+    engine.createObject("ScoreSystem")->addComponent<ScoreSystem>();
+    ShotReportPanel::build(engine, *canvas);
     // With the rifle's HUD, beneath the level's panels.
     if (platform::GameObject* hud = engine.find("HUD")) {
         TouchRigHud::build(engine, *hud);

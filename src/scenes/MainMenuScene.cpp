@@ -12,6 +12,8 @@
 #include "frontend/PageAddresses.h"
 #include "frontend/PanelBackKey.h"
 #include "frontend/loadingscript.h"
+#include "hunt/ScoreSystem.h"
+#include "hunt/TotalScoreLabel.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
@@ -174,6 +176,8 @@ platform::SceneDefinition MainMenuScene::definition() {
 void MainMenuScene::build(Engine& engine) {
     platform::Engine::HookDeferral deferHooks(engine);
     const MenuBackdropHandles backdrop = MenuBackdrop::build(engine);
+    // Before the total's label, which reads it when it starts.
+    engine.createObject("ScoreSystem")->addComponent<ScoreSystem>();
 
     const auto& bank = platform::audio::SoundBank::shared();
     engine.createObject("ButtonClickSound")->addComponent<platform::audio::AudioSource>(bank.clip("button_click"));
@@ -208,6 +212,10 @@ void MainMenuScene::build(Engine& engine) {
     script->coins = MenuWidgets::label(engine, *coins, "coins", "$ 0", {0.5f, 0.5f}, {20, 0}, {190, 56}, 32);
     script->currencyInfo = coins->ref();
     panel.guns->cash = script->coins;
+    // The shot reports' running total, on the main screen under the coins.
+    GameObject* score = MenuWidgets::card(engine, *script->MainMenuPanel.get(), "ScoreInfo", {1.0f, 0.0f},
+                                          {-24, 92}, {240, 52}, glm::vec4(0, 0, 0, 0.5f));
+    TotalScoreLabel::build(engine, *score, {0.5f, 0.5f}, {0, 0}, {228, 48}, 22);
 
     GameObject* settings = SettingsScreen::build(engine, *canvas);
     *settingsRef = settings->ref();

@@ -40,6 +40,7 @@ void InputSystem::beginFrame(Engine& engine) {
     desktop_.source().begin();
     scripted_.source().begin();
     pending_ = true;
+    if (frameFeed_) frameFeed_();
 }
 
 void InputSystem::present(Engine&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ public:
     void setMouseSensitivity(float unitsPerPixel) { mouseSensitivity_ = unitsPerPixel; }
     float mouseSensitivity() const { return mouseSensitivity_; }
     void setUiHitTest(UiHitTest test) { uiHitTest_ = std::move(test); }
+    // Called at the start of every frame once the sources have begun it and
+    // before anything can read it: a replay injects the recorded events here.
+    void setFrameFeed(std::function<void()> feed) { frameFeed_ = std::move(feed); }
 
     // The combined state of this frame.
     float axis(std::string_view name) const { return settled().now_.axis(name); }
@@ -100,6 +104,7 @@ private:
     ScriptedInput scripted_;
     float mouseSensitivity_ = 0.1f;
     UiHitTest uiHitTest_;
+    std::function<void()> frameFeed_;
     std::vector<Ref<TouchControlRig>> rigs_;
 
     VirtualInput now_;

@@ -1,6 +1,8 @@
 #include "platform/prefs/PreferenceStore.h"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <limits>
 
 #include "platform/Log.h"
@@ -78,6 +80,23 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
 
 void PreferenceStore::setString(std::string_view key, std::string_view v) {
     store(key, std::string(v));
+}
+
+PreferenceStore::Entries PreferenceStore::entries() const {
+    Entries out;
+    for (const auto& [key, value] : cache_) {
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) out.emplace_back(key, v);
+            },
+            value);
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
+void PreferenceStore::put(std::string_view key, const Stored& value) {
+    std::visit([&](const auto& v) { store(key, v); }, value);
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const {

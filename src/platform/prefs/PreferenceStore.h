@@ -1,11 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "platform/prefs/PreferenceFile.h"
 
@@ -58,6 +61,15 @@ class PreferenceStore {
     void setString(std::string_view key, std::string_view v);
     // True when a value of any type is stored under the key.
     bool hasKey(std::string_view key) const;
+
+    // A stored value in its own type: integer, real or text.
+    using Stored = std::variant<std::int64_t, double, std::string>;
+    using Entries = std::vector<std::pair<std::string, Stored>>;
+    // Every key with its value, sorted by key: a copy of the whole progress
+    // (values of a storage class the store never writes are left out).
+    Entries entries() const;
+    // Writes a value of entries() back, in its own type.
+    void put(std::string_view key, const Stored& value);
 
     // Waits at most `budget` for every write so far to be in the file; true
     // when they are (always in memory). Returns early when saving failed.

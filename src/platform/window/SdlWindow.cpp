@@ -131,8 +131,10 @@ int SdlWindow::drawableHeight() const { return impl_->drawable().y; }
 void SdlWindow::beginFrame(Engine& engine) {
     if (!impl_) return;
     input::DesktopInput& feed = engine.systemOrAdd<input::InputSystem>().desktop();
-    if (Screen::pointerLocked() != impl_->pointerLocked) {
-        impl_->pointerLocked = Screen::pointerLocked();
+    // Someone watching a replay keeps the pointer: the recorded input plays.
+    const bool hold = Screen::pointerLocked() && !feed.source().playback();
+    if (hold != impl_->pointerLocked) {
+        impl_->pointerLocked = hold;
         if (SDL_SetRelativeMouseMode(impl_->pointerLocked ? SDL_TRUE : SDL_FALSE) != 0) {
             Log::error(std::string("The mouse pointer cannot be held in the window: ") + SDL_GetError());
         }

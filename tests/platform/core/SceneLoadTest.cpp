@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,6 +107,29 @@ TEST_F(SceneLoadTest, AsyncLoadWithoutThreadsPreparesOnTheMainThread) {
                    : 3;
     });
     EXPECT_TRUE(outcome.exited && outcome.code == 0) << outcome.describe();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneLoadTest, AWaitingRunHasEveryLoadPreparedAtTheEndOfItsFirstFrame) {
+    engine().scenes().loadSceneNow("MainMenu");
+    engine().scenes().setWaitForPreparations(true);
+    releasePreparation = false;
+    std::thread release([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        releasePreparation = true;
+    });
+    auto load = engine().scenes().loadSceneAsync("Game_Play");
+    load->setAllowSceneActivation(false);
+    frames(1);  // waits for the preparation at its end
+    release.join();
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+    load->setAllowSceneActivation(true);
+    frames(1);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_NE(engine().find("Prepared Hunt"), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "HuntSceneTest.h"
 #include "app/AutoplayDriver.h"
+#include "hunt/GamePlay_UI_Handler.h"
+#include "platform/input/InputSystem.h"
 #include "platform/Log.h"
 #include "rifle/BulletFlight.h"
 #include "platform/prefs/Prefs.h"
@@ -52,9 +54,31 @@ TEST_F(HuntSceneTest, AutoplayWinsLevelZeroAndSavesTheProgress) {
     auto reopened = platform::prefs::PreferenceStore::open(dir.path() / "prefs.sqlite3");
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->getInt(progress::keys::Unlocked), 1);
+    EXPECT_GE(reopened->getFloat(progress::keys::totalScore), 100.0f) << "two kills rated by the shot report";
     const int coins = reopened->getInt(progress::keys::Coins);
     EXPECT_GT(coins, 0);
     EXPECT_NE(driver->summary().find(" coins " + std::to_string(coins) + " "), std::string::npos) << driver->summary();
+}
+
+// In a replay the driver's hands stay still: it taps, turns and fires
+// nothing, yet it keeps its account and ends with its summary.
+TEST_F(HuntSceneTest, ADriverWithoutHandsTouchesNothingButSummarisesTheOutcome) {
+    loadLevel(0);
+    GameObject* hands = engine().createObject("Autoplay");
+    auto* driver = hands->addComponent<AutoplayDriver>();
+    driver->feedInput = false;
+    auto& script = engine().system<platform::input::InputSystem>()->scripted();
+    frames(90);
+    EXPECT_TRUE(script.idle());
+    EXPECT_NE(engine().find("ObjectivePanel"), nullptr) << "nobody tapped OK";
+    GamePlay_UI_Handler::instance->OnObjectiveOk();
+    frames(120);
+    EXPECT_TRUE(script.idle());
+    GamePlay_UI_Handler::instance->Level_Failed();
+    ASSERT_TRUE(runUntil([&] { return engine().finished(); }, 600));
+    EXPECT_TRUE(script.idle());
+    EXPECT_EQ(driver->summary().rfind("autoplay: level 0 failure kills 0 shots 0 hits 0 follow 0 coins 0 ", 0), 0u)
+        << driver->summary();
 }
 
 }  // namespace
