@@ -79,7 +79,7 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--rifle") {
             if (!value(v)) return "option --rifle needs a number";
             int r = 0;
-            if (!parseNumber<int>(v, r, 0, 5)) return "option --rifle: '" + v + "' is not a rifle from 0 to 5";
+            if (parseNumber<int>(v, r, 0, 5) != Parsed::Ok) return "option --rifle: '" + v + "' is not a rifle from 0 to 5";
             rifle = r;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return "option --screenshot needs a file name";

@@ -26,6 +26,7 @@
 #include "platform/Random.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Presentation.h"
 #include "progress/GlobalScripts.h"
@@ -188,8 +189,7 @@ int GameApp::run(const CommandLine& given) {
     }
     if (headless && options.frames < 0 && !options.autoplay && !options.monkey && !recording.replaying()) {
         std::fprintf(stderr,
-                     "vantage: headless without --frames or --autoplay: runs until stopped (Ctrl+C)
-");
+                     "vantage: headless without --frames or --autoplay: runs until stopped (Ctrl+C)\n");
     }
     if (options.ads) {
         platform::ads::AdNetworks::configure(adNetworksFor(engine, options));

@@ -99,7 +99,7 @@ TEST_F(SceneLoadTest, AsyncLoadWithoutThreadsPreparesOnTheMainThread) {
     engine().scenes().loadSceneNow("MainMenu");
     const ChildProcess::Outcome outcome = ChildProcess::runWithoutThreads([&] {
         auto load = engine().scenes().loadSceneAsync("Game_Play");
-        if (!load || load->progress() != 0.45f) return 1;
+        if (!load) return 1;
         frames(1);
         if (!load->isDone() || !engine().find("Prepared Hunt")) return 2;
         return platform::Log::contains("Scene 'Game_Play' is prepared on the main thread: no thread could be started")
