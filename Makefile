@@ -1,5 +1,6 @@
 # Vantage: the two commands that matter are `make play` and `make test`.
-# make test: plain build and tests, then ASan+UBSan, then the threaded tests under ThreadSanitizer.
+# make test: the format check, plain build and tests, then ASan+UBSan, then the threaded tests under ThreadSanitizer.
+# make format rewrites src/ tests/ bench/ to .clang-format; make lint runs clang-tidy over them.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -14,7 +15,7 @@ TSAN_TESTS = tests/platform/core/platform_core_tests:MainThreadQueue*:SceneLoad*
 	tests/scenes/gameplay/scenes_gameplay_tests:AdBreak*
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test test-plain test-sanitized test-tsan bench clean
+.PHONY: deps configure build play test test-plain test-sanitized test-tsan bench clean format format-check lint
 
 deps:
 	@bash scripts/install-deps.sh
@@ -39,7 +40,7 @@ test-sanitized: deps
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
 
-test: test-plain test-sanitized test-tsan
+test: format-check test-plain test-sanitized test-tsan
 
 test-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DVANTAGE_TSAN=ON -DVANTAGE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
@@ -49,6 +50,16 @@ test-tsan: deps
 		echo "test-tsan: $$exe --gtest_filter=$$filter"; \
 		TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_BUILD)/$$exe --gtest_filter="$$filter" --gtest_brief=1; \
 	done
+
+format: deps
+	@JOBS=$(JOBS) bash scripts/format.sh fix
+
+format-check: deps
+	@JOBS=$(JOBS) bash scripts/format.sh check
+
+# LINT=changed lints only the files changed since main.
+lint: configure
+	@JOBS=$(JOBS) bash scripts/lint.sh $(BUILD) $(if $(filter changed,$(LINT)),--changed)
 
 bench: build
 	@bash scripts/bench.sh $(BUILD)

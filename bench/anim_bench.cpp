@@ -32,11 +32,11 @@ constexpr float kStep = 1.0f / 60.0f;
 const char* const kPartNames[kParts] = {"Head", "Neck", "Body", "Tail", "LegFL", "LegFR", "LegBL", "LegBR"};
 
 glm::vec3 partPosition(int part, float t, float gait) {
-    return {0.1f * part, std::sin(6.2831853f * t + part) * 0.05f * gait, 0.0f};
+    return {0.1f * static_cast<float>(part), std::sin(6.2831853f * t + static_cast<float>(part)) * 0.05f * gait, 0.0f};
 }
 
 glm::quat partRotation(int part, float t, float gait) {
-    return platform::Transform::euler({std::sin(6.2831853f * t + part) * 20.0f * gait, 0.0f, 0.0f});
+    return platform::Transform::euler({std::sin(6.2831853f * t + static_cast<float>(part)) * 20.0f * gait, 0.0f, 0.0f});
 }
 
 platform::anim::AnimationClip gaitClip(const char* name, float length, float gait) {

@@ -43,7 +43,7 @@ std::unique_ptr<platform::Engine> hunt() {
     SceneCatalog::registerAll(engine->scenes());
     GlobalScripts::CurrLevelIndex = kLevel;
     Game_Controller::Forest = true;
-    engine->scenes().loadSceneNow(scenes::GamePlayScene::kName);
+    if (!engine->scenes().loadSceneNow(scenes::GamePlayScene::kName)) return nullptr;
     engine->runFrame();
     if (GamePlay_UI_Handler::instance) GamePlay_UI_Handler::instance->OnObjectiveOk();
     return engine;

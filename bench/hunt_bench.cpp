@@ -3,6 +3,7 @@
 // DamageManager (with their organ objects), next to an engine frame with no
 // objects at all.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,7 +77,7 @@ int main() {
         engine.scenes().registerScene(
             {"Game_Play", 2, [](Engine& e, const std::shared_ptr<void>&) { buildHunt(e); }, {}});
         GlobalScripts::CurrLevelIndex = kLevel;
-        engine.scenes().loadSceneNow("Game_Play");
+        if (!engine.scenes().loadSceneNow("Game_Play")) std::abort();
         engine.runFrame();  // start hooks: spawning and briefing
         GamePlay_UI_Handler::instance->OnObjectiveOk();
         if (LevelsContoller::instance->spawnedCount() != kAnimals) {

@@ -2,6 +2,7 @@
 // window's frame rate under Xvfb and the memory the hunt holds.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -42,7 +43,7 @@ std::unique_ptr<platform::Engine> huntEngine(bool headless, int level) {
 }
 
 void startPlay(platform::Engine& engine) {
-    engine.scenes().loadSceneNow(scenes::GamePlayScene::kName);
+    if (!engine.scenes().loadSceneNow(scenes::GamePlayScene::kName)) std::abort();
     engine.runFrame();
     if (GamePlay_UI_Handler::instance) GamePlay_UI_Handler::instance->OnObjectiveOk();
     for (int i = 0; i < 120; ++i) engine.runFrame();  // animals under way
@@ -67,7 +68,7 @@ int main() {
     {
         auto engine = huntEngine(true, 0);
         buildMs = medianSeconds(9, [&] {
-            engine->scenes().loadSceneNow(scenes::GamePlayScene::kName);
+            if (!engine->scenes().loadSceneNow(scenes::GamePlayScene::kName)) std::abort();
         }) * 1e3;
     }
 

@@ -71,8 +71,8 @@ int main() {
     const double rawNoiseMs = 1e3 * medianSeconds(kRepeats, [&] {
         for (int r = 0; r < HuntTerrain::kSamples; ++r) {
             for (int c = 0; c < HuntTerrain::kSamples; ++c) {
-                raw[static_cast<std::size_t>(r) * HuntTerrain::kSamples + c] =
-                    stb_perlin_fbm_noise3(c * 0.018f, 0.37f, r * 0.018f, 2.0f, 0.5f, 4);
+                raw[static_cast<std::size_t>(r) * HuntTerrain::kSamples + static_cast<std::size_t>(c)] =
+                    stb_perlin_fbm_noise3(static_cast<float>(c) * 0.018f, 0.37f, static_cast<float>(r) * 0.018f, 2.0f, 0.5f, 4);
             }
         }
     });

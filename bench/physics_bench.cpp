@@ -41,7 +41,7 @@ void buildWorld(Engine& engine) {
     std::vector<float> heights(kSamples * kSamples);
     for (int r = 0; r < kSamples; ++r) {
         for (int c = 0; c < kSamples; ++c)
-            heights[r * kSamples + c] = terrainHeight(c * kSpacing, r * kSpacing);
+            heights[static_cast<std::size_t>(r * kSamples + c)] = terrainHeight(static_cast<float>(c) * kSpacing, static_cast<float>(r) * kSpacing);
     }
     engine.createObject("terrain")->addComponent<HeightfieldCollider>()->setHeights(
         kSamples, kSamples, kSpacing, std::move(heights));

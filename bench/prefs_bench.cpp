@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -160,7 +161,7 @@ Spread storeWritesToDisk(const fs::path& file) {
     for (int i = 0; i < kFlushedWrites; ++i) {
         const Clock::time_point start = Clock::now();
         store->setInt(kKeys[i % kKeyCount], i);
-        store->flush(std::chrono::seconds(10));
+        if (!store->flush(std::chrono::seconds(10))) std::abort();  // a flush that never came measures nothing
         samples.push_back(micros(Clock::now() - start));
     }
     return spread(std::move(samples));
@@ -187,7 +188,7 @@ void writesUnderALock(const fs::path& file, double& storeMaxUs, double& rawMs) {
     sqlite3_close(raw);
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    store->flush(std::chrono::seconds(10));
+    if (!store->flush(std::chrono::seconds(10))) std::abort();
 }
 
 }  // namespace

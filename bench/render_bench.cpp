@@ -76,7 +76,7 @@ void buildScene(Engine& engine) {
         GameObject* o = engine.createObject("Thing");
         o->transform().setPosition({x, ground(x, z), z});
         o->transform().setEulerAngles({0.0f, float(i * 37 % 360), 0.0f});
-        o->addComponent<MeshRenderer>(meshes[i % meshes.size()], materials[(i / 7) % materials.size()]);
+        o->addComponent<MeshRenderer>(meshes[static_cast<std::size_t>(i) % meshes.size()], materials[static_cast<std::size_t>(i / 7) % materials.size()]);
     }
 }
 

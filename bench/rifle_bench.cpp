@@ -70,7 +70,7 @@ GameObject* animal(Engine& engine, const glm::vec3& at, float yaw) {
 void buildWorld(Engine& engine) {
     std::vector<float> heights(kSamples * kSamples);
     for (int r = 0; r < kSamples; ++r) {
-        for (int c = 0; c < kSamples; ++c) heights[r * kSamples + c] = terrainHeight(c * kSpacing, r * kSpacing);
+        for (int c = 0; c < kSamples; ++c) heights[static_cast<std::size_t>(r * kSamples + c)] = terrainHeight(static_cast<float>(c) * kSpacing, static_cast<float>(r) * kSpacing);
     }
     GameObject* terrain = engine.createObject("terrain");
     terrain->setTag("scene");
@@ -211,7 +211,7 @@ int main() {
     platform::Transform& eye = rig.aimRay->transform();
     std::vector<glm::quat> looks;
     for (int i = 0; i < 400; ++i) {
-        looks.push_back(platform::Transform::euler({2.0f + 10.0f * (i % 7) / 6.0f, -60.0f + 120.0f * i / 400.0f, 0.0f}));
+        looks.push_back(platform::Transform::euler({2.0f + 10.0f * static_cast<float>(i % 7) / 6.0f, -60.0f + 120.0f * static_cast<float>(i) / 400.0f, 0.0f}));
     }
     auto aimAll = [&] {
         for (const glm::quat& q : looks) {

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         for (int level = 0; level < kLevels; ++level) {
             // Home from the last level into the menu, as a player going on
             // to the next level would, and a moment there.
-            if (GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance) {
+            if (GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance.get()) {
                 flow->OnTapHome();
                 for (int f = 0; f < kMenuFrames; ++f) engine.runFrame();
             }

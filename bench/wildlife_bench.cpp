@@ -30,7 +30,7 @@ void layHills(platform::Engine& engine) {
     std::vector<float> heights;
     heights.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
     for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) heights.push_back(hills(-kHalfMap + c, -kHalfMap + r));
+        for (int c = 0; c < n; ++c) heights.push_back(hills(-kHalfMap + static_cast<float>(c), -kHalfMap + static_cast<float>(r)));
     }
     platform::GameObject* ground = engine.createObject("Terrain");
     ground->transform().setPosition({-kHalfMap, 0.0f, -kHalfMap});
@@ -47,7 +47,8 @@ double herdFrame(bool wandering) {
     for (int i = 0; i < 24; ++i) {
         const AnimalKind kind = kAllAnimalKinds[static_cast<std::size_t>(i % 12)];
         platform::GameObject* tpl = AnimalTemplates::build(engine, kind);
-        const glm::vec3 at(-100.0f + 9.0f * i, hills(-100.0f + 9.0f * i, 20.0f) + 0.5f, 20.0f);
+        const float x = -100.0f + 9.0f * static_cast<float>(i);
+        const glm::vec3 at(x, hills(x, 20.0f) + 0.5f, 20.0f);
         const glm::quat facing(1.0f, 0.0f, 0.0f, 0.0f);
         herd.push_back(engine.instantiate(*tpl, nullptr, &at, &facing)->getComponent<Enemy>());
     }

@@ -20,7 +20,7 @@ using platform::Prefs;
 using platform::formatText;
 namespace sdk = platform::ads;
 
-AdmobAds* AdmobAds::instance = nullptr;
+platform::Ref<AdmobAds> AdmobAds::instance;
 bool AdmobAds::initialized = false;
 
 namespace {
@@ -127,6 +127,7 @@ void AdmobAds::OnVexilAdsShowStart(const std::string&) {}
 void AdmobAds::OnVexilAdsShowClick(const std::string&) {}
 
 void AdmobAds::OnVexilAdsShowComplete(const std::string& placementId, sdk::VexilAdsShowCompletionState state) {
+    // NOLINTNEXTLINE(bugprone-branch-clone): false positive, the branches log different texts
     if (state == sdk::VexilAdsShowCompletionState::Skipped) {
         Log::error("The " + placementId + " did not finish due to skip.");
     } else if (state == sdk::VexilAdsShowCompletionState::Unknown) {
@@ -174,7 +175,7 @@ void AdmobAds::requestInterstital() {
     sdk::InterstitialAd::load(
         InterstitialAdID, requestWith({}),
         onMainThread<std::shared_ptr<sdk::InterstitialAd>, std::optional<sdk::LoadAdError>>(
-            [this](std::shared_ptr<sdk::InterstitialAd> ad, std::optional<sdk::LoadAdError> error) {
+            [this](std::shared_ptr<sdk::InterstitialAd> ad, const std::optional<sdk::LoadAdError>& error) {
                 if (!ad || error) {
                     Log::error("interstitial ad failed to load an ad with error : " +
                                (error ? error->toString() : std::string()));
@@ -213,7 +214,7 @@ void AdmobAds::loadRewardVideo() {
     Log::info("Loading the rewarded ad.");
     sdk::RewardedAd::load(rewarded_Ad_ID, requestWith({}),
                           onMainThread<std::shared_ptr<sdk::RewardedAd>, std::optional<sdk::LoadAdError>>(
-                              [this](std::shared_ptr<sdk::RewardedAd> ad, std::optional<sdk::LoadAdError> error) {
+                              [this](std::shared_ptr<sdk::RewardedAd> ad, const std::optional<sdk::LoadAdError>& error) {
                                   if (!ad || error) {
                                       Log::error("Rewarded ad failed to load an ad with error : " +
                                                  (error ? error->toString() : std::string()));

@@ -8,6 +8,7 @@
 #include "ads/UserConsent.h"
 #include "platform/Component.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/ads/VexilAdsListeners.h"
 #include "progress/PrefKeys.h"
@@ -34,7 +35,7 @@ class AdmobAds : public platform::ComponentOf<AdmobAds>,
                  public platform::ads::IVexilAdsLoadListener,
                  public platform::ads::IVexilAdsShowListener {
 public:
-    static AdmobAds* instance;
+    static platform::Ref<AdmobAds> instance;
     // True once both SDK initialisations have been asked for.
     static bool initialized;
 

@@ -8,7 +8,7 @@
 #include "platform/ads/VexilAds.h"
 #include "platform/prefs/Prefs.h"
 
-admanager* admanager::instance = nullptr;
+platform::Ref<admanager> admanager::instance;
 
 namespace {
 const platform::StaticState::Registration registration(&admanager::resetStatics);
@@ -16,7 +16,7 @@ const platform::StaticState::Registration registration(&admanager::resetStatics)
 // Runs op on the AdmobAds singleton when there is one.
 template <class Op>
 void withAds(Op op) {
-    if (AdmobAds* ads = AdmobAds::instance) op(*ads);
+    if (AdmobAds* ads = AdmobAds::instance.get()) op(*ads);
 }
 
 bool secondaryReady() { return platform::ads::VexilAds::isInitialized(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 // A facade over AdmobAds for scene bindings (buttons): which network an
 // interstitial or rewarded ad is tried on first, and forwards of the banner
@@ -9,7 +10,7 @@
 // AdmobAds exists.
 class admanager : public platform::ComponentOf<admanager> {
 public:
-    static admanager* instance;
+    static platform::Ref<admanager> instance;
 
     bool AdmobPriorityInter = false;
     bool VexilPriorityInter = false;

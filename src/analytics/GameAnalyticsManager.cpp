@@ -11,7 +11,7 @@ using platform::Log;
 using platform::analytics::Analytics;
 using platform::analytics::AnalyticsParameters;
 
-GameAnalyticsManager* GameAnalyticsManager::instance = nullptr;
+platform::Ref<GameAnalyticsManager> GameAnalyticsManager::instance;
 
 namespace {
 const platform::StaticState::Registration registration(&GameAnalyticsManager::resetStatics);

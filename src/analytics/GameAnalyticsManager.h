@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 // Sends the game's named events to the analytics service and writes one log
 // line with the result of each. Every creation sends a session start (a
@@ -11,7 +12,7 @@
 // length in real seconds since the start. The fields are the event names.
 class GameAnalyticsManager : public platform::ComponentOf<GameAnalyticsManager> {
 public:
-    static GameAnalyticsManager* instance;
+    static platform::Ref<GameAnalyticsManager> instance;
 
     std::string session_start = "session_start";
     std::string level_start = "level_start";  // followed by the level number

@@ -150,7 +150,7 @@ void AutoplayDriver::onFrame() {
         return;
     }
     // A new hunt scene (restart, next level) starts a fresh account.
-    const GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance;
+    const GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance.get();
     const std::uint64_t scene = flow ? flow->gameObject().handle().key() : 0;
     if (scene != hunt_) {
         hunt_ = scene;
@@ -176,7 +176,7 @@ void AutoplayDriver::onFrame() {
 }
 
 void AutoplayDriver::countHits() {
-    const LevelsContoller* setup = LevelsContoller::instance;
+    const LevelsContoller* setup = LevelsContoller::instance.get();
     if (!setup) return;
     for (const platform::ObjectRef& ref : setup->Animals) {
         GameObject* animal = ref.get();
@@ -243,7 +243,7 @@ GameObject* AutoplayDriver::chooseTarget(const glm::vec3& eye) {
         const DamageManager* health = animal->getComponent<DamageManager>();
         return !(health && health->isDead);
     };
-    const LevelsContoller* setup = LevelsContoller::instance;
+    const LevelsContoller* setup = LevelsContoller::instance.get();
     // An animal coming at the player is taken before any other, the nearest
     // first, whatever was being tried (ChargerWatch).
     std::vector<GameObject*> alive;

@@ -43,7 +43,7 @@ void AutoplayThermal::onFrame() {
 
 bool AutoplayThermal::helps() const {
     if (platform::render::RenderSettings::fog()) return true;
-    const LevelsContoller* setup = LevelsContoller::instance;
+    const LevelsContoller* setup = LevelsContoller::instance.get();
     GameObject* eye = engine().find("FPSCamera");
     if (!setup || !eye) return false;
     float nearest = 1e30f;

@@ -37,7 +37,7 @@ public:
     std::optional<double> adFill;
 
     // Fills the fields from argv; returns an error line, or nothing when all is well.
-    std::optional<std::string> parse(const std::vector<std::string>& args);
+    [[nodiscard]] std::optional<std::string> parse(const std::vector<std::string>& args);
 
     static std::string usage();
 };

@@ -209,7 +209,7 @@ int GameApp::run(const CommandLine& given) {
         first = "Game_Play";
     }
     recording.start(engine, options);
-    engine.scenes().loadSceneNow(first);
+    if (!engine.scenes().loadSceneNow(first)) return 2;  // the error line is out
     if (options.autoplay) {
         platform::GameObject* player = engine.createObject("Autoplay");
         engine.markSurvivesLoads(player);

@@ -73,7 +73,7 @@ float MonkeyDriver::real(float low, float high) {
     return std::uniform_real_distribution<float>(low, high)(random_);
 }
 
-void MonkeyDriver::note(std::string what) {
+void MonkeyDriver::note(const std::string& what) {
     recent_.push_back("#" + std::to_string(actionsDone_) + " " + what);
     if (recent_.size() > kRecentActions) recent_.pop_front();
 }

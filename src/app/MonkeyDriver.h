@@ -39,7 +39,7 @@ class MonkeyDriver : public platform::EngineSystem {
   private:
     void act(platform::Engine& engine);
     void finish(platform::Engine& engine, const std::string& verdict);
-    void note(std::string what);
+    void note(const std::string& what);
     int between(int low, int high);  // inclusive
     float real(float low, float high);
 

@@ -14,12 +14,12 @@
 
 std::optional<std::string> PlayInvariants::check(platform::Engine& engine) {
     std::size_t rifles = 0;
-    for (const Gun* gun : engine.findObjectsOfType<Gun>()) rifles += gun->isActiveAndEnabled() ? 1 : 0;
+    for (const Gun* gun : engine.findObjectsOfType<Gun>()) rifles += gun->isActiveAndEnabled() ? 1u : 0u;
     if (rifles > 1) return std::to_string(rifles) + " live rifles";
 
     const float scale = platform::Time::timeScale();
     if (!std::isfinite(scale) || scale < 0.0f || scale > 1.0f) return "time scale " + std::to_string(scale);
-    if (GamePlay_UI_Handler::instance == nullptr && scale != 1.0f) {
+    if (GamePlay_UI_Handler::instance.get() == nullptr && scale != 1.0f) {
         return "time scale " + std::to_string(scale) + " outside the hunt";
     }
     if (scale < kHeld) {

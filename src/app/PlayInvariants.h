@@ -22,7 +22,7 @@ class PlayInvariants {
     static constexpr int kLastLevel = 40;
 
     // The first rule broken, described in one line; nothing when all hold.
-    std::optional<std::string> check(platform::Engine& engine);
+    [[nodiscard]] std::optional<std::string> check(platform::Engine& engine);
 
   private:
     bool seenUnlocked_ = false;

@@ -117,6 +117,7 @@ std::optional<std::string> RunRecording::finish(platform::Engine& engine) {
     }
     if (playback_) {
         const std::uint64_t recorded = playback_->recording().frames.size();
+        // NOLINTNEXTLINE(bugprone-branch-clone): false positive, the branches log different texts
         if (!playback_->complete()) {
             platform::Log::info("Replay stopped at frame " + std::to_string(playback_->framesPlayed()) + " of " +
                                 std::to_string(recorded));

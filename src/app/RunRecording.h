@@ -40,7 +40,7 @@ public:
     // First of all: reads and checks the recording to replay and takes its
     // choices into options, or creates the file to record to. An error line
     // when that fails (nothing has been written then).
-    std::optional<std::string> prepare(CommandLine& options);
+    [[nodiscard]] std::optional<std::string> prepare(CommandLine& options);
     bool replaying() const { return replay_.has_value() || playback_ != nullptr; }
     // A replay opens its window at the recorded size.
     void adjust(platform::window::PresentationOptions& presentation) const;
@@ -51,7 +51,7 @@ public:
     // After the run: closes the recording, or checks how the replay ended. An
     // error line when the file could not be written or the replay went
     // another way than the recorded run.
-    std::optional<std::string> finish(platform::Engine& engine);
+    [[nodiscard]] std::optional<std::string> finish(platform::Engine& engine);
 
 private:
     std::optional<platform::replay::Recording> replay_;

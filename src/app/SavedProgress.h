@@ -18,7 +18,7 @@ class SavedProgress {
     // one line, when the folder is held by another copy or cannot be used
     // (not creatable, no store can be read or made in it). A store that
     // cannot be written still opens: the game plays with what it holds.
-    static std::unique_ptr<SavedProgress> open(const std::optional<std::filesystem::path>& dataDir,
+    [[nodiscard]] static std::unique_ptr<SavedProgress> open(const std::optional<std::filesystem::path>& dataDir,
                                                std::string& error);
     // Saves what is queued (waiting at most Prefs::kQuitBudget), uninstalls
     // the store, then lets the folder go.

@@ -191,7 +191,7 @@ void Guns_Selection::textoff() {
 }
 
 void Guns_Selection::sendGunPurchaseReport() const {
-    if (GameAnalyticsManager* analytics = GameAnalyticsManager::instance) analytics->SendGunPurchaseData(g_no);
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::instance.get()) analytics->SendGunPurchaseData(g_no);
 }
 
 void Guns_Selection::showOwned() {

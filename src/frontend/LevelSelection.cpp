@@ -40,13 +40,13 @@ void setActiveAt(const std::vector<ObjectRef>& list, std::size_t i, bool on) {
 void LevelSelection::resetStatics() { AnimalName.clear(); }
 
 void LevelSelection::onEnable() {
-    if (AdmobAds* ads = AdmobAds::instance) ads->reqBannerAdBottomRight();
+    if (AdmobAds* ads = AdmobAds::instance.get()) ads->reqBannerAdBottomRight();
     setActive(BackMain, true);
     Start_();
 }
 
 void LevelSelection::onDisable() {
-    if (AdmobAds* ads = AdmobAds::instance) ads->hideBannerBottomRight();
+    if (AdmobAds* ads = AdmobAds::instance.get()) ads->hideBannerBottomRight();
     if (platform::ui::Button* start = Start_button.get()) start->setInteractable(false);
 }
 

@@ -19,7 +19,7 @@ std::string fpsDisplay::text(float seconds) {
 }
 
 platform::ui::Rect fpsDisplay::rect(int width, int height) {
-    return {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height * 2 / 100)};
+    return {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height * 2 / 100)};  // NOLINT(bugprone-integer-division): whole pixels
 }
 
 platform::ui::GuiStyle fpsDisplay::style(int height) {

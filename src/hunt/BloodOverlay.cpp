@@ -25,7 +25,7 @@ float hash(int x, int y, std::uint32_t seed) {
 float noise(float x, float y, float cell, std::uint32_t seed) {
     const float fx = x / cell, fy = y / cell;
     const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
-    const float u = fx - ix, v = fy - iy;
+    const float u = fx - static_cast<float>(ix), v = fy - static_cast<float>(iy);
     const float su = u * u * (3 - 2 * u), sv = v * v * (3 - 2 * v);
     const float a = hash(ix, iy, seed), b = hash(ix + 1, iy, seed), c = hash(ix, iy + 1, seed),
                 d = hash(ix + 1, iy + 1, seed);
@@ -34,28 +34,29 @@ float noise(float x, float y, float cell, std::uint32_t seed) {
 
 std::shared_ptr<platform::ui::Sprite> draw(int width, int height) {
     auto sprite = platform::ui::Sprite::create("BloodOverlay", width, height, {0, 0, 0, 0});
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             // 0 in the middle, 1 at the edges (an ellipse fitted to the picture).
-            const float dx = (x + 0.5f) / w * 2.0f - 1.0f, dy = (y + 0.5f) / h * 2.0f - 1.0f;
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const float dx = (fx + 0.5f) / w * 2.0f - 1.0f, dy = (fy + 0.5f) / h * 2.0f - 1.0f;
             const float edge = std::sqrt(dx * dx * 0.8f + dy * dy * 0.8f);
-            const float ragged = edge + 0.28f * (noise(x, y, w * 0.06f, 7) - 0.5f) +
-                                 0.12f * (noise(x, y, w * 0.015f, 9) - 0.5f);
+            const float ragged = edge + 0.28f * (noise(fx, fy, w * 0.06f, 7) - 0.5f) +
+                                 0.12f * (noise(fx, fy, w * 0.015f, 9) - 0.5f);
             float a = std::clamp((ragged - 0.62f) / 0.3f, 0.0f, 1.0f);
             // A few drips running down from the top edge, thinning as they go.
-            const float column = noise(static_cast<float>(x), 0.0f, w * 0.02f, 13);
+            const float column = noise(fx, 0.0f, w * 0.02f, 13);
             if (column > 0.72f) {
                 const float strength = (column - 0.72f) / 0.28f;
                 const float length = strength * 0.45f * h;
-                const float along = static_cast<float>(y) / std::max(1.0f, length);
+                const float along = fy / std::max(1.0f, length);
                 if (along < 1.0f && strength > 0.25f + 0.5f * along)
                     a = std::max(a, 0.8f * (1.0f - along * along));
             }
             // Darker where thick, a brighter red where thin.
-            const float shade = 0.45f + 0.35f * (1.0f - a) + 0.1f * noise(x, y, w * 0.02f, 21);
-            const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+            const float shade = 0.45f + 0.35f * (1.0f - a) + 0.1f * noise(fx, fy, w * 0.02f, 21);
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
             rgba[i + 0] = static_cast<std::uint8_t>(std::lround(std::min(1.0f, shade) * 200.0f));
             rgba[i + 1] = static_cast<std::uint8_t>(std::lround(shade * 12.0f));
             rgba[i + 2] = static_cast<std::uint8_t>(std::lround(shade * 10.0f));

@@ -49,7 +49,7 @@ bool DamageManager::hasLiveTemplate() const {
 void DamageManager::Dead(int suffix) {
     if (!isDead) {
         ++KilledAnimal;
-        if (GamePlay_UI_Handler* ui = GamePlay_UI_Handler::instance) ui->Complete_level();
+        if (GamePlay_UI_Handler* ui = GamePlay_UI_Handler::instance.get()) ui->Complete_level();
         isDead = true;
     }
     GameObject& self = gameObject();

@@ -6,7 +6,7 @@
 
 void EscapePause::onFrame() {
     if (!platform::input::Input::getKeyDown(platform::input::Key::Escape)) return;
-    GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance;
+    GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance.get();
     if (!flow) return;
     if (flow->pausedPanel && flow->pausedPanel->activeInHierarchy()) {
         flow->OnTapResume();

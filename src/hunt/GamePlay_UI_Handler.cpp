@@ -29,7 +29,7 @@ using platform::Time;
 using platform::audio::AudioListener;
 namespace keys = progress::keys;
 
-GamePlay_UI_Handler* GamePlay_UI_Handler::instance = nullptr;
+platform::Ref<GamePlay_UI_Handler> GamePlay_UI_Handler::instance;
 bool GamePlay_UI_Handler::AnimalDected = false;
 const int* GamePlay_UI_Handler::SelectedRifle = nullptr;
 
@@ -53,10 +53,10 @@ void setLabel(const platform::ObjectRef& ref, const char* text) {
 
 // Whether an interstitial is really shown is decided by the ad component.
 void requestInterstitial() {
-    if (AdmobAds* ads = AdmobAds::instance) ads->showVexilInterstitialAd();
+    if (AdmobAds* ads = AdmobAds::instance.get()) ads->showVexilInterstitialAd();
 }
 
-GameAnalyticsManager* analytics() { return GameAnalyticsManager::instance; }
+GameAnalyticsManager* analytics() { return GameAnalyticsManager::instance.get(); }
 
 // Every entry off, then the selected one on.
 void showOnly(const std::vector<platform::ObjectRef>& objects, int selected) {
@@ -118,7 +118,7 @@ void GamePlay_UI_Handler::onStart() {
     if (!LevelBriefing::covers(level)) return;
     // The set-up's creation hook has run, so its time table is there.
     float timeLimit = 0.0f;
-    const LevelsContoller* setup = LevelsContoller::instance;
+    const LevelsContoller* setup = LevelsContoller::instance.get();
     if (setup && level < static_cast<int>(setup->TimeCount.size())) {
         timeLimit = setup->TimeCount[static_cast<std::size_t>(level)];
     } else if (Timer::timemanager) {
@@ -228,7 +228,8 @@ void GamePlay_UI_Handler::Level_Completed() {
     }
     if (auto* events = analytics()) events->SendLevelWinData(GlobalScripts::CurrLevelIndex, Prefs::getInt(keys::Coins));
     // The outcome is what the player sees as saved: it is on disk before the panel is drawn.
-    Prefs::flush();
+    // A disk slower than the budget fails nothing: the writer goes on with the save.
+    static_cast<void>(Prefs::flush());
 }
 
 void GamePlay_UI_Handler::Level_Failed() {
@@ -242,7 +243,7 @@ void GamePlay_UI_Handler::Level_Failed() {
         events->SendLevelFailureData(GlobalScripts::CurrLevelIndex, Prefs::getInt(keys::Coins),
                                      DamageManager::KilledAnimal);
     }
-    Prefs::flush();
+    static_cast<void>(Prefs::flush());  // as at a win
 }
 
 void GamePlay_UI_Handler::OnTapPause() {

@@ -24,7 +24,7 @@ class Text;
 // skipped while there is none.
 class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
   public:
-    static GamePlay_UI_Handler* instance;
+    static platform::Ref<GamePlay_UI_Handler> instance;
     // Unused by the game; kept with the scene's fields.
     static bool AnimalDected;
     // The armoury's selected rifle number (Guns_Selection::g_no), wired by the

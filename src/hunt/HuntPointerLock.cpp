@@ -5,7 +5,7 @@
 #include "platform/Screen.h"
 
 void HuntPointerLock::onFrame() {
-    const GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance;
+    const GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance.get();
     // An overlay that holds the game (an ad) needs the pointer for its controls.
     platform::Screen::setPointerLocked(flow && !flow->coveredByPanel() && !engine().gameHeld());
 }

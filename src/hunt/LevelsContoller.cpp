@@ -22,7 +22,7 @@
 using platform::GameObject;
 using platform::ObjectRef;
 
-LevelsContoller* LevelsContoller::instance = nullptr;
+platform::Ref<LevelsContoller> LevelsContoller::instance;
 bool LevelsContoller::Played_once = false;
 bool LevelsContoller::isReached = false;
 
@@ -116,7 +116,7 @@ void LevelsContoller::Target_Instantiater() {
     Animals.assign(static_cast<std::size_t>(Total_TargetCount), ObjectRef());
     for (int n = 0; n < Total_TargetCount; ++n) EnemyGenerator(n);
     if (spawned_ < Total_TargetCount) {
-        if (GamePlay_UI_Handler* ui = GamePlay_UI_Handler::instance) {
+        if (GamePlay_UI_Handler* ui = GamePlay_UI_Handler::instance.get()) {
             const auto level = static_cast<std::size_t>(GlobalScripts::CurrLevelIndex);
             if (level < ui->kills.size() && ui->kills[level] > spawned_) ui->kills[level] = spawned_;
         }

@@ -38,7 +38,7 @@ class Image;
 // spawned, so the level can still be won.
 class LevelsContoller : public platform::ComponentOf<LevelsContoller> {
   public:
-    static LevelsContoller* instance;
+    static platform::Ref<LevelsContoller> instance;
     // Unused by the game; kept with the scene's fields.
     static bool Played_once;
     static bool isReached;
@@ -100,7 +100,8 @@ class LevelsContoller : public platform::ComponentOf<LevelsContoller> {
     void EnemyGenerator(int animalCount);
     void ActiveMainPlayer(platform::GameObject* player);
 
-    // The child of TargetsObject the level's animals are copied from.
+    // The child of TargetsObject the level's animals are copied from: the
+    // level's own, except levels 13 and 14, which reuse those of levels 0 and 1.
     static int templateIndex(int level);
     // Animals placed by the last Target_Instantiater.
     int spawnedCount() const { return spawned_; }

@@ -17,7 +17,7 @@
 using platform::GameObject;
 using platform::ObjectRef;
 
-ObjectiveHandler* ObjectiveHandler::instance = nullptr;
+platform::Ref<ObjectiveHandler> ObjectiveHandler::instance;
 
 namespace {
 const platform::StaticState::Registration registration(&ObjectiveHandler::resetStatics);

@@ -23,7 +23,7 @@ class Text;
 // or objective.
 class ObjectiveHandler : public platform::ComponentOf<ObjectiveHandler> {
   public:
-    static ObjectiveHandler* instance;
+    static platform::Ref<ObjectiveHandler> instance;
 
     std::vector<Level> AllObjectives;
     platform::Ref<platform::ui::Image> toFade;

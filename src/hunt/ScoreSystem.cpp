@@ -5,7 +5,7 @@
 #include "platform/prefs/Prefs.h"
 #include "progress/PrefKeys.h"
 
-ScoreSystem* ScoreSystem::instance = nullptr;
+platform::Ref<ScoreSystem> ScoreSystem::instance;
 
 namespace {
 const platform::StaticState::Registration registration(&ScoreSystem::resetStatics);

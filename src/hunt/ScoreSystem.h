@@ -1,13 +1,14 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 // Rates a shot by the body part hit and the distance band, and keeps the
 // running total in the saved "totalScore". One instance per run: the first
 // one to start survives scene loads, later copies remove their object.
 class ScoreSystem : public platform::ComponentOf<ScoreSystem> {
   public:
-    static ScoreSystem* instance;
+    static platform::Ref<ScoreSystem> instance;
 
     // Base 100 for body part 0, else 200, times the distance band's factor.
     float GetScore(int bodyPartMultiplier, int distanceMultiplier) const;

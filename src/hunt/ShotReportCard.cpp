@@ -31,7 +31,7 @@ int distanceBand(float distance) {
 }  // namespace
 
 void ShotReportCard::ReportKill(std::string_view zone, int zoneCode, float distance) {
-    ScoreSystem* score = ScoreSystem::instance;
+    ScoreSystem* score = ScoreSystem::instance.get();
     if (!score) return;
     const int band = distanceBand(distance);
     const float points = score->GetScore(zoneCode, band);

@@ -45,6 +45,6 @@ void Timer::onFrame() {
     if (time <= 0.0f && !GlobalScripts::timeOver) {
         GlobalScripts::timeOver = true;
         if (platform::GameObject* notice = Timeup.get()) notice->setActive(true);
-        if (GamePlay_UI_Handler* ui = GamePlay_UI_Handler::instance) ui->Level_Failed();
+        if (GamePlay_UI_Handler* ui = GamePlay_UI_Handler::instance.get()) ui->Level_Failed();
     }
 }

@@ -10,7 +10,7 @@
 void TotalScoreLabel::onStart() {
     platform::ui::Text* text = label.get();
     if (!text) return;
-    const float total = ScoreSystem::instance ? ScoreSystem::instance->GetTotalScore() : 0.0f;
+    const float total = ScoreSystem::instance.get() ? ScoreSystem::instance->GetTotalScore() : 0.0f;
     char line[48];
     std::snprintf(line, sizeof line, "Total score: %.0f", static_cast<double>(total));
     text->setText(line);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -20,18 +21,35 @@ LogState& state() {
     return s;
 }
 
-void write(Log::Level level, std::string_view text) {
+// The repository root as this file was compiled: everything before src/platform/.
+std::string_view sourceRoot() {
+    constexpr std::string_view self = __FILE__;
+    constexpr std::size_t at = self.rfind("src/platform/");
+    return at == std::string_view::npos ? std::string_view() : self.substr(0, at);
+}
+
+void write(Log::Level level, std::string_view text, const char* file) {
+    std::string subsystem = Log::subsystemOf(file);
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.ring.size() == kCapacity) s.ring.pop_front();
-    s.ring.push_back({level, std::string(text)});
+    s.ring.push_back({level, std::move(subsystem), std::string(text)});
     if (s.echo) std::fprintf(stderr, "%s\n", Log::format(s.ring.back()).c_str());
 }
 
 }  // namespace
 
-void Log::info(std::string_view text) { write(Level::Info, text); }
-void Log::error(std::string_view text) { write(Level::Error, text); }
+void Log::info(std::string_view text, const char* file) { write(Level::Info, text, file); }
+void Log::error(std::string_view text, const char* file) { write(Level::Error, text, file); }
+
+std::string Log::subsystemOf(std::string_view file) {
+    const std::string_view root = sourceRoot();
+    if (root.empty() || !file.starts_with(root)) return {};
+    file.remove_prefix(root.size());
+    if (file.starts_with("src/")) file.remove_prefix(4);
+    const std::size_t slash = file.rfind('/');
+    return std::string(slash == std::string_view::npos ? std::string_view() : file.substr(0, slash));
+}
 
 std::vector<Log::Entry> Log::entries() {
     LogState& s = state();
@@ -54,7 +72,7 @@ std::size_t Log::count(std::string_view text) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     std::size_t n = 0;
-    for (const Entry& e : s.ring) n += e.text == text ? 1 : 0;
+    for (const Entry& e : s.ring) n += e.text == text ? 1u : 0u;
     return n;
 }
 

@@ -11,17 +11,28 @@ namespace platform {
 // error and into a bounded ring buffer that tests read: many log texts are part
 // of the game's behaviour. Safe to call from any thread (ad SDK callbacks log
 // from their own thread).
+//
+// Each entry also names the subsystem that wrote it: the folder of the calling
+// source file under src/ ("rifle", "platform/physics"), taken from the call
+// site, so the text itself stays exactly the game's.
 class Log {
 public:
     enum class Level { Info, Error };
 
     struct Entry {
         Level level;
+        std::string subsystem;
         std::string text;
     };
 
-    static void info(std::string_view text);
-    static void error(std::string_view text);
+    // file: the calling source file, filled in at the call site by the
+    // compiler (std::source_location needs a newer Clang than clang-tidy's).
+    static void info(std::string_view text, const char* file = __builtin_FILE());
+    static void error(std::string_view text, const char* file = __builtin_FILE());
+    // The subsystem of a source file: its folder relative to the repository's
+    // src/ (or relative to the repository for tests/ and bench/); "" when the
+    // file is outside the repository.
+    static std::string subsystemOf(std::string_view file);
 
     // Oldest first; at most capacity() entries are kept.
     static std::vector<Entry> entries();

@@ -46,14 +46,15 @@ public:
     bool hasScene(std::string_view name) const;
 
     // Request a load at the end of this frame. Unknown scenes log one error
-    // line and return false.
+    // line and return false; the caller carries on in the scene it is in, so
+    // the result may be left unread.
     bool loadScene(std::string_view name);
     bool loadScene(int buildIndex);
     std::shared_ptr<AsyncSceneLoad> loadSceneAsync(std::string_view name);
     std::shared_ptr<AsyncSceneLoad> loadSceneAsync(int buildIndex);
 
     // Load at once, outside the frame loop (start-up and tests).
-    bool loadSceneNow(std::string_view name);
+    [[nodiscard]] bool loadSceneNow(std::string_view name);
 
     const std::string& activeSceneName() const { return activeName_; }
     int activeSceneBuildIndex() const { return activeIndex_; }

@@ -12,7 +12,7 @@ namespace platform {
 // back rather than an exception.
 class Threads {
   public:
-    static std::optional<std::thread> start(std::function<void()> work);
+    [[nodiscard]] static std::optional<std::thread> start(std::function<void()> work);
 };
 
 }  // namespace platform

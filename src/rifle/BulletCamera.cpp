@@ -18,8 +18,8 @@ using platform::render::Camera;
 platform::Ref<BulletCamPreset> BulletCamera::handOut() const {
     if (presets.empty()) return {};
     const int n = static_cast<int>(presets.size());
-    if (randomPreset || presetIndex < 0 || presetIndex >= n) return presets[platform::Random::range(0, n)];
-    return presets[presetIndex];
+    if (randomPreset || presetIndex < 0 || presetIndex >= n) return presets[static_cast<std::size_t>(platform::Random::range(0, n))];
+    return presets[static_cast<std::size_t>(presetIndex)];
 }
 
 BulletCamera* BulletCamera::sceneCamera() {

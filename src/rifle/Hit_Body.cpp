@@ -3,5 +3,5 @@
 #include "hunt/GamePlay_UI_Handler.h"
 
 void Hit_Body::reward() {
-    if (GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance) flow->BodyShotScore();
+    if (GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance.get()) flow->BodyShotScore();
 }

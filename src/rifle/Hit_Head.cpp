@@ -3,5 +3,5 @@
 #include "hunt/GamePlay_UI_Handler.h"
 
 void Hit_Head::reward() {
-    if (GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance) flow->HeadShotScore();
+    if (GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance.get()) flow->HeadShotScore();
 }

@@ -71,15 +71,15 @@ Image* ScopeOverlay::build(platform::Engine& engine, GameObject& hud) {
 
 std::shared_ptr<platform::ui::Sprite> ScopeOverlay::lensSprite(int size) {
     auto sprite = platform::ui::Sprite::create("ScopeLens", size, size, {0, 0, 0, 0});
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 0);
-    const float c = (size - 1) * 0.5f;
-    const float radius = size * 0.485f;
-    const float fine = std::max(1.0f, size / 400.0f);  // half width of the fine wires
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
+    const float c = static_cast<float>(size - 1) * 0.5f;
+    const float radius = static_cast<float>(size) * 0.485f;
+    const float fine = std::max(1.0f, static_cast<float>(size) / 400.0f);  // half width of the fine wires
     const float thick = fine * 3.5f;                     // half width of the outer posts
     const float postStart = radius * 0.45f;              // posts end this far from the centre
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const float dx = x - c, dy = y - c;
+            const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c;
             const float r = std::sqrt(dx * dx + dy * dy);
             // Black beyond the lens, with a soft rim; the edge of the glass darkens.
             float alpha = std::clamp((r - radius) / 2.0f, 0.0f, 1.0f);
@@ -91,10 +91,10 @@ std::shared_ptr<platform::ui::Sprite> ScopeOverlay::lensSprite(int size) {
             if (r < radius && (onVertical || onHorizontal)) alpha = 1.0f;
             // Range dots along the fine wires.
             for (int k = 1; k <= 4; ++k) {
-                const float at = postStart * k / 5.0f;
+                const float at = postStart * static_cast<float>(k) / 5.0f;
                 if (std::hypot(ax - at, dy) < fine * 2.2f || std::hypot(dx, ay - at) < fine * 2.2f) alpha = 1.0f;
             }
-            rgba[(static_cast<std::size_t>(y) * size + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
+            rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4 + 3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
         }
     }
     sprite->setPixels(std::move(rgba));

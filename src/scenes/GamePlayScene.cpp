@@ -55,21 +55,22 @@ float chargeDistanceFor(AnimalKind kind, const RifleTraits& rifle) {
     const AnimalTemperament& t = temperamentOf(kind);
     if (t.aggression < platform::ai::kBold) return 0.0f;
     const float shots =
-        std::ceil(static_cast<float>(HuntBalance::hitPoints(kind)) / (3.0f * std::max(1, rifle.damage)));
+        std::ceil(static_cast<float>(HuntBalance::hitPoints(kind)) / (3.0f * static_cast<float>(std::max(1, rifle.damage))));
     const float cycle =
         (rifle.semiAuto ? rifle.fireRate : std::max(rifle.boltSeconds, rifle.cooldownTime)) + 0.6f;
     return std::clamp(t.runSpeed * (shots * cycle + 2.0f), 40.0f, 140.0f);
 }
 
-// Child k of the template holder is the animal of level k; levels 13 and 14
-// reuse the animals of levels 0 and 1. Only the level being played needs its
-// animal built: the other children are empty stand-ins that keep the order.
+// Child k of the template holder is the animal of level k, and a level's
+// animals are copied from child LevelsContoller::templateIndex(level). Only
+// that child needs its animal built: the others are empty stand-ins that keep
+// the order.
 // The hunt's animals run on the AI kit: they keep within range of the vantage
 // point (the farthest spawn point's distance, less a margin) and on the
 // terrain, and a charge comes on in the player's view.
 void buildTemplates(platform::Engine& engine, platform::GameObject& holder, int level, const glm::vec3& eye,
                     const RifleTraits& rifle) {
-    const int used = level == 13 ? 0 : (level == 14 ? 1 : level);
+    const int used = LevelsContoller::templateIndex(level);
     const AnimalKind kind = LevelTable::row(used).kind;
     AnimalTemplates::KitOptions options;
     options.rangeCentre = eye;

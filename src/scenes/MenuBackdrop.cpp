@@ -23,7 +23,7 @@ using namespace platform::render;
 namespace scenes {
 namespace {
 
-glm::vec4 rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+glm::vec4 rgb(int r, int g, int b) { return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f}; }
 
 // A bowl of meadow ringed by hills, flat where the hide and the armoury's
 // stand are (around the origin, at the stand's floor).

@@ -82,15 +82,15 @@ GameObject* SettingsScreen::build(platform::Engine& engine, GameObject& canvas) 
 
     // Ad choices, when the game runs with ads: no ads at all, and whether
     // the ads shown may be personalised.
-    if (AdmobAds* ads = AdmobAds::instance) {
+    if (AdmobAds* ads = AdmobAds::instance.get()) {
         switchRow(engine, *card, "RemoveAdsSwitch", "REMOVE ADS", -130, !ads->CanShowAds(), kAdRow)
             ->onValueChanged.addListener([](bool on) {
-                if (AdmobAds* a = AdmobAds::instance) a->RemoveAds(on);
+                if (AdmobAds* a = AdmobAds::instance.get()) a->RemoveAds(on);
             });
         switchRow(engine, *card, "ConsentSwitch", "PERSONAL ADS", 130,
                   ads->GetUserConsent() == UserConsent::Accept, kAdRow)
             ->onValueChanged.addListener([](bool on) {
-                if (AdmobAds* a = AdmobAds::instance) a->SetUserConsent(on);
+                if (AdmobAds* a = AdmobAds::instance.get()) a->SetUserConsent(on);
             });
     }
 

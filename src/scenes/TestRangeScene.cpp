@@ -18,7 +18,7 @@ using namespace platform::render;
 
 namespace {
 
-glm::vec4 rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+glm::vec4 rgb(int r, int g, int b) { return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f}; }
 
 float groundHeight(float x, float z) {
     const float hills = 2.2f * std::sin(x * 0.021f) * std::cos(z * 0.017f) + 1.1f * std::sin(x * 0.057f + z * 0.043f);

@@ -33,7 +33,7 @@ void ChangeAi::InstiateAggrasiveAnimal() {
     const DamageManager* passive = getComponent<DamageManager>();
     if (auto* aggressive = copy->getComponent<DamageManager>(); passive && aggressive)
         aggressive->hp = passive->hp;
-    if (LevelsContoller* setup = LevelsContoller::instance) {
+    if (LevelsContoller* setup = LevelsContoller::instance.get()) {
         for (platform::ObjectRef& animal : setup->Animals) {
             if (animal.get() == &gameObject()) animal = platform::ObjectRef(copy);
         }

@@ -41,7 +41,7 @@ void DamageCharacter::ApplyDamage(float damage) {
 }
 
 void DamageCharacter::receiveAttack(float damage) {
-    if (GamePlay_UI_Handler* ui = GamePlay_UI_Handler::instance) {
+    if (GamePlay_UI_Handler* ui = GamePlay_UI_Handler::instance.get()) {
         if (GameObject* overlay = ui->BloodImage.get()) {
             overlay->setActive(true);
             const platform::ObjectRef shown = ui->BloodImage;
@@ -75,17 +75,17 @@ void DamageCharacter::Death() {
     }
     if (gameObject().compareTag("Player")) {
         playOnce(deadSound);
-        if (GamePlay_UI_Handler* ui = GamePlay_UI_Handler::instance) ui->Level_Failed();
+        if (GamePlay_UI_Handler* ui = GamePlay_UI_Handler::instance.get()) ui->Level_Failed();
         PlayerDied = true;
         // After the report, so the failure panel sits over a paused game.
         platform::Time::setTimeScale(0.0f);
     }
     if (gameObject().compareTag("Enemy")) {
-        if (ObjectiveHandler* tracker = ObjectiveHandler::instance) tracker->EnemyKilled();
+        if (ObjectiveHandler* tracker = ObjectiveHandler::instance.get()) tracker->EnemyKilled();
         playOnce(deadSound);
     }
 }
 
 void DamageCharacter::Fail() {
-    if (GamePlay_UI_Handler* ui = GamePlay_UI_Handler::instance) ui->Level_Failed();
+    if (GamePlay_UI_Handler* ui = GamePlay_UI_Handler::instance.get()) ui->Level_Failed();
 }

@@ -31,11 +31,11 @@ TEST_F(AdsTest, TheFirstComponentIsTheSingletonSurvivingLoadsAndALaterOneRemoves
                                      },
                                      {}});
     AdmobAds& first = createAds();
-    EXPECT_EQ(AdmobAds::instance, &first);
+    EXPECT_EQ(AdmobAds::instance.get(), &first);
     EXPECT_TRUE(AdmobAds::initialized) << "set at once, before either network answers";
-    engine().scenes().loadSceneNow("WithAds");
+    EXPECT_TRUE(engine().scenes().loadSceneNow("WithAds"));
     frames(1);
-    EXPECT_EQ(AdmobAds::instance, &first);
+    EXPECT_EQ(AdmobAds::instance.get(), &first);
     EXPECT_EQ(engine().findObjectsOfType<AdmobAds>().size(), 1u);
 }
 
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Showing interstitial ad.", kNotReadyAtTheMoment, "Interstitial ad full screen content opened."},
                   true},
         RouteCase{"SecondaryLoaded", Until::SecondaryLoaded, {"testing"}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(AdsTest, OnceTheSecondaryNetworkIsReadyAnUnloadedPlacementShowsNothingAndNothingElseIsTried) {
     createAds();
@@ -175,7 +175,7 @@ TEST_P(RemoveAdsTest, RemoveAdsOneStopsOnlyTheInterstitialEntryPoint) {
     c.call(ads());
     seconds(0.7);
     const Lines lines = newLines();
-    EXPECT_EQ(Lines(lines.begin(), lines.begin() + std::min(lines.size(), c.lines.size())), c.lines);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), c.lines.size()))), c.lines);
     EXPECT_EQ(engine().gameHeld(), c.covers);
 }
 
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                   "Response ID: R-5, Ad unit: test-unit/banner, Ad "
                                                                   "source: house"},
                    false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(AdsTest, CanShowAdsIsTrueExactlyWhenRemoveAdsIsAbsentOrZero) {
     AdmobAds& a = createAds();

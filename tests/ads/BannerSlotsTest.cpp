@@ -73,7 +73,7 @@ TEST_P(CornerTest, ABannerRequestedAgainReusesItsViewAndRepeatsEveryEventLine) {
         const std::size_t heard = static_cast<std::size_t>(requests * requests);
         std::size_t loaded = 0;
         for (const std::string& line : Log::lines())
-            loaded += line.rfind("Banner view loaded an ad with response : Response ID: R-", 0) == 0 ? 1 : 0;
+            loaded += line.rfind("Banner view loaded an ad with response : Response ID: R-", 0) == 0 ? 1u : 0u;
         EXPECT_EQ(loaded, heard) << requests;
         EXPECT_EQ(Log::count("Banner view recorded an impression."), heard) << requests;
         EXPECT_EQ(Log::count("Loading banner ad."), static_cast<std::size_t>(requests));
@@ -86,7 +86,7 @@ TEST_P(CornerTest, ABannerRequestedAgainReusesItsViewAndRepeatsEveryEventLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, CornerTest, ::testing::ValuesIn(kCorners),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(AdsTest, HidingAnEmptySlotDoesNothing) {
     AdmobAds& a = createAds();

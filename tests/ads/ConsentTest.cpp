@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConsentCase{"ChangedOverwrites", 1, false, UserConsent::Deny, true},
                       ConsentCase{"ForeignValueKept", 7, std::nullopt, static_cast<UserConsent>(7), true},
                       ConsentCase{"StoredZero", 0, std::nullopt, UserConsent::Unset, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(AdsTest, TheCaliforniaAnswerHasItsOwnKey) {
     AdmobAds& a = createAds();

@@ -15,7 +15,7 @@ namespace {
 struct Reader : platform::ComponentOf<Reader> {
     bool sawInterstitial = false;
     void onFrame() override {
-        if (AdmobAds* ads = AdmobAds::instance) sawInterstitial = sawInterstitial || ads->interstitial != nullptr;
+        if (AdmobAds* ads = AdmobAds::instance.get()) sawInterstitial = sawInterstitial || ads->interstitial != nullptr;
     }
 };
 

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         InterCase{"SecondaryFirstAndReady", false, true, true, {"testing"}},
         InterCase{"SecondaryFirstNotReady", false, true, false, {"Showing interstitial ad."}},
         InterCase{"NoFlag", false, false, true, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(AdsTest, PrimaryFirstWithoutItsAdFallsBackToTheGamesEntryPoint) {
     createAds();
@@ -81,7 +81,7 @@ TEST_F(AdsTest, TheFacadeIsASingletonAndForwardsTheBannerCalls) {
     auto* facade = engine().createObject("admanager")->addComponent<admanager>();
     engine().createObject("admanager")->addComponent<admanager>();
     frames(1);
-    EXPECT_EQ(admanager::instance, facade);
+    EXPECT_EQ(admanager::instance.get(), facade);
     EXPECT_EQ(engine().findObjectsOfType<admanager>().size(), 1u);
     facade->showbannerbottomLeft();
     facade->showbannerbottomRight();

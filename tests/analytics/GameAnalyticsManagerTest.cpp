@@ -51,10 +51,10 @@ TEST_F(AnalyticsEventsTest, EachSceneWithItsOwnManagerAddsASessionStartWhileTheF
                                      {}});
     GameAnalyticsManager& first = create();
     for (int load = 0; load < 2; ++load) {
-        engine().scenes().loadSceneNow("Level");
+        EXPECT_TRUE(engine().scenes().loadSceneNow("Level"));
         frames(1);
     }
-    EXPECT_EQ(GameAnalyticsManager::instance, &first);
+    EXPECT_EQ(GameAnalyticsManager::instance.get(), &first);
     EXPECT_EQ(engine().findObjectsOfType<GameAnalyticsManager>().size(), 1u);
     EXPECT_EQ(events(), Lines(3, R"({"event":"session_start","parameters":{})"));
     EXPECT_EQ(Log::count("Session start: Ok"), 3u);
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       m.SendLevelWinData(1, 0);
                   },
                   R"({"event":"won","parameters":{"Level":1,"Coin: ":0})", "Level 1 completed : Ok"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 // The quit hook sends the real seconds since the start, however the
 // application ends.

@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Autoplay, ChargerWatchTest,
                                            Approach{"Walking", 1.5f, 60.0f, false},
                                            Approach{"Fleeing", -8.0f, 60.0f, false},
                                            Approach{"AtHand", 0.0f, 10.0f, true}),
-                         [](const ::testing::TestParamInfo<Approach>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Approach>& item) {
+                             return std::string(item.param.name);
                          });
 
 using ChargerWatchMemory = EngineTest;

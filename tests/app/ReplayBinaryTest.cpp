@@ -129,6 +129,6 @@ INSTANTIATE_TEST_SUITE_P(
                               "it is damaged (its checksum does not match its contents)"},
                       BadFile{"CutShort", [](Bytes& b) { b.resize(b.size() - 5); },
                               "it is cut short (its closing record is missing)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 }  // namespace

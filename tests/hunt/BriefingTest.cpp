@@ -82,8 +82,8 @@ const BriefingCase kRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, BriefingTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<BriefingCase>& info) {
-                             return "Level" + std::to_string(info.param.level);
+                         [](const ::testing::TestParamInfo<BriefingCase>& item) {
+                             return "Level" + std::to_string(item.param.level);
                          });
 
 TEST_F(HuntTest, LevelOutsideTheTableLeavesTheScenesTexts) {

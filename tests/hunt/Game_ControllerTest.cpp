@@ -66,7 +66,7 @@ protected:
         }};
         const char* envs[3] = {"Snow", "Forest", "Jungle"};
         for (int e = 0; e < 3; ++e) {
-            for (int g = 0; g < 8; ++g) *slots[e][g] = Material::make(std::string(envs[e]) + kGroups[g]);
+            for (int g = 0; g < 8; ++g) *slots[static_cast<std::size_t>(e)][static_cast<std::size_t>(g)] = Material::make(std::string(envs[e]) + kGroups[g]);
             gc->skyboxes.push_back(Material::makeSky(std::string(envs[e]) + "Sky", {}));
         }
         s.controller = gc;
@@ -167,9 +167,9 @@ TEST_P(Game_ControllerChoices, DressesTheHunt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, Game_ControllerChoices, testing::ValuesIn(kChoices),
-                         [](const testing::TestParamInfo<Choice>& info) {
+                         [](const testing::TestParamInfo<Choice>& item) {
                              std::string name;
-                             for (const char* p = info.param.what; *p; ++p) {
+                             for (const char* p = item.param.what; *p; ++p) {
                                  if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                              }
                              return name;

@@ -101,7 +101,7 @@ void HuntTest::TearDown() {
 
 void HuntTest::loadHunt(int level) {
     GlobalScripts::CurrLevelIndex = level;
-    engine().scenes().loadSceneNow("Game_Play");
+    EXPECT_TRUE(engine().scenes().loadSceneNow("Game_Play"));
     frames(1);
 }
 

@@ -31,8 +31,8 @@ TEST_F(HuntTest, OpeningShowsTheSelectedRifleAndTheBriefingOverAStillWorld) {
     GamePlay_UI_Handler::SelectedRifle = &rifle;
     loadHunt(5);
     for (int g = 0; g < 6; ++g) {
-        EXPECT_EQ(ui().GunsModel[g]->activeSelf(), g == rifle) << g;
-        EXPECT_EQ(ui().DummyGuns[g]->activeSelf(), g == rifle) << g;
+        EXPECT_EQ(ui().GunsModel[static_cast<std::size_t>(g)]->activeSelf(), g == rifle) << g;
+        EXPECT_EQ(ui().DummyGuns[static_cast<std::size_t>(g)]->activeSelf(), g == rifle) << g;
     }
     EXPECT_TRUE(ui().ObjectivePanel->activeSelf());
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0000001f);
@@ -251,7 +251,7 @@ TEST_P(RestartTest, RestartShowsTheLoadingBarAndReloadsAboutFourAndAHalfSecondsL
     const float elapsed = static_cast<float>(framesRun) / 60.0f;
     EXPECT_NEAR(elapsed, 4.5f, 0.05f);
     EXPECT_EQ(scaleBeforeReload, 1.0f);
-    ASSERT_NE(GamePlay_UI_Handler::instance, nullptr);
+    ASSERT_NE(GamePlay_UI_Handler::instance.get(), nullptr);
     EXPECT_FALSE(ui().loadingPanel->activeSelf());
     EXPECT_TRUE(ui().ObjectivePanel->activeSelf());
     EXPECT_EQ(engine().scenes().activeSceneName(), "Game_Play");
@@ -349,13 +349,13 @@ TEST_F(HuntTest, HomeReturnsToTheMenuWithAnInterstitial) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
     frames(1);
     EXPECT_EQ(engine().scenes().activeSceneName(), "MainMenu");
-    EXPECT_EQ(GamePlay_UI_Handler::instance, nullptr);
+    EXPECT_EQ(GamePlay_UI_Handler::instance.get(), nullptr);
 }
 
 TEST_F(HuntTest, WithoutAnAdComponentTheRequestsAreSkipped) {
     engine().destroy(&AdmobAds::instance->gameObject());
     startHunt(2);
-    ASSERT_EQ(AdmobAds::instance, nullptr);
+    ASSERT_EQ(AdmobAds::instance.get(), nullptr);
     ui().OnTapPause();
     ui().OnTapRestart();
     killAll(animals(), 2);

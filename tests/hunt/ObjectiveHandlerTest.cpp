@@ -104,7 +104,7 @@ TEST_F(ObjectiveTest, CreationPicksThePlayerRigFromSelection) {
             EXPECT_TRUE(chosen->transform().child(1).gameObject().activeSelf());
             EXPECT_EQ(chosen->transform().child(2).gameObject().activeSelf(), !picked);
         }
-        EXPECT_EQ(ObjectiveHandler::instance, handler);
+        EXPECT_EQ(ObjectiveHandler::instance.get(), handler);
     }
 }
 
@@ -270,6 +270,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Every other combination does nothing.
         ScenarioCase{"Level1Step2", 1, 2, "", {}, false}, ScenarioCase{"Level11Step3", 11, 3, "", {}, false},
         ScenarioCase{"Level5Step2", 5, 2, "", {}, false}),
-    [](const ::testing::TestParamInfo<ScenarioCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ScenarioCase>& item) { return std::string(item.param.name); });
 
 }  // namespace

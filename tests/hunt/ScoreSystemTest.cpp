@@ -36,13 +36,13 @@ TEST_F(ScoreSystemTest, OneInstanceSurvivesSceneLoads) {
                                          e.createObject("Score")->addComponent<ScoreSystem>();
                                      },
                                      {}});
-    engine().scenes().loadSceneNow("A");
+    EXPECT_TRUE(engine().scenes().loadSceneNow("A"));
     frames(1);
-    ScoreSystem* first = ScoreSystem::instance;
+    ScoreSystem* first = ScoreSystem::instance.get();
     ASSERT_NE(first, nullptr);
-    engine().scenes().loadSceneNow("A");
+    EXPECT_TRUE(engine().scenes().loadSceneNow("A"));
     frames(2);
-    EXPECT_EQ(ScoreSystem::instance, first);
+    EXPECT_EQ(ScoreSystem::instance.get(), first);
     EXPECT_EQ(engine().findObjectsOfType<ScoreSystem>().size(), 1u);
 }
 

@@ -35,13 +35,13 @@ std::vector<int> placements(const std::vector<int>& drawn, std::vector<bool> tak
     for (int r : drawn) {
         int chosen = -1;
         for (int i = r; i < static_cast<int>(taken.size()) && chosen < 0; ++i) {
-            if (!taken[i]) chosen = i;
+            if (!taken[static_cast<std::size_t>(i)]) chosen = i;
         }
         for (int i = r - 1; i >= 0 && chosen < 0; --i) {
-            if (!taken[i]) chosen = i;
+            if (!taken[static_cast<std::size_t>(i)]) chosen = i;
         }
         out.push_back(chosen);
-        if (chosen >= 0) taken[chosen] = true;
+        if (chosen >= 0) taken[static_cast<std::size_t>(chosen)] = true;
     }
     return out;
 }

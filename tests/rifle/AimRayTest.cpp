@@ -86,7 +86,7 @@ TEST_P(AimRayZoneTest, AZoneReadsItsLabelAndTheRoundedMetresToItsOwnPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, AimRayZoneTest, ::testing::ValuesIn(kZones),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(AimRayTest, DistanceTextRoundsHalvesAwayFromZero) {
     EXPECT_EQ(camRAy::distanceText(153.6f), "154M");

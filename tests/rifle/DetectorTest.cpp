@@ -222,8 +222,8 @@ std::vector<DetectorCase> cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Detectors, DetectorTable, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<DetectorCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<DetectorCase>& item) {
+                             return std::string(item.param.name);
                          });
 
 // How far each detector's ray reaches: a zone whose near face lies 0.3 units
@@ -288,8 +288,8 @@ INSTANTIATE_TEST_SUITE_P(Rays, DetectorReach,
                                            ReachCase{"Staged5", Detector::Staged, 5.0f, true, true},
                                            ReachCase{"Near40", Detector::Near40, 40.0f},
                                            ReachCase{"Near10", Detector::Near10, 10.0f}),
-                         [](const ::testing::TestParamInfo<ReachCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ReachCase>& item) {
+                             return std::string(item.param.name);
                          });
 
 class DetectorSingleton : public EngineTest {};

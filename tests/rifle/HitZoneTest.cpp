@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase{"Heart", adder<Hit_Heart>(), 30, 0, nullptr, "Dead2"},
                       ZoneCase{"Lungs", adder<Hit_Lungs>(), 30, 0, nullptr, "Dead2"},
                       ZoneCase{"Normal", adder<Hit_Normal>(), 0, 0, nullptr, nullptr}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& item) { return item.param.name; });
 
 TEST_F(HitZoneTest, TheMultipliedDamageIsTruncatedTowardZero) {
     EXPECT_EQ(HitZone::damageFor(1.5f, 11), 16);

@@ -299,7 +299,7 @@ class KillCamGoneTest : public KillCamStepsTest, public ::testing::WithParamInte
 TEST_P(KillCamGoneTest, ABulletGoneDuringAWaitJumpsToTheLastStep) {
     const int goneAfter = GetParam();
     watchedShot();
-    ASSERT_TRUE(stepUntil([&] { return steps->seen[goneAfter].done; }, 20000));
+    ASSERT_TRUE(stepUntil([&] { return steps->seen[static_cast<std::size_t>(goneAfter)].done; }, 20000));
     rig_.timeManager->slowDownFactor = 0.0f;
     buildWall(gun().bullet->transform().position().z + 0.3f, "scene");
     ASSERT_TRUE(stepUntil([&] { return !gun().bullet; }, 10));

@@ -30,7 +30,7 @@ public:
 
     std::size_t count(const std::string& call) const {
         std::size_t n = 0;
-        for (const std::string& c : calls) n += c == call ? 1 : 0;
+        for (const std::string& c : calls) n += c == call ? 1u : 0u;
         return n;
     }
 };

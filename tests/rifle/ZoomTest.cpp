@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Op::Zoom, 0, false, 0}, {Op::Zoom, 0, true, 1}}},
         ZoomCase{"SliderSetsTheStepAndTheScope",
                  {{Op::Slider, 2.0f, true, 2}, {Op::Slider, 3.0f, true, 3}, {Op::Slider, 0.0f, false, 0}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& item) { return item.param.name; });
 
 TEST_F(RifleWorld, SliderShowsTheCrosshairOnlyWhileZoomed) {
     buildSingleRifleRig();

@@ -121,8 +121,8 @@ TEST_P(Swap, ThePassiveAnimalGivesWayStrictlyWithinTheDistance) {
 INSTANTIATE_TEST_SUITE_P(Wildlife, Swap,
                          ::testing::Values(SwapCase{25.0f, false}, SwapCase{24.99f, true},
                                            SwapCase{30.0f, false}, SwapCase{3.0f, true}),
-                         [](const ::testing::TestParamInfo<SwapCase>& info) {
-                             return "At" + std::to_string(static_cast<int>(info.param.distance * 100.0f));
+                         [](const ::testing::TestParamInfo<SwapCase>& item) {
+                             return "At" + std::to_string(static_cast<int>(item.param.distance * 100.0f));
                          });
 
 // ---- PrisonDogcontroller --------------------------------------------------
@@ -188,9 +188,9 @@ TEST_P(DogRate, InReachItAttacksWhenTheTimerHasGrownPastPunchRate) {
 INSTANTIATE_TEST_SUITE_P(Wildlife, DogRate,
                          ::testing::Values(RateCase{0.0f, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24}},
                                            RateCase{0.11f, {8, 16, 24}}, RateCase{0.29f, {19}}),
-                         [](const ::testing::TestParamInfo<RateCase>& info) {
+                         [](const ::testing::TestParamInfo<RateCase>& item) {
                              return "PunchRate" +
-                                    std::to_string(static_cast<int>(info.param.punchRate * 100.0f));
+                                    std::to_string(static_cast<int>(item.param.punchRate * 100.0f));
                          });
 
 struct ReturnCase {
@@ -215,8 +215,8 @@ TEST_P(DogReturn, LeavingReachKeepsTheTimer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wildlife, DogReturn, ::testing::Values(ReturnCase{4, 4}, ReturnCase{7, 1}),
-                         [](const ::testing::TestParamInfo<ReturnCase>& info) {
-                             return "After" + std::to_string(info.param.framesInReach) + "FramesInReach";
+                         [](const ::testing::TestParamInfo<ReturnCase>& item) {
+                             return "After" + std::to_string(item.param.framesInReach) + "FramesInReach";
                          });
 
 TEST_F(Dog, AnAttackArmsTheColliderFromHalfASecondToASecondAndAHalfThenBarks) {
@@ -288,8 +288,8 @@ TEST_P(DogTurn, ItTurnsTowardsThePlayerAlongTheShorterArc) {
 INSTANTIATE_TEST_SUITE_P(Wildlife, DogTurn,
                          ::testing::Values(TurnCase{170.0f, 17.0f}, TurnCase{-170.0f, -17.0f},
                                            TurnCase{90.0f, 9.0f}, TurnCase{190.0f, -17.0f}),
-                         [](const ::testing::TestParamInfo<TurnCase>& info) {
-                             const int yaw = static_cast<int>(info.param.playerYaw);
+                         [](const ::testing::TestParamInfo<TurnCase>& item) {
+                             const int yaw = static_cast<int>(item.param.playerYaw);
                              return "PlayerAt" + std::string(yaw < 0 ? "Minus" : "") +
                                     std::to_string(std::abs(yaw));
                          });

@@ -108,7 +108,7 @@ TEST_F(PlayerHealthTest, EnemyWithoutATrackerDiesQuietly) {
     DamageCharacter* creature = character("Wolf", "Enemy");
     frames(1);
     creature->ApplyDamage(150.0f);
-    EXPECT_EQ(ObjectiveHandler::instance, nullptr);
+    EXPECT_EQ(ObjectiveHandler::instance.get(), nullptr);
     EXPECT_FALSE(container(creature)->activeSelf());
 }
 

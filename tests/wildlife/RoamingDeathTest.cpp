@@ -53,8 +53,8 @@ TEST_P(DeadBodyRemoval, GoesFiveSecondsAfterItIsPlacedWithOrWithoutAClipPlayer) 
     EXPECT_NEAR(platform::Time::time() - placed, DestroyObject::kLifetime, 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roaming, DeadBodyRemoval, ::testing::Bool(), [](const auto& info) {
-    return info.param ? "WithClipPlayer" : "WithoutClipPlayer";
+INSTANTIATE_TEST_SUITE_P(Roaming, DeadBodyRemoval, ::testing::Bool(), [](const auto& item) {
+    return item.param ? "WithClipPlayer" : "WithoutClipPlayer";
 });
 
 TEST_F(RoamingDeathTest, DinoDieHoldsItsDeathClipAtHalfSpeed) {

@@ -26,7 +26,7 @@ inline platform::GameObject* layHills(platform::Engine& engine) {
     std::vector<float> heights;
     heights.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
     for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) heights.push_back(hills(-kHalfMap + c, -kHalfMap + r));
+        for (int c = 0; c < n; ++c) heights.push_back(hills(-kHalfMap + static_cast<float>(c), -kHalfMap + static_cast<float>(r)));
     }
     platform::GameObject* ground = engine.createObject("Terrain");
     ground->setTag("scene");

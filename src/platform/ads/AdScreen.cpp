@@ -106,7 +106,7 @@ const char* AdScreen::stripName(int position) {
 
 bool AdScreen::showFullScreen(FullScreen ad) {
     if (shown_ || !engine_) return false;
-    shown_.emplace();
+    shown_ = Shown{};
     shown_->ad = std::move(ad);
     shown_->since = engine_->timeState().realtimeSinceStartup;
     build(*engine_, *shown_);

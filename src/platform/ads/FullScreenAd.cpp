@@ -58,7 +58,7 @@ void FullScreenAd::failToOpen(int code, const char* message) {
     raiseLater(0.0, [error](FullScreenAd& ad, AdServer&) { ad.onAdFullScreenContentFailed.raise(error); });
 }
 
-void FullScreenAd::present(bool rewarded, std::function<void()> onReward) {
+void FullScreenAd::present(bool rewarded, const std::function<void()>& onReward) {
     if (destroyed()) return;
     if (!canShowAd()) return failToOpen(AdErrorCode::AlreadyShown, "The ad has already been shown.");
     AdScreen* screen = AdScreen::ensure();

@@ -44,7 +44,7 @@ protected:
     // Main thread. Covers the screen with the ad, or raises the failed event
     // (already shown, destroyed, another ad on screen, no screen). A
     // rewarded ad calls onReward on the network thread when watched to the end.
-    void present(bool rewarded, std::function<void()> onReward);
+    void present(bool rewarded, const std::function<void()>& onReward);
     // Asks the primary network for an ad of adUnitId; answer runs on the
     // network thread one latency later, with the server for the new ad.
     static void requestFill(const std::string& adUnitId,

@@ -105,7 +105,7 @@ std::string_view name(VexilAdsShowCompletionState state) {
 }
 
 void VexilAds::initialize(const std::string& gameId, bool /*testMode*/,
-                          std::shared_ptr<IVexilAdsInitializationListener> listener) {
+                          const std::shared_ptr<IVexilAdsInitializationListener>& listener) {
     const std::shared_ptr<AdServer> network = server();
     AdServer* raw = network.get();
     const AdNetworkSettings settings = AdNetworks::settings();
@@ -128,7 +128,7 @@ void VexilAds::initialize(const std::string& gameId, bool /*testMode*/,
 
 bool VexilAds::isInitialized() { return state().initialized; }
 
-void VexilAds::load(const std::string& placementId, std::shared_ptr<IVexilAdsLoadListener> listener) {
+void VexilAds::load(const std::string& placementId, const std::shared_ptr<IVexilAdsLoadListener>& listener) {
     const std::shared_ptr<AdServer> network = server();
     AdServer* raw = network.get();
     network->post(AdNetworks::settings().latencySeconds, [raw, placementId, listener] {
@@ -157,7 +157,7 @@ void VexilAds::load(const std::string& placementId, std::shared_ptr<IVexilAdsLoa
     });
 }
 
-void VexilAds::show(const std::string& placementId, std::shared_ptr<IVexilAdsShowListener> listener) {
+void VexilAds::show(const std::string& placementId, const std::shared_ptr<IVexilAdsShowListener>& listener) {
     State& s = state();
     if (!s.initialized) return failShow(placementId, listener, VexilAdsShowError::NotInitialized,
                                         "Vexil Ads is not initialized.");

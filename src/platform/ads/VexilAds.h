@@ -18,12 +18,12 @@ public:
     // Three latencies later the listener hears that the SDK is ready, or
     // that it failed (an empty game id; the network's failure rate). No retry.
     static void initialize(const std::string& gameId, bool testMode,
-                           std::shared_ptr<IVexilAdsInitializationListener> listener);
+                           const std::shared_ptr<IVexilAdsInitializationListener>& listener);
     static bool isInitialized();
-    static void load(const std::string& placementId, std::shared_ptr<IVexilAdsLoadListener> listener);
+    static void load(const std::string& placementId, const std::shared_ptr<IVexilAdsLoadListener>& listener);
     // Shows a loaded placement (it must be loaded again for the next show);
     // an unloaded one reports a show failure.
-    static void show(const std::string& placementId, std::shared_ptr<IVexilAdsShowListener> listener);
+    static void show(const std::string& placementId, const std::shared_ptr<IVexilAdsShowListener>& listener);
     // Loads an ad for the banner placement and shows it at the bottom
     // centre; hideBanner takes it away.
     static void showBanner(const std::string& placementId);

@@ -46,6 +46,6 @@ public:
 };
 
 // OpenAL Soft on the default device; nullptr (with one log line) when no device opens.
-std::unique_ptr<Mixer> openOpenAlMixer();
+[[nodiscard]] std::unique_ptr<Mixer> openOpenAlMixer();
 
 }  // namespace platform::audio

@@ -86,7 +86,7 @@ std::vector<float> shot() {
 }
 
 // Metallic clicks at the given times.
-std::vector<float> clicks(float seconds, std::vector<float> at, std::uint32_t seed, float ring) {
+std::vector<float> clicks(float seconds, const std::vector<float>& at, std::uint32_t seed, float ring) {
     Noise n(seed);
     return render(seconds, [=](float t) mutable {
         float s = 0.0f;

@@ -14,7 +14,7 @@ struct ControlKey {
     Type type;
     int code;
     std::string name;
-    auto operator<=>(const ControlKey&) const = default;
+    auto operator<=>(const ControlKey&) const = default;  // NOLINT(modernize-use-nullptr): false positive
 };
 
 bool controlOf(const InputSource::Event& e, ControlKey& out) {

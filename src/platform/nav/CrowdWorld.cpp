@@ -144,7 +144,7 @@ float CrowdWorld::remainingDistance(int index) const {
     float total = 0.0f;
     if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
         for (int i = 0; i < ag.ncorners && !(i > 0 && (ag.cornerFlags[i - 1] & DT_STRAIGHTPATH_END)); ++i) {
-            const glm::vec3 corner = fromDt(&ag.cornerVerts[3 * i]);
+            const glm::vec3 corner = fromDt(&ag.cornerVerts[3 * static_cast<std::ptrdiff_t>(i)]);
             total += glm::distance(from, corner);
             from = corner;
         }

@@ -35,7 +35,7 @@ public:
     CrowdWorld(const CrowdWorld&) = delete;
     CrowdWorld& operator=(const CrowdWorld&) = delete;
 
-    std::optional<Snap> nearest(const glm::vec3& p, const glm::vec3& extent) const;
+    [[nodiscard]] std::optional<Snap> nearest(const glm::vec3& p, const glm::vec3& extent) const;
 
     // -1 when the crowd is full.
     int add(const Snap& at, const AgentParams& params);

@@ -87,6 +87,7 @@ private:
     struct Link {
         Link() = default;
         Link(const Link&) {}
+        // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): deliberately copies nothing
         Link& operator=(const Link&) { return *this; }
         NavigationSystem* system = nullptr;
         int index = -1;                // crowd slot, -1 off the mesh

@@ -107,7 +107,7 @@ std::optional<std::string> makeGrid(const NavGeometry& g, const NavMeshSettings&
         return "the geometry needs more than 16384 tiles; raise the cell or tile size";
     grid.tileWorld = static_cast<float>(c.tileSize) * c.cs;
 
-    grid.buckets.assign(static_cast<std::size_t>(grid.tilesX) * grid.tilesZ, {});
+    grid.buckets.assign(static_cast<std::size_t>(grid.tilesX) * static_cast<std::size_t>(grid.tilesZ), {});
     const float border = static_cast<float>(c.borderSize) * c.cs;
     const auto clampTile = [](float v, int n) {
         return std::clamp(static_cast<int>(std::floor(v)), 0, n - 1);
@@ -124,7 +124,7 @@ std::optional<std::string> makeGrid(const NavGeometry& g, const NavMeshSettings&
         const int z1 = clampTile((hi.z + border) / grid.tileWorld, grid.tilesZ);
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
-                grid.buckets[static_cast<std::size_t>(z) * grid.tilesX + x].push_back(static_cast<int>(t));
+                grid.buckets[static_cast<std::size_t>(z) * static_cast<std::size_t>(grid.tilesX) + static_cast<std::size_t>(x)].push_back(static_cast<int>(t));
             }
         }
     }
@@ -134,16 +134,16 @@ std::optional<std::string> makeGrid(const NavGeometry& g, const NavMeshSettings&
 // The Recast pipeline for one tile, as the tiled sample of Recast does it.
 TileResult buildTile(const NavGeometry& g, const NavMeshSettings& s, const Grid& grid, int tx, int tz) {
     TileResult out;
-    const std::vector<int>& bucket = grid.buckets[static_cast<std::size_t>(tz) * grid.tilesX + tx];
+    const std::vector<int>& bucket = grid.buckets[static_cast<std::size_t>(tz) * static_cast<std::size_t>(grid.tilesX) + static_cast<std::size_t>(tx)];
     if (bucket.empty()) return out;
 
     rcContext ctx(false);
     rcConfig cfg = grid.base;
     const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
-    const glm::vec3 tmin(grid.bmin.x + tx * grid.tileWorld - border, grid.bmin.y,
-                         grid.bmin.z + tz * grid.tileWorld - border);
-    const glm::vec3 tmax(grid.bmin.x + (tx + 1) * grid.tileWorld + border, grid.bmax.y,
-                         grid.bmin.z + (tz + 1) * grid.tileWorld + border);
+    const glm::vec3 tmin(grid.bmin.x + static_cast<float>(tx) * grid.tileWorld - border, grid.bmin.y,
+                         grid.bmin.z + static_cast<float>(tz) * grid.tileWorld - border);
+    const glm::vec3 tmax(grid.bmin.x + static_cast<float>(tx + 1) * grid.tileWorld + border, grid.bmax.y,
+                         grid.bmin.z + static_cast<float>(tz + 1) * grid.tileWorld + border);
     rcVcopy(cfg.bmin, toDt(tmin));
     rcVcopy(cfg.bmax, toDt(tmax));
 
@@ -151,7 +151,7 @@ TileResult buildTile(const NavGeometry& g, const NavMeshSettings& s, const Grid&
     tris.reserve(bucket.size() * 3);
     for (int t : bucket) {
         for (int k = 0; k < 3; ++k)
-            tris.push_back(static_cast<int>(g.indices[3 * static_cast<std::size_t>(t) + k]));
+            tris.push_back(static_cast<int>(g.indices[3 * static_cast<std::size_t>(t) + static_cast<std::size_t>(k)]));
     }
     const int ntris = static_cast<int>(bucket.size());
     const float* verts = toDt(g.vertices[0]);

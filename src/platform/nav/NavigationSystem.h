@@ -68,8 +68,8 @@ public:
 
     // The point on the mesh nearest to p within the box of half extents
     // extent around it, if any.
-    std::optional<glm::vec3> nearestPoint(const glm::vec3& p, const glm::vec3& extent) const;
-    std::optional<glm::vec3> nearestPoint(const glm::vec3& p) const {
+    [[nodiscard]] std::optional<glm::vec3> nearestPoint(const glm::vec3& p, const glm::vec3& extent) const;
+    [[nodiscard]] std::optional<glm::vec3> nearestPoint(const glm::vec3& p) const {
         return nearestPoint(p, settings_.placementExtent);
     }
 

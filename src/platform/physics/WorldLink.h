@@ -11,6 +11,7 @@ template <class Record>
 struct WorldLink {
     WorldLink() = default;
     WorldLink(const WorldLink&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): deliberately copies nothing
     WorldLink& operator=(const WorldLink&) { return *this; }
     PhysicsWorld* world = nullptr;
     Record* record = nullptr;

@@ -16,7 +16,7 @@ class DataFolderLock {
     // Creates the folder when missing and takes the lock. Nothing, with
     // `error` set to one line, when the folder cannot be made or opened or
     // another process holds it.
-    static std::unique_ptr<DataFolderLock> acquire(const std::filesystem::path& folder, std::string& error);
+    [[nodiscard]] static std::unique_ptr<DataFolderLock> acquire(const std::filesystem::path& folder, std::string& error);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;

@@ -90,7 +90,7 @@ std::string foreignContent(sqlite3* db, bool& empty, int& rc) {
         if (name == "prefs" && type == "table" && columnText(stmt, 2) == kCreateTable) continue;
         if (!why.empty()) continue;
         why = name == "prefs" ? "holds a preference " + type + " of another shape"
-                              : "holds other data (" + type + " " + name + ")";
+                              : "holds other data (" + type + " " + name + ")";  // NOLINT(performance-inefficient-string-concatenation): once, on a bad file
     }
     sqlite3_finalize(stmt);
     rc = rc == SQLITE_DONE ? SQLITE_OK : rc;

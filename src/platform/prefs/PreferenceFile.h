@@ -56,7 +56,7 @@ class PreferenceFile {
     // `problem` is given, writing it there), when the file can be neither
     // used nor replaced: a folder in its place, a lock held by another
     // program, no right to read it.
-    static std::optional<Opened> open(const std::filesystem::path& file, std::string* problem = nullptr);
+    [[nodiscard]] static std::optional<Opened> open(const std::filesystem::path& file, std::string* problem = nullptr);
 
     ~PreferenceFile();
     PreferenceFile(const PreferenceFile&) = delete;

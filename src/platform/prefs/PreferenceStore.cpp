@@ -84,7 +84,10 @@ void PreferenceStore::setString(std::string_view key, std::string_view v) {
 
 PreferenceStore::Entries PreferenceStore::entries() const {
     Entries out;
-    for (const auto& [key, value] : cache_) {
+    // Not a structured binding: the lambda below captures the key, which Clang 14 refuses.
+    for (const auto& entry : cache_) {
+        const auto& key = entry.first;
+        const auto& value = entry.second;
         std::visit(
             [&](const auto& v) {
                 if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) out.emplace_back(key, v);

@@ -43,7 +43,7 @@ class PreferenceStore {
     // written is opened for reading. Returns nullptr, after logging why (or
     // writing it to `problem`, when given), when no store can be had there
     // (folder not creatable, nothing readable).
-    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dbFile,
+    [[nodiscard]] static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dbFile,
                                                  std::string* problem = nullptr);
     // A store that lives only as long as the object; for tests and tools.
     static std::unique_ptr<PreferenceStore> openInMemory();
@@ -73,13 +73,13 @@ class PreferenceStore {
 
     // Waits at most `budget` for every write so far to be in the file; true
     // when they are (always in memory). Returns early when saving failed.
-    bool flush(std::chrono::milliseconds budget);
+    [[nodiscard]] bool flush(std::chrono::milliseconds budget);
     // Flushes, then runs a passive checkpoint on the store's thread, waiting
     // at most `budget`: for quit, where a stall is hidden.
     void checkpoint(std::chrono::milliseconds budget = std::chrono::seconds(2));
     // Why progress cannot be saved at the moment; nothing while saving works
     // (and always in memory).
-    std::optional<std::string> saveProblem() const;
+    [[nodiscard]] std::optional<std::string> saveProblem() const;
     // Checkpoints by the background thread so far that copied the whole log
     // into the database (0 in memory).
     int backgroundCheckpoints() const;

@@ -10,7 +10,7 @@
 namespace platform::prefs {
 
 PreferenceWriter::PreferenceWriter(std::unique_ptr<PreferenceFile> file, PrefValues values,
-                                   std::string readOnlyReason)
+                                   const std::string& readOnlyReason)
     : path_(file->path()), file_(std::move(file)), mirror_(std::move(values)) {
     const auto now = std::chrono::steady_clock::now();
     nextWatch_ = now + kWatchInterval;

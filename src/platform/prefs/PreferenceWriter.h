@@ -38,7 +38,7 @@ class PreferenceWriter {
 
     // `values`: what the file holds; `readOnlyReason`: why it cannot be
     // written yet, when it was opened for reading only.
-    PreferenceWriter(std::unique_ptr<PreferenceFile> file, PrefValues values, std::string readOnlyReason);
+    PreferenceWriter(std::unique_ptr<PreferenceFile> file, PrefValues values, const std::string& readOnlyReason);
     // Writes what is queued (one more attempt when failing), then stops; a
     // loss is logged.
     ~PreferenceWriter();
@@ -48,11 +48,11 @@ class PreferenceWriter {
     void enqueue(std::string key, PrefValue value);
     // Waits until every change queued so far is in the file, or was tried
     // and failed, or the budget is spent. True when all are in the file.
-    bool flush(std::chrono::milliseconds budget);
+    [[nodiscard]] bool flush(std::chrono::milliseconds budget);
     // Flushes, then runs a passive checkpoint on the writer's thread.
     void checkpoint(std::chrono::milliseconds budget);
     // Why changes cannot be saved at the moment; nothing while saving works.
-    std::optional<std::string> problem() const;
+    [[nodiscard]] std::optional<std::string> problem() const;
     int backgroundCheckpoints() const;
     const std::filesystem::path& path() const { return path_; }
 
@@ -63,7 +63,7 @@ class PreferenceWriter {
     // Writer's side: everything done with one batch of changes.
     void work(const std::vector<PrefChange>& batch, bool checkpoint, bool last);
     // Opens the file anew; why it cannot be written, or "".
-    std::string reopen();
+    [[nodiscard]] std::string reopen();
     void replaceFile(std::unique_ptr<PreferenceFile> file);
     // Records the outcome of an attempt: "" for success, else the reason.
     void settle(const std::string& failure);

@@ -28,9 +28,9 @@ public:
     static constexpr std::chrono::milliseconds kReportBudget{250};
     static constexpr std::chrono::milliseconds kQuitBudget{3000};
     // Waits at most `budget` for every write so far to be saved; true when it is.
-    static bool flush(std::chrono::milliseconds budget = kReportBudget);
+    [[nodiscard]] static bool flush(std::chrono::milliseconds budget = kReportBudget);
     // Why progress cannot be saved at the moment; nothing while saving works.
-    static std::optional<std::string> saveProblem();
+    [[nodiscard]] static std::optional<std::string> saveProblem();
 
     // Replaces the current store (the old one is closed).
     static void install(std::unique_ptr<prefs::PreferenceStore> store);

@@ -436,7 +436,7 @@ struct GlRenderer::Impl {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(shaders.overlay.id);
-        const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+        const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
         glUniform2fv(shaders.overlay.screen, 1, &screen[0]);
         glBindVertexArray(overlayVao);
         glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);

@@ -93,12 +93,12 @@ GlResources::GlResources() {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = makeTexture(1, 1, white, true, false);
     constexpr int kDot = 32;
-    std::vector<std::uint8_t> dot(kDot * kDot * 4, 255);
+    std::vector<std::uint8_t> dot(std::size_t{kDot} * kDot * 4, 255);
     for (int y = 0; y < kDot; ++y) {
         for (int x = 0; x < kDot; ++x) {
             const float dx = (float(x) + 0.5f) / kDot * 2.0f - 1.0f, dy = (float(y) + 0.5f) / kDot * 2.0f - 1.0f;
             const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            dot[(y * kDot + x) * 4 + 3] = static_cast<std::uint8_t>(a * a * 255.0f);
+            dot[(static_cast<std::size_t>(y) * kDot + static_cast<std::size_t>(x)) * 4 + 3] = static_cast<std::uint8_t>(a * a * 255.0f);
         }
     }
     dot_ = makeTexture(kDot, kDot, dot.data(), false, true);
@@ -131,8 +131,8 @@ const GlMesh& GlResources::mesh(const MeshPtr& mesh) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
         glBindBuffer(GL_ARRAY_BUFFER, instances_);
         for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(4 + c);
-            glVertexAttribDivisor(4 + c, 1);
+            glEnableVertexAttribArray(static_cast<GLuint>(4 + c));
+            glVertexAttribDivisor(static_cast<GLuint>(4 + c), 1);
         }
     }
     glBindVertexArray(g.vao);
@@ -197,7 +197,7 @@ void GlResources::bindInstances(std::uint32_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     const std::size_t base = std::size_t(first) * sizeof(glm::mat4);
     for (int c = 0; c < 4; ++c) {
-        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+        glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
                               reinterpret_cast<void*>(base + std::size_t(c) * sizeof(glm::vec4)));
     }
 }
@@ -238,7 +238,7 @@ void GlResources::drawDynamic(const std::vector<GlVertex>& vertices) {
     for (int c = 0; c < 4; ++c) {
         glm::vec4 column(0.0f);
         column[c] = 1.0f;
-        glVertexAttrib4fv(4 + c, &column[0]);
+        glVertexAttrib4fv(static_cast<GLuint>(4 + c), &column[0]);
     }
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
 }

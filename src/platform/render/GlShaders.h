@@ -53,7 +53,7 @@ struct OverlayProgram {
 class GlShaders {
 public:
     // False (with one log line naming the program) if any fails to build.
-    bool build();
+    [[nodiscard]] bool build();
     void release();
     // Built on first use; a variant that fails to build has id 0.
     SurfaceProgram& surface(int fogMode, bool texture, bool shadows, bool flat);

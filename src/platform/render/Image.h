@@ -18,7 +18,7 @@ struct Image {
     // Channels 0..255 of pixel (x, y); (x, y) must be inside.
     glm::ivec4 pixel(int x, int y) const;
     // Writes a PNG; false (with one log line) when the file cannot be written.
-    bool writePng(const std::filesystem::path& path) const;
+    [[nodiscard]] bool writePng(const std::filesystem::path& path) const;
 };
 
 }  // namespace platform::render

@@ -63,16 +63,16 @@ MeshPtr revolve(const std::vector<glm::vec2>& profile, int segments, const glm::
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s <= segments; ++s) {
             const float theta = glm::two_pi<float>() * float(s) / float(segments);
-            const glm::vec2 pr = profile[r];
+            const glm::vec2 pr = profile[static_cast<std::size_t>(r)];
             grid.push_back(b.vertex({std::sin(theta) * pr.x, pr.y, std::cos(theta) * pr.x},
                                     {float(s) / float(segments), float(r) / float(rings - 1)}));
         }
     }
     const int row = segments + 1;
+    const auto at = [&](int k) { return grid[static_cast<std::size_t>(k)]; };
     for (int r = 0; r + 1 < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
-            b.quadFrom(grid[r * row + s], grid[r * row + s + 1], grid[(r + 1) * row + s],
-                       grid[(r + 1) * row + s + 1], inside);
+            b.quadFrom(at(r * row + s), at(r * row + s + 1), at((r + 1) * row + s), at((r + 1) * row + s + 1), inside);
         }
     }
     return b.finish(color, name);
@@ -179,12 +179,13 @@ MeshPtr MeshFactory::heightfield(const glm::vec2& size, int cellsX, int cellsZ, 
         }
     };
     const int row = cellsX + 1;
+    const auto at = [&](int k) -> const glm::vec3& { return grid[static_cast<std::size_t>(k)]; };
     for (int j = 0; j < cellsZ; ++j) {
         for (int i = 0; i < cellsX; ++i) {
-            const glm::vec3& p00 = grid[j * row + i];
-            const glm::vec3& p10 = grid[j * row + i + 1];
-            const glm::vec3& p01 = grid[(j + 1) * row + i];
-            const glm::vec3& p11 = grid[(j + 1) * row + i + 1];
+            const glm::vec3& p00 = at(j * row + i);
+            const glm::vec3& p10 = at(j * row + i + 1);
+            const glm::vec3& p01 = at((j + 1) * row + i);
+            const glm::vec3& p11 = at((j + 1) * row + i + 1);
             // Every cell splits along the diagonal from (i+1, j) to (i, j+1),
             // as the physics heightfield and the navmesh do, so the ground
             // drawn is the ground that rays and movers touch.

@@ -60,7 +60,7 @@ public:
     // with transparent black; sizes below 1 become 1.
     TextureId createTexture(int width, int height, std::vector<std::uint8_t> rgba, bool smooth = true);
     // False for kWhite and unknown ids.
-    bool updateTexture(TextureId id, int width, int height, std::vector<std::uint8_t> rgba);
+    [[nodiscard]] bool updateTexture(TextureId id, int width, int height, std::vector<std::uint8_t> rgba);
     void releaseTexture(TextureId id);
     const TextureData* texture(TextureId id) const;
     const std::map<TextureId, TextureData>& textures() const { return textures_; }

@@ -25,8 +25,8 @@ template <class T>
 void removeFrom(std::vector<T*>& list, RegistrySlot& slot, RegistrySlot T::*slotOf) {
     const int i = slot.index;
     if (i < 0 || i >= static_cast<int>(list.size())) return;
-    list[i] = list.back();
-    (list[i]->*slotOf).index = i;
+    list[static_cast<std::size_t>(i)] = list.back();
+    (list[static_cast<std::size_t>(i)]->*slotOf).index = i;
     list.pop_back();
     slot.index = -1;
 }

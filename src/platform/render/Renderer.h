@@ -25,7 +25,7 @@ public:
     // Writes the picture of frame `frame` (Time::frameCount() while it is
     // rendered, 1 being the first) to a PNG, then asks the engine to quit
     // when quitAfter. Backends without pixels log one line and return false.
-    virtual bool requestScreenshot(const std::filesystem::path& path, std::uint64_t frame,
+    [[nodiscard]] virtual bool requestScreenshot(const std::filesystem::path& path, std::uint64_t frame,
                                    bool quitAfter = true) = 0;
     virtual bool drawsPixels() const = 0;
     const RenderStats& stats() const { return stats_; }

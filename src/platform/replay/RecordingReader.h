@@ -14,10 +14,10 @@ namespace platform::replay {
 // short or is damaged gives nothing and one line saying which.
 class RecordingReader {
 public:
-    static std::optional<Recording> read(const std::filesystem::path& file, std::string& why);
+    [[nodiscard]] static std::optional<Recording> read(const std::filesystem::path& file, std::string& why);
 
     // Far beyond any hunt (an hour of busy play is a few megabytes).
-    static constexpr std::uintmax_t kMaxBytes = 256u * 1024u * 1024u;
+    static constexpr std::uintmax_t kMaxBytes = std::uintmax_t{256} * 1024 * 1024;
 };
 
 }  // namespace platform::replay

@@ -18,7 +18,7 @@ class RecordingWriter {
 public:
     // Creates (or empties) the file; nullptr and a one-line reason when it
     // cannot be made.
-    static std::unique_ptr<RecordingWriter> create(const std::filesystem::path& file, std::string& why);
+    [[nodiscard]] static std::unique_ptr<RecordingWriter> create(const std::filesystem::path& file, std::string& why);
 
     void header(const RecordingHeader& header);
     void frame(const FrameRecord& frame);
@@ -31,7 +31,7 @@ private:
     void append(const RecordingFormat::Bytes& bytes);
     void flush();
 
-    static constexpr std::size_t kBlock = 64 * 1024;
+    static constexpr std::size_t kBlock = std::size_t{64} * 1024;
 
     std::filesystem::path path_;
     std::ofstream out_;

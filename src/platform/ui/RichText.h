@@ -30,7 +30,7 @@ public:
     // The text without any recognised tag.
     static std::string plain(std::string_view markup);
     // "#RRGGBB" or "#RRGGBBAA" (also without '#'), hex digits of either case.
-    static std::optional<glm::vec4> parseColor(std::string_view hex);
+    [[nodiscard]] static std::optional<glm::vec4> parseColor(std::string_view hex);
 };
 
 }  // namespace platform::ui

@@ -38,10 +38,10 @@ public:
     // installed, false, so the caller may install headless instead. Headless
     // always succeeds. A screenshot asked for headless logs one line and is
     // not taken.
-    static bool install(Engine& engine, const PresentationOptions& options);
+    [[nodiscard]] static bool install(Engine& engine, const PresentationOptions& options);
     // Asks the installed renderer for a PNG of frame `frame`, quitting after
     // it; false when no renderer that draws is installed.
-    static bool requestScreenshot(Engine& engine, const std::filesystem::path& path, std::uint64_t frame);
+    [[nodiscard]] static bool requestScreenshot(Engine& engine, const std::filesystem::path& path, std::uint64_t frame);
     // True when DISPLAY or WAYLAND_DISPLAY names a display.
     static bool displayAvailable();
     // Resizes the window as a player dragging its corner would (its resize

@@ -40,13 +40,13 @@ struct SdlWindow::Impl {
         return {w, h};
     }
 
-    void publishSize(Engine* engine) const {
+    void publishSize(Engine* target) const {
         int w = 1, h = 1;
         SDL_GetWindowSize(window, &w, &h);
         const glm::ivec2 d = drawable();
         Screen::setSize(w, h, w > 0 ? float(d.x) / float(w) : 1.0f);
-        if (engine) {
-            if (auto* r = engine->system<render::GlRenderer>()) r->setDrawableSize(d.x, d.y);
+        if (target) {
+            if (auto* r = target->system<render::GlRenderer>()) r->setDrawableSize(d.x, d.y);
         }
     }
 };

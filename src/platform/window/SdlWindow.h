@@ -21,7 +21,7 @@ public:
     // a GlRenderer and this window to the engine in that order. False, with
     // one log line and nothing added, when video, the window or an OpenGL
     // 3.3 core context cannot be had.
-    static bool install(Engine& engine, const PresentationOptions& options);
+    [[nodiscard]] static bool install(Engine& engine, const PresentationOptions& options);
     explicit SdlWindow(std::unique_ptr<Impl> impl);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;

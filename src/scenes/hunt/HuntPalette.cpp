@@ -89,7 +89,7 @@ const Sky kSkies[kEnvironmentCount] = {
     {{0.30f, 0.58f, 0.66f}, 0.9f},
 };
 
-glm::vec4 rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+glm::vec4 rgb(int r, int g, int b) { return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f}; }
 
 std::shared_ptr<Texture> paletteTexture(const Palette& palette) {
     std::vector<std::uint8_t> pixels;

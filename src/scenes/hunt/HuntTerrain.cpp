@@ -44,7 +44,7 @@ HuntTerrain::HuntTerrain(std::uint64_t seed) : noise_(seed) {
     const glm::vec3 o = origin();
     for (int r = 0; r < kSamples; ++r) {
         for (int c = 0; c < kSamples; ++c) {
-            data->heights[static_cast<std::size_t>(r) * kSamples + c] =
+            data->heights[static_cast<std::size_t>(r) * kSamples + static_cast<std::size_t>(c)] =
                 shape(o.x + static_cast<float>(c) * kSpacing, o.z + static_cast<float>(r) * kSpacing);
         }
     }
@@ -94,7 +94,7 @@ float HuntTerrain::shape(float x, float z) const {
 float HuntTerrain::sample(int column, int row) const {
     column = std::clamp(column, 0, kSamples - 1);
     row = std::clamp(row, 0, kSamples - 1);
-    return data_->heights[static_cast<std::size_t>(row) * kSamples + column];
+    return data_->heights[static_cast<std::size_t>(row) * kSamples + static_cast<std::size_t>(column)];
 }
 
 float HuntTerrain::height(float x, float z) const {
@@ -177,7 +177,7 @@ std::vector<MeshPtr> HuntTerrain::buildChunks(int step) const {
         for (int cx = 0; cx < kChunks; ++cx) {
             auto m = std::make_shared<Mesh>();
             m->name = "TerrainChunk";
-            const std::size_t verts = static_cast<std::size_t>(kPerChunk / step) * (kPerChunk / step) * 6;
+            const std::size_t verts = static_cast<std::size_t>(kPerChunk / step) * static_cast<std::size_t>(kPerChunk / step) * 6;
             m->positions.reserve(verts);
             m->normals.reserve(verts);
             m->colors.reserve(verts);
@@ -248,7 +248,7 @@ platform::nav::NavGeometry HuntTerrain::navGeometry(float border) const {
     const int hi = kSamples - 1 - lo;
     if (hi - lo < 1) return g;
     const int span = hi - lo + 1;
-    g.vertices.reserve(static_cast<std::size_t>(span) * span);
+    g.vertices.reserve(static_cast<std::size_t>(span) * static_cast<std::size_t>(span));
     for (int r = lo; r <= hi; ++r) {
         for (int c = lo; c <= hi; ++c) {
             g.vertices.push_back(o + glm::vec3(static_cast<float>(c) * kSpacing, sample(c, r),
@@ -259,7 +259,7 @@ platform::nav::NavGeometry HuntTerrain::navGeometry(float border) const {
         return std::abs(p.x - basin_.x) <= kWaterHalfSize && std::abs(p.z - basin_.y) <= kWaterHalfSize &&
                p.y < waterLevel_ + 0.3f;
     };
-    g.indices.reserve(static_cast<std::size_t>(span - 1) * (span - 1) * 6);
+    g.indices.reserve(static_cast<std::size_t>(span - 1) * static_cast<std::size_t>(span - 1) * 6);
     for (int r = 0; r + 1 < span; ++r) {
         for (int c = 0; c + 1 < span; ++c) {
             const auto i = static_cast<std::uint32_t>(r * span + c);

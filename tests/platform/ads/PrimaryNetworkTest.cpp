@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FillTest,
                                            FillCase{"NoFill", 0.0, 0.0, MobileAds::kTestInterstitialUnit, 3},
                                            FillCase{"NetworkError", 1.0, 1.0, MobileAds::kTestInterstitialUnit, 2},
                                            FillCase{"EmptyUnit", 1.0, 0.0, "", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(PrimaryNetwork, InitialisationCompletesAfterTheLatencyOnTheNetworkThread) {
     MobileAds::initialize([this](const MobileAds::InitializationStatus& status) {
@@ -192,7 +192,7 @@ TEST_P(RewardTest, ARewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Table, RewardTest,
                          ::testing::Values(RewardCase{"Skipped", 2.0, AdScreen::kSkipButton, false},
                                            RewardCase{"Watched", 6.1, AdScreen::kCloseButton, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(PrimaryNetwork, ABannerStripSitsAtItsCornerUntilHiddenDismissedOrDestroyed) {
     auto view = std::make_shared<BannerView>(MobileAds::kTestBannerUnit, kStandardBanner, AdPosition::BottomRight);

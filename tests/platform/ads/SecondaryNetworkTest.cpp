@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"NoFill", true, true, 0.0,
                  {"load failed Android_Interstitial NO_FILL", "show failed Android_Interstitial NOT_READY"}},
         ShowCase{"Loaded", true, true, 1.0, {"loaded Android_Interstitial", "start Android_Interstitial"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 struct EndCase {
     const char* name;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndCase{"InterstitialClosed", "Android_Interstitial", 3.1, AdScreen::kCloseButton, "COMPLETED"},
                       EndCase{"RewardedWatched", "Android_Rewarded", 6.1, AdScreen::kCloseButton, "COMPLETED"},
                       EndCase{"RewardedSkipped", "Android_Rewarded", 1.0, AdScreen::kSkipButton, "SKIPPED"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(SecondaryNetwork, TheBannerShowsAtTheBottomCentreUntilHidden) {
     initialize();

@@ -112,8 +112,8 @@ TEST_P(AttackStep, StrikesOncePerCycleAndHurtsOnlyWhatItMay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, AttackStep, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<AttackCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<AttackCase>& item) {
+                             return std::string(item.param.name);
                          });
 
 using AttackSound = EngineTest;

@@ -176,8 +176,8 @@ TEST_P(FlightBounds, AFlightStaysWithinItsBounds) {
 INSTANTIATE_TEST_SUITE_P(Kit, FlightBounds,
                          ::testing::Values(Bounds{"Range", 20.0f, 0.0f}, Bounds{"Roam", 0.0f, 15.0f},
                                            Bounds{"Both", 30.0f, 12.0f}),
-                         [](const ::testing::TestParamInfo<Bounds>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Bounds>& item) {
+                             return std::string(item.param.name);
                          });
 
 struct Heed {
@@ -211,9 +211,9 @@ TEST_P(HeardShot, ShyAndWaryAnimalsFreezeAndGrazeAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Kit, HeardShot,
                          ::testing::Values(Heed{0, true}, Heed{1, true}, Heed{0, false}, Heed{1, false}),
-                         [](const ::testing::TestParamInfo<Heed>& info) {
-                             return std::string(info.param.aggression == 0 ? "Shy" : "Wary") +
-                                    (info.param.hears ? "InEarshot" : "OutOfEarshot");
+                         [](const ::testing::TestParamInfo<Heed>& item) {
+                             return std::string(item.param.aggression == 0 ? "Shy" : "Wary") +
+                                    (item.param.hears ? "InEarshot" : "OutOfEarshot");
                          });
 
 // A provoked bold or hunting animal watches the player, charges and strikes
@@ -248,8 +248,8 @@ TEST_P(Provoked, ItWatchesChargesAndStrikesOncePerCycle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, Provoked, ::testing::Values(platform::ai::kBold, platform::ai::kHunter),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == platform::ai::kHunter ? "Hunter" : "Bold");
+                         [](const ::testing::TestParamInfo<int>& item) {
+                             return std::string(item.param == platform::ai::kHunter ? "Hunter" : "Bold");
                          });
 
 TEST_F(AnimalKit, OneChargesAtATimeAndTheNextWhenItFalls) {

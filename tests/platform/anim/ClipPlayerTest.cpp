@@ -97,7 +97,7 @@ TEST_P(QueueTest, QueuedClipStartsWhenTheCurrentOneEnds) {
 INSTANTIATE_TEST_SUITE_P(Table, QueueTest,
                          ::testing::Values(QueueCase{"Once", WrapMode::Once}, QueueCase{"Loop", WrapMode::Loop},
                                            QueueCase{"ClampForever", WrapMode::ClampForever}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(AnimTest, QueuedClipPlaysAtOnceWhenNothingPlaysAndPlayClearsTheQueue) {
     player->addClip(ramp("A", 0.5f, WrapMode::Once));
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WrapTest,
                                            WrapCase{"LoopCountsPasses", WrapMode::Loop, true, 1.5, 0.5f},
                                            WrapCase{"ClampForeverHoldsTheEnd", WrapMode::ClampForever, true, 1.0,
                                                     1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(AnimTest, PlayKeepsAPlayingStateGoingAndStopRewindsLeavingThePose) {
     player->addClip(ramp("R", 1.0f, WrapMode::Once));
@@ -200,12 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FreezeTest,
     ::testing::Values(FreezeCase{"TimeScaleZero", [](AnimTest&, bool f) { Time::setTimeScale(f ? 0.0f : 1.0f); }},
                       FreezeCase{"PlayerDisabled",
-                                 [](AnimTest& t, bool f) {
-                                     static_cast<FreezeTest&>(t).playerOf()->setEnabled(!f);
+                                 [](AnimTest& test, bool f) {
+                                     static_cast<FreezeTest&>(test).playerOf()->setEnabled(!f);
                                  }},
                       FreezeCase{"ObjectInactive",
-                                 [](AnimTest& t, bool f) { static_cast<FreezeTest&>(t).modelOf()->setActive(!f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                 [](AnimTest& test, bool f) { static_cast<FreezeTest&>(test).modelOf()->setActive(!f); }}),
+    [](const auto& item) { return std::string(item.param.name); });
 
 struct CullCase {
     const char* name;
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CullTest,
     ::testing::Values(CullCase{"AlwaysAnimate", platform::anim::CullingType::AlwaysAnimate, true},
                       CullCase{"BasedOnRenderers", platform::anim::CullingType::BasedOnRenderers, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(AnimTest, CopiesAnimateTheirOwnChildren) {
     player->addClip(ramp("R", 1.0f, WrapMode::Loop));

@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(SceneLoadTest, LoadReplacesEverythingButSurvivors) {
-    engine().scenes().loadSceneNow("MainMenu");
+    EXPECT_TRUE(engine().scenes().loadSceneNow("MainMenu"));
     GameObject* service = engine().createObject("AdsService");
     GameObject* serviceChild = engine().createObject("Banner", service);
     engine().markSurvivesLoads(serviceChild);  // marks the whole root tree
@@ -73,7 +73,7 @@ TEST_F(SceneLoadTest, LoadByBuildIndexAndUnknownScenes) {
 }
 
 TEST_F(SceneLoadTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
-    engine().scenes().loadSceneNow("MainMenu");
+    EXPECT_TRUE(engine().scenes().loadSceneNow("MainMenu"));
     releasePreparation = false;
     auto load = engine().scenes().loadSceneAsync("Game_Play");
     ASSERT_TRUE(load);
@@ -96,7 +96,7 @@ TEST_F(SceneLoadTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
 // A system that refuses new threads: the preparation runs on the main thread
 // when the load is asked for, and the load still completes.
 TEST_F(SceneLoadTest, AsyncLoadWithoutThreadsPreparesOnTheMainThread) {
-    engine().scenes().loadSceneNow("MainMenu");
+    EXPECT_TRUE(engine().scenes().loadSceneNow("MainMenu"));
     const ChildProcess::Outcome outcome = ChildProcess::runWithoutThreads([&] {
         auto load = engine().scenes().loadSceneAsync("Game_Play");
         if (!load) return 1;
@@ -114,7 +114,7 @@ TEST_F(SceneLoadTest, AsyncLoadWithoutThreadsPreparesOnTheMainThread) {
 namespace {
 
 TEST_F(SceneLoadTest, AWaitingRunHasEveryLoadPreparedAtTheEndOfItsFirstFrame) {
-    engine().scenes().loadSceneNow("MainMenu");
+    EXPECT_TRUE(engine().scenes().loadSceneNow("MainMenu"));
     engine().scenes().setWaitForPreparations(true);
     releasePreparation = false;
     std::thread release([this] {

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"SlowMotionFollowsStep", 1.0f / 60, 0.01f, 0.0002f, 60, 50},
                       StepCase{"LongFrameCappedToAThird", 0.5f, 1.0f, 0.02f, 6, 100},
                       StepCase{"StepLongerThanFrame", 1.0f / 60, 1.0f, 0.05f, 6, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(EngineTest, FixedStepChangedMidFrameAppliesToTheNextStep) {
     engine_.reset();

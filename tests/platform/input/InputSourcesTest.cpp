@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                         }
                     },
                     [] { return button("Fire2"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 class InputTest : public EngineTest {
 protected:
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "Horizontal", 1.0f, 1.0f},
         AxisCase{"UnknownAxisReadsZero", [](InputSystem& s) { s.desktop().wheel(1); }, "Mouse Z", 0.0f, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 struct Expected {
     TouchPhase phase;

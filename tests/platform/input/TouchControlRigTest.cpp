@@ -82,7 +82,7 @@ TEST_P(RigScreenTest, ControlsHoldTheirPlaceOnEveryAspectRatio) {
 INSTANTIATE_TEST_SUITE_P(Table, RigScreenTest,
                          ::testing::Values(ScreenCase{"Landscape16x9", 1280, 720},
                                            ScreenCase{"Phone20x9", 2400, 1080}, ScreenCase{"Tablet4x3", 1024, 768}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(RigTest, InactiveRigFeedsNothing) {
     rig->gameObject().setActive(false);

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Placement{"BesideTheEdge", {11.0f, 0.0f, 1.0f}, true, {9.5f, 0.0f, 1.0f}},
                       Placement{"FarAway", {40.0f, 0.0f, 0.0f}, false, {}},
                       Placement{"HighAbove", {0.0f, 10.0f, 0.0f}, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 class BrokenMesh : public NavWorld, public ::testing::WithParamInterface<bool> {};
 
@@ -97,7 +97,7 @@ TEST_P(BrokenMesh, LeavesAgentsIdleWithOneErrorLineUntilAGoodMeshComes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nav, BrokenMesh, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "NoMesh" : "FailedBuild"; });
+                         [](const auto& item) { return item.param ? "NoMesh" : "FailedBuild"; });
 
 // Removes agents in every way the game can while the crowd is busy.
 class Remover : public ComponentOf<Remover> {

@@ -65,9 +65,9 @@ TEST_P(AgentTrip, ReachesTheDestinationOverTheGroundAndStopsWithinTheStoppingDis
 INSTANTIATE_TEST_SUITE_P(Nav, AgentTrip,
                          ::testing::Values(Trip{Ground::Flat, 0.0f}, Trip{Ground::Flat, 2.0f},
                                            Trip{Ground::Hill, 0.0f}, Trip{Ground::Hill, 2.0f}),
-                         [](const auto& info) {
-                             return navtest::groundName(info.param.ground) + "Stop" +
-                                    std::to_string(static_cast<int>(info.param.stoppingDistance));
+                         [](const auto& item) {
+                             return navtest::groundName(item.param.ground) + "Stop" +
+                                    std::to_string(static_cast<int>(item.param.stoppingDistance));
                          });
 
 class AgentStep : public NavWorld, public ::testing::WithParamInterface<float> {};

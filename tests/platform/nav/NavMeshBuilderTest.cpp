@@ -51,7 +51,7 @@ TEST_P(GroundBuild, MeshCoversTheGroundAtItsHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nav, GroundBuild, ::testing::Values(Ground::Flat, Ground::Hill),
-                         [](const auto& info) { return navtest::groundName(info.param); });
+                         [](const auto& item) { return navtest::groundName(item.param); });
 
 struct BadInput {
     const char* name;
@@ -108,7 +108,7 @@ TEST_P(BadBuild, FailsWithAReasonAndInstallsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nav, BadBuild, ::testing::ValuesIn(badInputs()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& item) { return std::string(item.param.name); });
 
 TEST(NavMeshBuilder, WorkerCountDoesNotChangeTheMeshAndProgressIsReportedOnTheCaller) {
     NavMeshSettings settings;

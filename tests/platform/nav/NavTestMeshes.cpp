@@ -31,7 +31,7 @@ platform::nav::NavGeometry geometry(Ground g) {
     std::vector<float> heights;
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c)
-            heights.push_back(groundHeight(g, -half + c * spacing, -half + r * spacing));
+            heights.push_back(groundHeight(g, -half + static_cast<float>(c) * spacing, -half + static_cast<float>(r) * spacing));
     }
     return platform::nav::NavGeometry::fromHeights({-half, 0.0f, -half}, n, n, spacing, heights);
 }

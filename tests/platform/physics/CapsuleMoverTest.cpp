@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SlopeTest,
                                            SlopeCase{"Steep55UnderALimitOf60", 55, 60, true},
                                            SlopeCase{"Gentle20OverALimitOf10", 20, 10, false},
                                            SlopeCase{"Wall75", 75, 45, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(CapsuleMoverTest, DoesNotCollideWithItsOwnParts) {
     box("floor", {0, -1, 0}, {20, 2, 20});

@@ -81,7 +81,7 @@ TEST_F(ColliderTest, MeshColliderHitsFrontFacesWithSharedTree) {
     mesh->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
     mesh->indices = {0, 2, 1, 0, 3, 2};  // facing up
     for (int i = 0; i < 3; ++i) {
-        object("rock" + std::to_string(i), {i * 10.0f, 0, 0})
+        object("rock" + std::to_string(i), {static_cast<float>(i) * 10.0f, 0, 0})
             ->addComponent<platform::physics::MeshCollider>(mesh);
     }
     RaycastHit hit;

@@ -60,7 +60,7 @@ class PhysicsScene : public EngineTest {
 
     // Bumpy terrain: sample (c, r) at corner + (c, bump(c, r), r) * spacing.
     static float bump(int c, int r) {
-        return 2.0f * std::sin(0.7f * c) + 1.5f * std::cos(0.45f * r) + 0.1f * ((c * 7 + r * 3) % 5);
+        return 2.0f * std::sin(0.7f * static_cast<float>(c)) + 1.5f * std::cos(0.45f * static_cast<float>(r)) + 0.1f * static_cast<float>((c * 7 + r * 3) % 5);
     }
     GameObject* terrain(const glm::vec3& corner, int samples, float spacing) {
         GameObject* o = object("terrain", corner);
@@ -79,8 +79,8 @@ class PhysicsScene : public EngineTest {
         const float v = (z - corner.z) / spacing;
         const int c = static_cast<int>(std::floor(u));
         const int r = static_cast<int>(std::floor(v));
-        const float fu = u - c;
-        const float fv = v - r;
+        const float fu = u - static_cast<float>(c);
+        const float fv = v - static_cast<float>(r);
         const float h00 = bump(c, r), h10 = bump(c + 1, r), h01 = bump(c, r + 1), h11 = bump(c + 1, r + 1);
         const float h = fu + fv <= 1.0f ? h00 + fu * (h10 - h00) + fv * (h01 - h00)
                                         : h11 + (1.0f - fu) * (h01 - h11) + (1.0f - fv) * (h10 - h11);

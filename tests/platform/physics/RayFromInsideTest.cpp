@@ -133,6 +133,6 @@ const InsideCase kInside[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RayFromInsideTest, ::testing::ValuesIn(kInside),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& item) { return std::string(item.param.what); });
 
 }  // namespace

@@ -113,10 +113,10 @@ TEST_F(RaycastTest, AllHitsReturnEachColliderOnTheSegmentOnceNearestFirst) {
 
 TEST_F(RaycastTest, EveryLayerOfTheGameMask) {
     for (int layer = 0; layer < 32; ++layer)
-        box("layer" + std::to_string(layer), {layer * 3.0f, 50, 10}, glm::vec3(1), layer);
+        box("layer" + std::to_string(layer), {static_cast<float>(layer) * 3.0f, 50, 10}, glm::vec3(1), layer);
     for (int layer = 0; layer < 32; ++layer) {
         SCOPED_TRACE(layer);
-        const glm::vec3 from(layer * 3.0f, 50, 0);
+        const glm::vec3 from(static_cast<float>(layer) * 3.0f, 50, 0);
         const bool skipped = layer == 2 || layer == 4 || layer == 26 || layer == 27 || layer == 29;
         EXPECT_EQ(Physics::raycast(from, {0, 0, 1}, 20, kGameMask), !skipped);
         EXPECT_EQ(Physics::raycastAll(from, {0, 0, 1}, 20, kGameMask).size(), skipped ? 0u : 1u);

@@ -202,7 +202,7 @@ TEST_F(PreferenceStoreFaultTest, AFullDiskKeepsTheSessionSaysSoOnceAndSavesWhenT
     FileSizeLimit full(1);
     for (int i = 1; i <= 286; ++i) {
         store->setInt("Coins", 10 + i);
-        store->flush(kPatience);
+        static_cast<void>(store->flush(kPatience));  // fails once the disk is full, as meant
     }
     store->setInt("Unlocked", 2);
     EXPECT_FALSE(store->flush(kPatience));

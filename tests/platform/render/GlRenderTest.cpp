@@ -158,10 +158,10 @@ TEST_F(GlRenderTest, ASceneLoadFreesTheOldScenesGpuCopiesAtOnce) {
                                          addCamera("Main", CameraClear::SolidColor);
                                          addBox({0.0f, 0.0f, 5.0f}, glm::vec3(0.5f), {0, 1, 0, 1});
                                      }});
-    engine().scenes().loadSceneNow("Busy");
+    EXPECT_TRUE(engine().scenes().loadSceneNow("Busy"));
     frame();
     EXPECT_EQ(renderer_->gpuMeshes(), 3u);
-    engine().scenes().loadSceneNow("Quiet");
+    EXPECT_TRUE(engine().scenes().loadSceneNow("Quiet"));
     EXPECT_EQ(renderer_->gpuMeshes(), 0u);
     frame();
     EXPECT_EQ(renderer_->gpuMeshes(), 1u);

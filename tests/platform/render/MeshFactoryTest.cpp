@@ -37,7 +37,7 @@ TEST_P(ShapeTest, IsValidFacetedOutwardAndOfItsSize) {
         const glm::vec3 centroid = (mesh->positions[mesh->indices[t]] + mesh->positions[mesh->indices[t + 1]] +
                                     mesh->positions[mesh->indices[t + 2]]) / 3.0f;
         ASSERT_GT(glm::dot(n, centroid - c.inside), 0.0f) << "triangle " << t / 3 << " faces inward";
-        for (int k = 0; k < 3; ++k) ASSERT_NEAR(glm::dot(mesh->normals[mesh->indices[t + k]], n), 1.0f, 1e-4f);
+        for (int k = 0; k < 3; ++k) ASSERT_NEAR(glm::dot(mesh->normals[mesh->indices[t + static_cast<std::size_t>(k)]], n), 1.0f, 1e-4f);
     }
     const glm::vec3 extent = mesh->bounds().max - mesh->bounds().min;
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(extent[i], c.size[i], 1e-4f) << "axis " << i;
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"cylinder", [] { return MeshFactory::cylinder(0.5f, 2.0f, 8); }, {1, 2, 1}, {0, 0, 0}},
         ShapeCase{"cone", [] { return MeshFactory::cone(1.0f, 2.0f, 8); }, {2, 2, 2}, {0, 0.5f, 0}},
         ShapeCase{"capsule", [] { return MeshFactory::capsule(0.5f, 2.0f, 8); }, {1, 2, 1}, {0, 0, 0}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& item) { return item.param.name; });
 
 TEST(MeshFactoryTest, HeightfieldFollowsItsFunctionFacesUpAndTakesFacetColours) {
     auto height = [](float x, float z) { return 0.1f * x + 0.05f * z * z; };

@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"AnotherKindOfFile", [](Bytes& b) { b.assign({'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); },
                 "it is not a Vantage recording"},
         Refusal{"Empty", [](Bytes& b) { b.clear(); }, "it is not a Vantage recording"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 TEST(RecordingFile, AMissingFileOrAFolderIsNamedAsSuch) {
     TempDir dir;

@@ -251,7 +251,7 @@ protected:
                                              e.createObject("Hunt");
                                          },
                                          preparation.fn()});
-        engine().scenes().loadSceneNow("Menu");
+        EXPECT_TRUE(engine().scenes().loadSceneNow("Menu"));
     }
 };
 
@@ -280,6 +280,6 @@ TEST_P(AsyncLoadReplayTest, TheSceneComesInAtTheRecordedFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Preparations, AsyncLoadReplayTest, ::testing::Values(0, 50),
-                         [](const auto& info) { return info.param == 0 ? "Instant" : "Slow"; });
+                         [](const auto& item) { return item.param == 0 ? "Instant" : "Slow"; });
 
 }  // namespace

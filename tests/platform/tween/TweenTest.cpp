@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                  localPos, {0, 0, 0}, {0, 0, 4}, Easing::Linear},
         MoveCase{"MoveByEased", [](GameObject& o) { return Tween::moveBy(o, {0, -2, 0}, 0.5f, Easing::OutQuad); },
                  worldPos, {10, 0, 0}, {10, -2, 0}, Easing::OutQuad}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(TweenTest, TimeScaleZeroHoldsATweenAndSlowMotionStretchesIt) {
     Tween::moveTo(*object, {20, 0, 0}, 0.5f);
@@ -124,7 +124,7 @@ TEST_P(ArcTest, RotationTakesTheShortestArc) {
 INSTANTIATE_TEST_SUITE_P(Table, ArcTest,
                          ::testing::Values(ArcCase{"AcrossZeroUp", 350, 10, 0}, ArcCase{"AcrossZeroDown", 10, 350, 0},
                                            ArcCase{"Plain", 30, 90, 60}, ArcCase{"BackHome", 200, 0, 280}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(TweenTest, LookAtEndsFacingThePointFromWhereTheObjectIsThen) {
     tf().setPosition({0, 0, 0});

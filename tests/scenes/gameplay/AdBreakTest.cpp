@@ -57,7 +57,7 @@ TEST_F(AdBreakTest, AnInterstitialAfterAFailedLevelCoversItUntilClosedAndPlayGoe
     ASSERT_TRUE(runUntil([] { return GlobalScripts::GameStarted && platform::Time::realtimeSinceStartup() > 3.0; }, 600));
     Timer::timemanager->time = 0.5f;
     ASSERT_TRUE(runUntil([&] { return engine().find("FailedPanel") != nullptr; }, 120));
-    const GamePlay_UI_Handler* failed = GamePlay_UI_Handler::instance;
+    const GamePlay_UI_Handler* failed = GamePlay_UI_Handler::instance.get();
     ASSERT_TRUE(engine().find(AdScreen::kFullScreenRoot)) << "the interstitial comes with the failed panel";
     EXPECT_TRUE(engine().gameHeld());
     EXPECT_TRUE(platform::Log::contains("testing"));
@@ -67,7 +67,7 @@ TEST_F(AdBreakTest, AnInterstitialAfterAFailedLevelCoversItUntilClosedAndPlayGoe
     frames(150);
     EXPECT_EQ(platform::Time::time(), gameTime);
     EXPECT_TRUE(engine().find(AdScreen::kFullScreenRoot));
-    EXPECT_EQ(GamePlay_UI_Handler::instance, failed);
+    EXPECT_EQ(GamePlay_UI_Handler::instance.get(), failed);
 
     ASSERT_TRUE(runUntil([&] { return !engine().find(AdScreen::kFullScreenRoot); }, 300)) << "the driver closes it";
     EXPECT_FALSE(engine().gameHeld());

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Situations, AutoplayThermalUse,
                          testing::Values(Situation{"FogHidesTheDistance", true, 40.0f, true},
                                          Situation{"ClearButTheAnimalsAreFar", false, 200.0f, true},
                                          Situation{"ClearAndNear", false, 40.0f, false}),
-                         [](const testing::TestParamInfo<Situation>& info) { return info.param.what; });
+                         [](const testing::TestParamInfo<Situation>& item) { return item.param.what; });
 
 TEST_F(HuntSceneTest, TheAutoplayLiftsTheFogAndUsesThePowerAgainWhenItComesBack) {
     loadLevel(17);

@@ -58,6 +58,6 @@ TEST_P(BalanceProof, TheAutoplayWinsWithFollowShotsAndThirtySecondsToSpare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, BalanceProof, ::testing::Range(0, 41),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& item) { return "Level" + std::to_string(item.param); });
 
 }  // namespace

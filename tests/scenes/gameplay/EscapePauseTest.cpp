@@ -10,7 +10,7 @@ void pressEscape() { platform::input::InputSystem::current()->scripted().tapKey(
 
 TEST_F(HuntSceneTest, EscapePausesAndResumesOnlyWhileTheLevelRuns) {
     loadLevel(0);
-    const GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance;
+    const GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance.get();
     pressEscape();  // over the briefing: nothing
     frames(3);
     EXPECT_FALSE(flow->pausedPanel->activeInHierarchy());
@@ -28,7 +28,7 @@ TEST_F(HuntSceneTest, EscapePausesAndResumesOnlyWhileTheLevelRuns) {
 
 TEST_F(HuntSceneTest, ThePointerIsHeldOnlyWhileNoPanelCoversTheLevel) {
     loadLevel(0);
-    GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance;
+    GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance.get();
     frames(2);
     EXPECT_FALSE(platform::Screen::pointerLocked()) << "the briefing's OK must be clickable";
     flow->OnObjectiveOk();

@@ -30,7 +30,7 @@ TEST_F(HuntSceneTest, EveryLevelBuildsSpawnsItsAnimalsAndShowsItsBriefing) {
             install(true);
         }
         loadLevel(level);
-        const LevelsContoller* setup = LevelsContoller::instance;
+        const LevelsContoller* setup = LevelsContoller::instance.get();
         ASSERT_NE(setup, nullptr);
         const LevelRow& row = LevelTable::row(level);
         ASSERT_EQ(static_cast<int>(setup->Animals.size()), row.targetCount);
@@ -43,7 +43,7 @@ TEST_F(HuntSceneTest, EveryLevelBuildsSpawnsItsAnimalsAndShowsItsBriefing) {
             EXPECT_TRUE(animal->activeInHierarchy());
             EXPECT_NE(animal->getComponent<DamageManager>(), nullptr);
         }
-        const GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance;
+        const GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance.get();
         ASSERT_NE(flow, nullptr);
         EXPECT_EQ(flow->killTarget(), row.kills);
         EXPECT_NE(engine().find("ObjectivePanel"), nullptr);
@@ -55,7 +55,7 @@ TEST_F(HuntSceneTest, EveryLevelBuildsSpawnsItsAnimalsAndShowsItsBriefing) {
 TEST_F(HuntSceneTest, AnimalsWanderWithinTheMapAndStayOnTheGround) {
     loadLevel(1);
     GamePlay_UI_Handler::instance->OnObjectiveOk();
-    const LevelsContoller* setup = LevelsContoller::instance;
+    const LevelsContoller* setup = LevelsContoller::instance.get();
     ASSERT_FALSE(setup->Animals.empty());
     GameObject* deer = setup->Animals.front().get();
     const glm::vec3 start = deer->transform().position();

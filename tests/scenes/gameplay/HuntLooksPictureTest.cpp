@@ -173,7 +173,7 @@ TEST_P(EnvironmentPictures, TheScopeViewStaysReadableAtEveryZoom) {
         for (int dy = -2; dy <= 2; ++dy) {
             for (int dx = -2; dx <= 2; ++dx) {
                 const glm::ivec4 p = lens.pixel(int(at.x) + dx, int(at.y) + dy);
-                best = std::max(best, int(std::abs(p.r - fog.r) + std::abs(p.g - fog.g) + std::abs(p.b - fog.b)));
+                best = std::max(best, int(std::abs(static_cast<float>(p.r) - fog.r) + std::abs(static_cast<float>(p.g) - fog.g) + std::abs(static_cast<float>(p.b) - fog.b)));
             }
         }
         EXPECT_GT(best, 45) << "the animal shows through the haze";
@@ -184,7 +184,7 @@ TEST_P(EnvironmentPictures, TheScopeViewStaysReadableAtEveryZoom) {
 INSTANTIATE_TEST_SUITE_P(Environments, EnvironmentPictures,
                          testing::Values(Place{"forest", {198, 164, 89}}, Place{"jungle", {198, 164, 89}},
                                          Place{"snow", {152, 152, 152}}),
-                         [](const testing::TestParamInfo<Place>& info) { return std::string(info.param.environment); });
+                         [](const testing::TestParamInfo<Place>& item) { return std::string(item.param.environment); });
 
 // Thermal vision, pressed on its button: a cold dark scene in which the
 // animals are the warm, bright shapes, also through the scope.
@@ -228,6 +228,6 @@ TEST_P(ThermalPictures, AnimalsGlowWarmerThanTheGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ThermalPictures, testing::Values(17, 5),
-                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& item) { return "Level" + std::to_string(item.param); });
 
 }  // namespace

@@ -46,7 +46,7 @@ protected:
     // scope magnifies, on a long neck) the main camera sees inside the picture.
     static int animalsInView() {
         const auto* camera = platform::render::Camera::main();
-        const LevelsContoller* setup = LevelsContoller::instance;
+        const LevelsContoller* setup = LevelsContoller::instance.get();
         if (!camera || !setup) return 0;
         const auto inPicture = [camera](const glm::vec3& p) {
             const glm::vec3 s = camera->worldToScreenPoint(p);

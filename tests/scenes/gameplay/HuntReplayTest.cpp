@@ -56,7 +56,7 @@ std::string huntLine(platform::Engine& engine) {
         line += " rifle " + std::to_string(gun->AmmoIn) + "+" + std::to_string(gun->Clip) + " zoom " +
                 std::to_string(gun->IndexZoom);
     }
-    if (const LevelsContoller* setup = LevelsContoller::instance) {
+    if (const LevelsContoller* setup = LevelsContoller::instance.get()) {
         for (const platform::ObjectRef& animal : setup->Animals) {
             if (!animal) continue;
             const DamageManager* health = animal->getComponent<DamageManager>();

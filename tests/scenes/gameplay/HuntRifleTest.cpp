@@ -28,9 +28,9 @@ TEST_P(HuntRifle, TheArmourysRifleIsTheOneShownAndHandled) {
     const std::vector<RifleTraits> rifles = defaultRifles();
     const auto& models = GamePlay_UI_Handler::instance->GunsModel;
     ASSERT_EQ(models.size(), 6u);
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(models[k]->activeSelf(), k == n) << k;
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(models[static_cast<std::size_t>(k)]->activeSelf(), k == n) << k;
     ASSERT_EQ(handler().Guns.size(), 1u);
-    EXPECT_EQ(handler().CurrentGun->gameObject().name(), rifles[n].name);
+    EXPECT_EQ(handler().CurrentGun->gameObject().name(), rifles[static_cast<std::size_t>(n)].name);
     EXPECT_EQ(Gun::instance.get(), handler().CurrentGun.get());
 }
 
@@ -63,7 +63,7 @@ TEST_P(HeldTrigger, FiresAtTheCardsRate) {
     }
     hands.release("Fire1");
     ASSERT_EQ(shots.size(), 4u);
-    const float interval = shotInterval(defaultRifles()[n]);
+    const float interval = shotInterval(defaultRifles()[static_cast<std::size_t>(n)]);
     for (std::size_t i = 1; i < shots.size(); ++i) {
         EXPECT_NEAR(shots[i] - shots[i - 1], interval, 2.5 / 60.0) << "shot " << i;
     }

@@ -14,7 +14,7 @@
 // line of sight `distance` ahead, so that the aim ray rests on it whatever
 // the ground below the vantage point. False when the scene has no such animal.
 inline bool placeOnTheLineOfSight(platform::Engine& engine, float distance) {
-    const LevelsContoller* setup = LevelsContoller::instance;
+    const LevelsContoller* setup = LevelsContoller::instance.get();
     platform::GameObject* eye = engine.find("FPSCamera");
     if (!setup || setup->Animals.empty() || !eye) return false;
     platform::GameObject* animal = setup->Animals.front().get();

@@ -144,64 +144,64 @@ TEST_P(ScopeControls, TheDrawnScopeMatchesTheZoom) {
 INSTANTIATE_TEST_SUITE_P(
     HuntScene, ScopeControls,
     ::testing::Values(
-        ScopeCase{"RightButtonRaisesTheScopeAtTheFirstMagnification", [](ScopeStateTest& t) { t.rightClick(); },
+        ScopeCase{"RightButtonRaisesTheScopeAtTheFirstMagnification", [](ScopeStateTest& test) { test.rightClick(); },
                   true, 1, 30.0f, "x2"},
         ScopeCase{"RightButtonAgainLowersIt",
-                  [](ScopeStateTest& t) {
-                      t.rightClick();
-                      t.wheel(1);
-                      t.rightClick();
+                  [](ScopeStateTest& test) {
+                      test.rightClick();
+                      test.wheel(1);
+                      test.rightClick();
                   },
                   false, 0, 60.0f, "ZOOM"},
         ScopeCase{"WheelStepsFurther",
-                  [](ScopeStateTest& t) {
-                      t.rightClick();
-                      t.wheel(1);
-                      t.wheel(1);
+                  [](ScopeStateTest& test) {
+                      test.rightClick();
+                      test.wheel(1);
+                      test.wheel(1);
                   },
                   true, 3, 7.0f, "x8.6"},
         ScopeCase{"WheelDownStopsAtTheFirstMagnification",
-                  [](ScopeStateTest& t) {
-                      t.rightClick();
-                      t.wheel(1);
-                      t.wheel(-1);
-                      t.wheel(-1);
+                  [](ScopeStateTest& test) {
+                      test.rightClick();
+                      test.wheel(1);
+                      test.wheel(-1);
+                      test.wheel(-1);
                   },
                   true, 1, 30.0f, "x2"},
-        ScopeCase{"TouchZoomButtonRaisesTheScope", [](ScopeStateTest& t) { t.tapZoomButton(); }, true, 1, 30.0f, "x2"},
+        ScopeCase{"TouchZoomButtonRaisesTheScope", [](ScopeStateTest& test) { test.tapZoomButton(); }, true, 1, 30.0f, "x2"},
         ScopeCase{"TouchZoomButtonAgainLowersIt",
-                  [](ScopeStateTest& t) {
-                      t.tapZoomButton();
-                      t.tapZoomButton();
+                  [](ScopeStateTest& test) {
+                      test.tapZoomButton();
+                      test.tapZoomButton();
                   },
                   false, 0, 60.0f, "ZOOM"},
-        ScopeCase{"SliderPicksTheStep", [](ScopeStateTest& t) { t.pressSlider(0.66f); }, true, 2, 15.0f, "x4"},
+        ScopeCase{"SliderPicksTheStep", [](ScopeStateTest& test) { test.pressSlider(0.66f); }, true, 2, 15.0f, "x4"},
         ScopeCase{"SliderAtZeroLowersTheScope",
-                  [](ScopeStateTest& t) {
-                      t.rightClick();
-                      t.pressSlider(0.0f);
+                  [](ScopeStateTest& test) {
+                      test.rightClick();
+                      test.pressSlider(0.0f);
                   },
                   false, 0, 60.0f, "ZOOM"},
         ScopeCase{"AReloadLowersTheScope",
-                  [](ScopeStateTest& t) {
-                      t.rightClick();
-                      t.reload();
+                  [](ScopeStateTest& test) {
+                      test.rightClick();
+                      test.reload();
                   },
                   false, 0, 60.0f, "ZOOM"},
         ScopeCase{"AfterAZoomedKillCamTheScopeIsBack",
-                  [](ScopeStateTest& t) {
-                      t.rightClick();
-                      t.frames(40);
-                      t.killCam();
+                  [](ScopeStateTest& test) {
+                      test.rightClick();
+                      test.frames(40);
+                      test.killCam();
                   },
                   true, 1, 30.0f, "x2"},
         ScopeCase{"AfterAKillCamFromTheOpenSightsNoScope",
-                  [](ScopeStateTest& t) {
-                      t.frames(40);
-                      t.killCam();
+                  [](ScopeStateTest& test) {
+                      test.frames(40);
+                      test.killCam();
                   },
                   false, 0, 60.0f, "ZOOM"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& item) { return item.param.name; });
 
 TEST_F(ScopeStateTest, TheSliderShowsTheStepTheWheelChose) {
     rightClick();

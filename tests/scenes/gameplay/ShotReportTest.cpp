@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"LungsAtAHundred", zoneOf<Hit_Lungs>(), 100.4f, "LUNGS", "100 m", 500},
                       KillCase{"HeadAtEightyFive", zoneOf<Hit_Head>(), 85.0f, "HEAD", "85 m", 400},
                       KillCase{"BodyAtNinetyFive", zoneOf<Hit_Body>(), 95.0f, "BODY", "95 m", 250}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(ShotReportTest, KillsAddUpAndOnlyTheKillingHitIsReported) {
     platform::Prefs::setFloat("totalScore", 1000.0f);  // from earlier hunts

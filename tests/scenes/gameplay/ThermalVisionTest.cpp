@@ -32,7 +32,7 @@ protected:
         loadLevel(level);
         GamePlay_UI_Handler::instance->OnObjectiveOk();
         frames(1);
-        setup_ = LevelsContoller::instance;
+        setup_ = LevelsContoller::instance.get();
         ASSERT_NE(setup_, nullptr);
         button_ = engine().find("ThermalButton")->getComponent<platform::ui::Button>();
         ASSERT_NE(button_, nullptr);
@@ -152,8 +152,8 @@ TEST_P(ThermalVisionLevels, TheButtonLightsTheHuntForFifteenSecondsAndLeavesTheF
 // Levels 17 and 16 as the slot table has them; 11 and 5 have no slot.
 INSTANTIATE_TEST_SUITE_P(Levels, ThermalVisionLevels,
                          testing::Values(SlotCase{17, 7}, SlotCase{16, 6}, SlotCase{11, -1}, SlotCase{5, -1}),
-                         [](const testing::TestParamInfo<SlotCase>& info) {
-                             return "Level" + std::to_string(info.param.level);
+                         [](const testing::TestParamInfo<SlotCase>& item) {
+                             return "Level" + std::to_string(item.param.level);
                          });
 
 TEST_F(ThermalVisionTest, AnAnimalRemovedAfterItsDeathIsSkippedAndTheOthersShowTheirMarkers) {
@@ -228,7 +228,7 @@ TEST_F(ThermalVisionTest, FliterTintsAtOnceAndStartsThePowerASecondLater) {
 
 TEST_F(ThermalVisionTest, TheKeyTPressesTheButtonOnlyWhenAFingerCould) {
     loadLevel(10);
-    setup_ = LevelsContoller::instance;
+    setup_ = LevelsContoller::instance.get();
     button_ = engine().find("ThermalButton")->getComponent<platform::ui::Button>();
     auto& keys = platform::input::InputSystem::current()->scripted();
     keys.tapKey(platform::input::Key::T);  // the briefing covers the button

@@ -28,7 +28,7 @@ namespace {
 // Kept log lines that begin with text.
 std::size_t linesStarting(const std::string& text) {
     std::size_t n = 0;
-    for (const std::string& line : platform::Log::lines()) n += line.rfind(text, 0) == 0 ? 1 : 0;
+    for (const std::string& line : platform::Log::lines()) n += line.rfind(text, 0) == 0 ? 1u : 0u;
     return n;
 }
 

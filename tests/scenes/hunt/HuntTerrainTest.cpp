@@ -44,15 +44,15 @@ TEST_F(HuntWorldTest, DownwardRaysMeetTheGroundWhereItIsDrawn) {
     const HuntTerrain& terrain = *data().terrain;
     std::vector<glm::vec2> points;
     // Places that matter, cell corners, edges and diagonals among them.
-    const glm::vec3 v = terrain.vantage();
-    points.push_back({v.x, v.z});
+    const glm::vec3 vantage = terrain.vantage();
+    points.push_back({vantage.x, vantage.z});
     points.push_back({data().layout.eye.x, data().layout.eye.z});
     points.push_back(terrain.basinCentre());
     points.push_back({0.0f, 0.0f});
     points.push_back({1.0f, 1.0f});      // on a diagonal
     points.push_back({3.0f, 0.0f});      // on a cell edge
     points.push_back({-255.5f, 255.5f}); // in a corner cell
-    points.push_back({v.x + 11.0f, v.z + 3.0f});  // the rise's rim
+    points.push_back({vantage.x + 11.0f, vantage.z + 3.0f});  // the rise's rim
     scenes::WorldRandom rng(5);
     for (int i = 0; i < 600; ++i) points.push_back({rng.range(-255.9f, 255.9f), rng.range(-255.9f, 255.9f)});
 
@@ -84,7 +84,7 @@ TEST_F(HuntWorldTest, TheColliderCoversTheMapExactly) {
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(field->data()->valid());
     EXPECT_EQ(field->data()->columns, HuntTerrain::kSamples);
-    EXPECT_FLOAT_EQ((field->data()->columns - 1) * field->data()->spacing, HuntTerrain::kSize);
+    EXPECT_FLOAT_EQ(static_cast<float>(field->data()->columns - 1) * field->data()->spacing, HuntTerrain::kSize);
     EXPECT_EQ(world.terrain->transform().position(), HuntTerrain::origin());
     // Just outside the map nothing is under a ray.
     const auto hits = Physics::raycastAll({256.5f, 500.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 1000.0f, kGameMask);

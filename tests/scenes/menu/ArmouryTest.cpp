@@ -71,8 +71,8 @@ protected:
     // Exactly rifle n's model and card are showing.
     void expectOnShow(int n) {
         for (int k = 0; k < 6; ++k) {
-            EXPECT_EQ(guns().Gun_Model[k]->activeSelf(), k == n) << "model " << k;
-            EXPECT_EQ(guns().Gun_Specification[k]->activeSelf(), k == n) << "card " << k;
+            EXPECT_EQ(guns().Gun_Model[static_cast<std::size_t>(k)]->activeSelf(), k == n) << "model " << k;
+            EXPECT_EQ(guns().Gun_Specification[static_cast<std::size_t>(k)]->activeSelf(), k == n) << "card " << k;
         }
     }
     void expectLocked(const std::string& price) {
@@ -320,12 +320,12 @@ TEST_F(ArmouryTest, EveryCardShowsTheFiguresOfTheHuntsRifle) {
     loadMenu();
     for (int n = 0; n < 6; ++n) {
         SCOPED_TRACE("rifle " + std::to_string(n));
-        platform::GameObject* card = guns().Gun_Specification[n].get();
+        platform::GameObject* card = guns().Gun_Specification[static_cast<std::size_t>(n)].get();
         auto textOf = [&](const char* child) {
             return card->transform().find(child)->gameObject().getComponent<platform::ui::Text>()->text();
         };
-        EXPECT_EQ(textOf("RifleName"), hunt[n][0]);
-        for (int k = 0; k < 5; ++k) EXPECT_EQ(textOf(("Value" + std::to_string(k)).c_str()), hunt[n][k + 1]);
+        EXPECT_EQ(textOf("RifleName"), hunt[static_cast<std::size_t>(n)][0]);
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(textOf(("Value" + std::to_string(k)).c_str()), hunt[static_cast<std::size_t>(n)][static_cast<std::size_t>(k + 1)]);
         EXPECT_EQ(textOf("RifleNumber"), "RIFLE " + std::to_string(n + 1) + " / 6");
     }
 }

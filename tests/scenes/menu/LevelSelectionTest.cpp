@@ -95,7 +95,7 @@ TEST_P(UnlockedClamp, UsableUpToTheStoredValueWhichIsClampedToTheLastButton) {
 INSTANTIATE_TEST_SUITE_P(Stored, UnlockedClamp,
                          ::testing::Values(UnlockCase{3, 3, 3}, UnlockCase{40, 40, 40}, UnlockCase{41, 40, 40},
                                            UnlockCase{97, 40, 40}),
-                         [](const auto& info) { return "Unlocked" + std::to_string(info.param.stored); });
+                         [](const auto& item) { return "Unlocked" + std::to_string(item.param.stored); });
 
 TEST_F(MenuSceneTest, JungleUnlockMakesTheJungleUsableAndSetRightAfterTheRefresh) {
     Prefs::setInt(progress::keys::temp, 10);
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, EnvironmentChoice,
                                            ChoiceCase{1, false, true, false, false},
                                            ChoiceCase{2, false, false, true, true},
                                            ChoiceCase{3, true, false, false, true}),
-                         [](const auto& info) { return "Choice" + std::to_string(info.param.a); });
+                         [](const auto& item) { return "Choice" + std::to_string(item.param.a); });
 
 TEST_F(MenuSceneTest, ChoicesOutsideTheTableChangeNothing) {
     loadMenu();

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"OnClickNo", &MainMenuScript::OnClickNo, {true, false, true, false, true}, kMenu, true},
         PanelCase{"OnClickPrivacy", &MainMenuScript::OnClickPrivacy, kMenu, {true, false, false, true, false}, true},
         PanelCase{"OnClickCross", &MainMenuScript::OnClickCross, {true, false, false, true, false}, kMenu, true}),
-    [](const auto& info) { return std::string(info.param.operation); });
+    [](const auto& item) { return std::string(item.param.operation); });
 
 TEST_F(MenuSceneTest, BackingOutToTheMainMenuSwapsTheCamerasAndBackWorksThroughInstance) {
     loadMenu();
@@ -169,6 +169,6 @@ TEST_P(DelayedLoad, LoadsTheHuntAtBuildIndexFiveAfterItsDelay) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, DelayedLoad,
                          ::testing::Values(DelayCase{"NewGame", true, 15.0f}, DelayCase{"Continue", false, 10.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& item) { return std::string(item.param.name); });
 
 }  // namespace

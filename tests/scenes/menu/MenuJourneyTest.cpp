@@ -34,7 +34,7 @@ TEST_F(MenuSceneTest, FromLaunchThroughTheMenusIntoTheHuntAndHomeAgain) {
     ASSERT_TRUE(runUntilScene("Game_Play", 5000000));
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, 12);
     EXPECT_TRUE(Game_Controller::Jungle);
-    ASSERT_NE(GamePlay_UI_Handler::instance, nullptr);
+    ASSERT_NE(GamePlay_UI_Handler::instance.get(), nullptr);
     frames(2);
     ASSERT_TRUE(tap("OkButton"));
     ASSERT_TRUE(tap("PauseButton"));
