@@ -39,7 +39,7 @@ void buildHunt(Engine& e) {
     HuntSpawnPoints::Options spawn;
     for (int i = 0; i < 48; ++i) {
         spawn.spawnPoints.push_back(
-            {{static_cast<float>(i % 8) * 15.0f, 0.0f, static_cast<float>(i / 8) * 15.0f}, {1, 0, 0, 0}});
+            {{static_cast<float>(i % 8) * 15.0f, 0.0f, static_cast<float>(i / 8) * 15.0f}, {1, 0, 0, 0}});  // NOLINT(bugprone-integer-division): whole rows
     }
     spawn.timeCount.assign(41, 300.0f);
     spawn.targetCount.assign(40, kAnimals);

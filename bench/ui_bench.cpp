@@ -42,7 +42,7 @@ float rawWidth(const stbtt_fontinfo& font, float size) {
         stbtt_GetCodepointHMetrics(&font, *p, &advance, &bearing);
         if (previous) width += static_cast<float>(stbtt_GetCodepointKernAdvance(&font, previous, *p)) * scale;
         width += static_cast<float>(advance) * scale;
-        previous = *p;
+        previous = *p;  // NOLINT(bugprone-signed-char-misuse): the label is ASCII
     }
     return width;
 }
@@ -64,7 +64,7 @@ int main() {
     backdrop->addComponent<Image>(glm::vec4(0.1f, 0.1f, 0.1f, 1));
     for (int i = 0; i < 40; ++i) {
         GameObject* b = engine.createObject("Level", root);
-        b->addComponent<UiRect>()->place({0, 0}, {40.0f + 150.0f * static_cast<float>(i % 8), 60.0f + 120.0f * static_cast<float>(i / 8)},
+        b->addComponent<UiRect>()->place({0, 0}, {40.0f + 150.0f * static_cast<float>(i % 8), 60.0f + 120.0f * static_cast<float>(i / 8)},  // NOLINT(bugprone-integer-division): whole rows
                                          {130, 100});
         b->addComponent<Image>();
         b->addComponent<Button>();
@@ -96,7 +96,7 @@ int main() {
 
     // 64 sound sources, each with its clip and a one-shot, on the silent mixer.
     Engine audioEngine;
-    const auto clip = audio::AudioClip::create("tone", 22050, std::vector<float>(22050 * 30, 0.1f));
+    const auto clip = audio::AudioClip::create("tone", 22050, std::vector<float>(std::size_t{22050} * 30, 0.1f));
     std::vector<audio::AudioSource*> sources;
     for (int i = 0; i < 64; ++i) {
         auto* s = audioEngine.createObject("Source")->addComponent<audio::AudioSource>(clip);

@@ -57,7 +57,7 @@ double herdFrame(bool wandering) {
     const double seconds = medianSeconds(5, [&] {
         for (int i = 0; i < kFrames / 5; ++i) engine.runFrame();
     });
-    return seconds / (kFrames / 5) * 1000.0;
+    return seconds / (kFrames / 5) * 1000.0;  // NOLINT(bugprone-integer-division): whole frames per run
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/input/Input.h"
 
-void PanelBackKey::add(const platform::ObjectRef& panel, std::function<void()> back) {
+void PanelBackKey::add(platform::ObjectRef panel, std::function<void()> back) {
     steps.push_back({panel, std::move(back)});
 }
 

@@ -17,7 +17,7 @@ public:
     };
     std::vector<Step> steps;
 
-    void add(const platform::ObjectRef& panel, std::function<void()> back);
+    void add(platform::ObjectRef panel, std::function<void()> back);
     // The back operation of the innermost panel showing; false when none shows.
     bool backOut() const;
 

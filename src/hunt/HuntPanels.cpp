@@ -74,7 +74,7 @@ void resultLine(Engine& engine, GameObject& panel, GamePlay_UI_Handler& ui) {
 }
 
 void button(Engine& engine, GameObject& parent, const std::string& name, const std::string& caption,
-            glm::vec2 anchor, const platform::Ref<GamePlay_UI_Handler>& handler,
+            glm::vec2 anchor, platform::Ref<GamePlay_UI_Handler> handler,
             void (GamePlay_UI_Handler::*operation)(), glm::vec2 position, glm::vec2 size = kButtonSize) {
     GameObject* o = placed(engine, parent, name, anchor, position, size);
     o->addComponent<Image>(kButtonColour);

@@ -228,8 +228,10 @@ void Gun::spawnBullet(bool& viewHandedOver) {
     glm::quat spawnRotation = transform().rotation();
     glm::vec3 forward = transform().forward();
     if (cam) {
+        // NOLINTNEXTLINE(bugprone-integer-division): the centre pixel
         const glm::vec3 centre(static_cast<float>(platform::Screen::width() / 2),
-                               static_cast<float>(platform::Screen::height() / 2), 0.0f);
+                               static_cast<float>(platform::Screen::height() / 2),  // NOLINT(bugprone-integer-division)
+                               0.0f);
         spawnPoint = cam->screenToWorldPoint(centre);
         spawnRotation = cam->transform().rotation();
         forward = cam->transform().forward();

@@ -61,7 +61,7 @@ GameObject* dialog(Engine& engine, GameObject& parent, const std::string& name, 
 
 // settings is filled once the settings panel exists (it draws over this one).
 void buildMainPanel(Engine& engine, GameObject& canvas, MainMenuScript& script, Ref<MainMenuScript> menu,
-                    std::shared_ptr<ObjectRef> settings) {
+                    const std::shared_ptr<ObjectRef>& settings) {
     GameObject* panel = engine.createObject("MainMenuPanel", &canvas);
     panel->addComponent<platform::ui::UiRect>()->stretch();
     script.MainMenuPanel = panel->ref();

@@ -45,6 +45,7 @@ TEST_F(AdsTest, StartingUpLoadsTheInterstitialTheRewardedAdAndThePlacementsOnce)
     createAds();
     seconds(30.0);
     EXPECT_EQ(newLines(), (Lines{"Loading the interstitial ad.", "Loading the rewarded ad.",
+                                 // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line in two parts
                                  "Interstitial ad loaded with response : Response ID: R-1, Ad unit: "
                                  "test-unit/interstitial, Ad source: house",
                                  "Rewarded ad loaded with response : Response ID: R-2, Ad unit: test-unit/rewarded, "

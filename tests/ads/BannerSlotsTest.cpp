@@ -70,7 +70,7 @@ TEST_P(CornerTest, ABannerRequestedAgainReusesItsViewAndRepeatsEveryEventLine) {
         AdmobAds& a = createAds();
         for (int i = 0; i < requests; ++i) (a.*c.request)();
         seconds(1.0);
-        const std::size_t heard = static_cast<std::size_t>(requests * requests);
+        const std::size_t heard = static_cast<std::size_t>(requests) * static_cast<std::size_t>(requests);
         std::size_t loaded = 0;
         for (const std::string& line : Log::lines())
             loaded += line.rfind("Banner view loaded an ad with response : Response ID: R-", 0) == 0 ? 1u : 0u;

@@ -76,7 +76,7 @@ protected:
     // The environment every group shows: "Snow", "Forest", "Jungle" or "Built".
     static std::string look(const Scene& s) {
         const std::string first = s.renderers.front()->material()->name;
-        const std::string env = first.substr(0, first.find_first_of("CDGTWP"));
+        std::string env = first.substr(0, first.find_first_of("CDGTWP"));
         for (std::size_t i = 0; i < s.renderers.size(); ++i) {
             const std::string name = s.renderers[i]->material()->name;
             if (env == "Built" ? name != "Built" : name.rfind(env, 0) != 0) return "mixed";

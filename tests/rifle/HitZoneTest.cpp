@@ -159,7 +159,7 @@ TEST_F(HitZoneTest, AZoneWithoutHealthStillRewardsAndSounds) {
 
 TEST_F(HitZoneTest, AHitSoundInSlowMotionPlaysAtHalfPitchAndRisesWithTime) {
     HitReceiver* zone = animalWithZone(adder<Hit_Body>(), 100);
-    zone->Sounds = {platform::audio::AudioClip::create("thud", 22050, std::vector<float>(22050 * 2, 0.1f))};
+    zone->Sounds = {platform::audio::AudioClip::create("thud", 22050, std::vector<float>(std::size_t{22050} * 2, 0.1f))};
     platform::Time::setTimeScale(0.01f);
     zone->AddAudio(glm::vec3(1.0f, 2.0f, 3.0f));
     GameObject* sound = engine().find("SoundHit");

@@ -29,7 +29,7 @@ platform::input::ScriptedInput& RifleWorld::input() {
     return engine().systemOrAdd<platform::input::InputSystem>().scripted();
 }
 
-RifleRig& RifleWorld::buildRig(RifleRig::Settings settings) {
+RifleRig& RifleWorld::buildRig(const RifleRig::Settings& settings) {
     rig_ = buildRifleRig(engine(), settings);
     return rig_;
 }

@@ -30,7 +30,7 @@ protected:
     void SetUp() override;
 
     platform::input::ScriptedInput& input();
-    RifleRig& buildRig(RifleRig::Settings settings = {});
+    RifleRig& buildRig(const RifleRig::Settings& settings = {});
     // One rifle, the default traits, no touch rig.
     RifleRig& buildSingleRifleRig();
     // An animal standing at `at` facing -Z (toward a player at the origin):

@@ -5,7 +5,7 @@
 
 namespace platform::render {
 
-void SkinnedMeshRenderer::addPart(MeshPtr mesh, const ObjectRef& bone, std::size_t materialSlot) {
+void SkinnedMeshRenderer::addPart(MeshPtr mesh, ObjectRef bone, std::size_t materialSlot) {
     parts_.push_back({std::move(mesh), bone, materialSlot});
 }
 

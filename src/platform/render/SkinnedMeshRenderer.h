@@ -26,7 +26,7 @@ public:
 
     const std::vector<Part>& parts() const { return parts_; }
     void setParts(std::vector<Part> parts) { parts_ = std::move(parts); }
-    void addPart(MeshPtr mesh, const ObjectRef& bone, std::size_t materialSlot = 0);
+    void addPart(MeshPtr mesh, ObjectRef bone, std::size_t materialSlot = 0);
 
     const std::vector<MaterialPtr>& materials() const { return materials_; }
     void setMaterials(std::vector<MaterialPtr> materials) { materials_ = std::move(materials); }

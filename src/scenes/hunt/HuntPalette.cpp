@@ -93,7 +93,7 @@ glm::vec4 rgb(int r, int g, int b) { return {static_cast<float>(r) / 255.0f, sta
 
 std::shared_ptr<Texture> paletteTexture(const Palette& palette) {
     std::vector<std::uint8_t> pixels;
-    pixels.reserve(cell::kCount * 4);
+    pixels.reserve(static_cast<std::size_t>(cell::kCount) * 4);
     for (int c = 0; c < cell::kCount; ++c) {
         const Rgb& p = static_cast<std::size_t>(c) < palette.size() ? palette[static_cast<std::size_t>(c)] : palette[0];
         pixels.insert(pixels.end(), {p.r, p.g, p.b, 255});

@@ -33,12 +33,12 @@ protected:
     }
     // Subscribes a note for each of the six events.
     void listen(FullScreenAd& ad) {
-        ad.onAdPaid += [this](AdValue v) { delivered.note("paid " + std::to_string(v.valueMicros > 0)); };
+        ad.onAdPaid += [this](const AdValue& v) { delivered.note("paid " + std::to_string(v.valueMicros > 0)); };
         ad.onAdImpressionRecorded += [this] { delivered.note("impression"); };
         ad.onAdClicked += [this] { delivered.note("clicked"); };
         ad.onAdFullScreenContentOpened += [this] { delivered.note("opened"); };
         ad.onAdFullScreenContentClosed += [this] { delivered.note("closed"); };
-        ad.onAdFullScreenContentFailed += [this](AdError e) { delivered.note("failed: " + e.message); };
+        ad.onAdFullScreenContentFailed += [this](const AdError& e) { delivered.note("failed: " + e.message); };
     }
 
     std::optional<LoadAdError> error;

@@ -2,6 +2,7 @@
 // level headless with seed 1, as `vantage --headless --autoplay --level N
 // --seed 1` does, and must win it with follow shots and time to spare.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -37,7 +38,7 @@ TEST_P(BalanceProof, TheAutoplayWinsWithFollowShotsAndThirtySecondsToSpare) {
     platform::GameObject* hands = engine().createObject("Autoplay");
     engine().markSurvivesLoads(hands);
     auto* driver = hands->addComponent<AutoplayDriver>();
-    engine().run(60 * 60 * 30);  // at most half an hour of frames
+    engine().run(std::int64_t{60} * 60 * 30);  // at most half an hour of frames
     ASSERT_TRUE(engine().finished()) << "the level reached an outcome";
 
     const std::string& line = driver->summary();

@@ -21,7 +21,8 @@ std::optional<float> drawnHeight(const scenes::HuntWorldData& data, float x, flo
     const float fx = (x - o.x) / HuntTerrain::kSpacing, fz = (z - o.z) / HuntTerrain::kSpacing;
     const int c = std::min(static_cast<int>(fx), HuntTerrain::kSamples - 2);
     const int r = std::min(static_cast<int>(fz), HuntTerrain::kSamples - 2);
-    const auto& mesh = *data.terrainChunks[static_cast<std::size_t>((r / kPerChunk) * HuntTerrain::kChunks + c / kPerChunk)];
+    const int chunk = (r / kPerChunk) * HuntTerrain::kChunks + c / kPerChunk;
+    const auto& mesh = *data.terrainChunks[static_cast<std::size_t>(chunk)];
     const int cell = (r % kPerChunk) * kPerChunk + (c % kPerChunk);
     const glm::vec2 p(x - o.x, z - o.z);
     for (int half = 0; half < 2; ++half) {

@@ -190,6 +190,7 @@ TEST_F(HuntWorldTest, WellUnderThreeHundredDrawsFromTheVantage) {
 class HuntWorldLooks : public HuntWorldTest, public testing::WithParamInterface<std::tuple<const char*, int>> {
 protected:
     void SetUp() override {
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): the world is built below, once dressed
         EngineTest::SetUp();
         const int env = std::get<1>(GetParam());
         platform::Prefs::setInt("temp", 10);
