@@ -38,8 +38,10 @@ void buildHunt(Engine& e) {
     HuntPanels::buildCountdown(e, *canvas);
     HuntSpawnPoints::Options spawn;
     for (int i = 0; i < 48; ++i) {
+        // NOLINTBEGIN(bugprone-integer-division): whole rows
         spawn.spawnPoints.push_back(
-            {{static_cast<float>(i % 8) * 15.0f, 0.0f, static_cast<float>(i / 8) * 15.0f}, {1, 0, 0, 0}});  // NOLINT(bugprone-integer-division): whole rows
+            {{static_cast<float>(i % 8) * 15.0f, 0.0f, static_cast<float>(i / 8) * 15.0f}, {1, 0, 0, 0}});
+        // NOLINTEND(bugprone-integer-division)
     }
     spawn.timeCount.assign(41, 300.0f);
     spawn.targetCount.assign(40, kAnimals);

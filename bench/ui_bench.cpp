@@ -64,8 +64,10 @@ int main() {
     backdrop->addComponent<Image>(glm::vec4(0.1f, 0.1f, 0.1f, 1));
     for (int i = 0; i < 40; ++i) {
         GameObject* b = engine.createObject("Level", root);
-        b->addComponent<UiRect>()->place({0, 0}, {40.0f + 150.0f * static_cast<float>(i % 8), 60.0f + 120.0f * static_cast<float>(i / 8)},  // NOLINT(bugprone-integer-division): whole rows
+        // NOLINTBEGIN(bugprone-integer-division): whole rows
+        b->addComponent<UiRect>()->place({0, 0}, {40.0f + 150.0f * static_cast<float>(i % 8), 60.0f + 120.0f * static_cast<float>(i / 8)},
                                          {130, 100});
+        // NOLINTEND(bugprone-integer-division)
         b->addComponent<Image>();
         b->addComponent<Button>();
         GameObject* label = engine.createObject("Label", b);

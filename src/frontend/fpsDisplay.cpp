@@ -19,7 +19,9 @@ std::string fpsDisplay::text(float seconds) {
 }
 
 platform::ui::Rect fpsDisplay::rect(int width, int height) {
-    return {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height * 2 / 100)};  // NOLINT(bugprone-integer-division): whole pixels
+    // NOLINTBEGIN(bugprone-integer-division): whole pixels
+    return {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height * 2 / 100)};
+    // NOLINTEND(bugprone-integer-division)
 }
 
 platform::ui::GuiStyle fpsDisplay::style(int height) {

@@ -228,10 +228,11 @@ void Gun::spawnBullet(bool& viewHandedOver) {
     glm::quat spawnRotation = transform().rotation();
     glm::vec3 forward = transform().forward();
     if (cam) {
-        // NOLINTNEXTLINE(bugprone-integer-division): the centre pixel
+        // NOLINTBEGIN(bugprone-integer-division): the centre pixel
         const glm::vec3 centre(static_cast<float>(platform::Screen::width() / 2),
-                               static_cast<float>(platform::Screen::height() / 2),  // NOLINT(bugprone-integer-division)
+                               static_cast<float>(platform::Screen::height() / 2),
                                0.0f);
+        // NOLINTEND(bugprone-integer-division)
         spawnPoint = cam->screenToWorldPoint(centre);
         spawnRotation = cam->transform().rotation();
         forward = cam->transform().forward();

@@ -25,7 +25,9 @@ std::shared_ptr<platform::ui::Sprite> heartSprite() {
                 int inside = 0;
                 for (int s = 0; s < 16; ++s) {
                     const float fx = ((static_cast<float>(x) + (static_cast<float>(s % 4) + 0.5f) / 4.0f) / kSide - 0.5f) * 2.6f;
-                    const float fy = (0.5f - (static_cast<float>(y) + (static_cast<float>(s / 4) + 0.5f) / 4.0f) / kSide) * 2.6f + 0.15f;  // NOLINT(bugprone-integer-division): sample row
+                    // NOLINTBEGIN(bugprone-integer-division): sample row
+                    const float fy = (0.5f - (static_cast<float>(y) + (static_cast<float>(s / 4) + 0.5f) / 4.0f) / kSide) * 2.6f + 0.15f;
+                    // NOLINTEND(bugprone-integer-division)
                     const float a = fx * fx + fy * fy - 1.0f;
                     inside += a * a * a - fx * fx * fy * fy * fy <= 0.0f;
                 }

@@ -89,8 +89,10 @@ std::string foreignContent(sqlite3* db, bool& empty, int& rc) {
         const std::string name = columnText(stmt, 1);
         if (name == "prefs" && type == "table" && columnText(stmt, 2) == kCreateTable) continue;
         if (!why.empty()) continue;
+        // NOLINTBEGIN(performance-inefficient-string-concatenation): once, on a bad file
         why = name == "prefs" ? "holds a preference " + type + " of another shape"
-                              : "holds other data (" + type + " " + name + ")";  // NOLINT(performance-inefficient-string-concatenation): once, on a bad file
+                              : "holds other data (" + type + " " + name + ")";
+        // NOLINTEND(performance-inefficient-string-concatenation)
     }
     sqlite3_finalize(stmt);
     rc = rc == SQLITE_DONE ? SQLITE_OK : rc;

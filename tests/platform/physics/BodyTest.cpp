@@ -166,7 +166,9 @@ TEST_F(BodyTest, BodiesRemovedMidStepOrInContactHooksLeaveNothingBehind) {
     std::vector<platform::Ref<Saboteur>> saboteurs;
     // Overlapping pairs: the first of a pair to hear the contact removes the other.
     for (int i = 0; i < 8; ++i) {
-        PhysicsBody* b = body("s" + std::to_string(i), {static_cast<float>(i / 2) * 3.0f + static_cast<float>(i % 2) * 0.9f, 2.0f, 0}, true);  // NOLINT(bugprone-integer-division): whole rows
+        // NOLINTBEGIN(bugprone-integer-division): whole rows
+        PhysicsBody* b = body("s" + std::to_string(i), {static_cast<float>(i / 2) * 3.0f + static_cast<float>(i % 2) * 0.9f, 2.0f, 0}, true);
+        // NOLINTEND(bugprone-integer-division)
         saboteurs.emplace_back(b->gameObject().addComponent<Saboteur>());
     }
     // Another one falls later and is removed mid-step by a physics-step hook.

@@ -66,7 +66,9 @@ TEST_F(FramePlanTest, TwoThousandObjectsSharingMeshesAndMaterialsBatchIntoFewDra
     std::vector<MaterialPtr> materials;
     for (int i = 0; i < 5; ++i) materials.push_back(Material::make("M", glm::vec4(float(i) / 5.0f)));
     for (int i = 0; i < 2000; ++i) {
-        object(meshes[static_cast<std::size_t>(i % 10)], materials[static_cast<std::size_t>((i / 10) % 5)], {float(i % 40) - 20.0f, float(i / 40 % 10), 30.0f + float(i / 400)});  // NOLINT(bugprone-integer-division): whole rows
+        // NOLINTBEGIN(bugprone-integer-division): whole rows
+        object(meshes[static_cast<std::size_t>(i % 10)], materials[static_cast<std::size_t>((i / 10) % 5)], {float(i % 40) - 20.0f, float(i / 40 % 10), 30.0f + float(i / 400)});
+        // NOLINTEND(bugprone-integer-division)
     }
     const FramePlan& p = plan();
     ASSERT_EQ(p.passes.size(), 1u);

@@ -63,7 +63,9 @@ protected:
 };
 
 void expectColor(const glm::ivec4& got, const glm::vec3& want, int tolerance = 6) {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], int(want[i] * 255.0f + 0.5f), tolerance) << "channel " << i;  // NOLINT(bugprone-incorrect-roundings): 0 to 255
+    // NOLINTBEGIN(bugprone-incorrect-roundings): 0 to 255
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], int(want[i] * 255.0f + 0.5f), tolerance) << "channel " << i;
+    // NOLINTEND(bugprone-incorrect-roundings)
 }
 
 TEST_F(GlRenderTest, FogTurnsDistantPixelsToFogColourAndKeepsNearOnes) {

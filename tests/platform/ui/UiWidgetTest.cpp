@@ -156,7 +156,9 @@ public:
         const int h = platform::Screen::height();
         platform::ui::GuiStyle style;
         style.fontSize = h * 2 / 20;
-        Gui::label(Rect{0, 0, static_cast<float>(w), static_cast<float>(h * 2 / 100)}, "16.7 ms (60 fps)", style);  // NOLINT(bugprone-integer-division): whole pixels
+        // NOLINTBEGIN(bugprone-integer-division): whole pixels
+        Gui::label(Rect{0, 0, static_cast<float>(w), static_cast<float>(h * 2 / 100)}, "16.7 ms (60 fps)", style);
+        // NOLINTEND(bugprone-integer-division)
     }
 };
 
