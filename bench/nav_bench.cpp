@@ -38,7 +38,10 @@ platform::nav::NavGeometry terrain() {
     std::vector<float> heights;
     heights.reserve(static_cast<std::size_t>(n) * n);
     for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) heights.push_back(terrainHeight(static_cast<float>(c) * kSpacing, static_cast<float>(r) * kSpacing));
+        for (int c = 0; c < n; ++c) {
+            heights.push_back(
+                terrainHeight(static_cast<float>(c) * kSpacing, static_cast<float>(r) * kSpacing));
+        }
     }
     return platform::nav::NavGeometry::fromHeights({0.0f, 0.0f, 0.0f}, n, n, kSpacing, heights);
 }

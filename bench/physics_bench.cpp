@@ -2,12 +2,12 @@
 // 2,000 static colliders over a 257 x 257 terrain. The engine's ray casts are
 // timed against raw Bullet rayTest on the same world in the same run (raw uses
 // the same ray-test flags, without layer filtering or result handles).
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "BenchTiming.h"
 #include "platform/Engine.h"
@@ -40,8 +40,10 @@ float terrainHeight(float x, float z) {
 void buildWorld(Engine& engine) {
     std::vector<float> heights(static_cast<std::size_t>(kSamples) * kSamples);
     for (int r = 0; r < kSamples; ++r) {
-        for (int c = 0; c < kSamples; ++c)
-            heights[static_cast<std::size_t>(r) * kSamples + static_cast<std::size_t>(c)] = terrainHeight(static_cast<float>(c) * kSpacing, static_cast<float>(r) * kSpacing);
+        for (int c = 0; c < kSamples; ++c) {
+            heights[static_cast<std::size_t>(r) * kSamples + static_cast<std::size_t>(c)] =
+                terrainHeight(static_cast<float>(c) * kSpacing, static_cast<float>(r) * kSpacing);
+        }
     }
     engine.createObject("terrain")->addComponent<HeightfieldCollider>()->setHeights(
         kSamples, kSamples, kSpacing, std::move(heights));

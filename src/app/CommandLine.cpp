@@ -79,7 +79,8 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--rifle") {
             if (!value(v)) return "option --rifle needs a number";
             int r = 0;
-            if (parseNumber<int>(v, r, 0, 5) != Parsed::Ok) return "option --rifle: '" + v + "' is not a rifle from 0 to 5";
+            if (parseNumber<int>(v, r, 0, 5) != Parsed::Ok)
+                return "option --rifle: '" + v + "' is not a rifle from 0 to 5";
             rifle = r;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return "option --screenshot needs a file name";
@@ -108,20 +109,25 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--ad-fill") {
             double rate = 0.0;
             if (!value(v)) return "option --ad-fill needs a rate";
-            if (parseNumber<double>(v, rate, 0.0, 1.0) != Parsed::Ok) return "option --ad-fill: '" + v + "' is not a rate from 0 to 1";
+            if (parseNumber<double>(v, rate, 0.0, 1.0) != Parsed::Ok)
+                return "option --ad-fill: '" + v + "' is not a rate from 0 to 1";
             adFill = rate;
         } else {
             return "unknown option '" + a + "' (see --help)";
         }
     }
-    if (monkey && (record || replay)) return "option --monkey plays on its own; it takes no --record or --replay";
+    if (monkey && (record || replay))
+        return "option --monkey plays on its own; it takes no --record or --replay";
     if (replay) {
         // A replay takes the run's choices from its recording, and plays on a
         // copy of the progress it started from.
         if (record) return "options --record and --replay cannot be used together";
-        if (seedGiven || level || autoplay || environment || rifle || !ads || adLatency || adFill)
-            return "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording";
-        if (dataDir) return "option --replay plays on the progress kept in the recording; it takes no --data-dir";
+        if (seedGiven || level || autoplay || environment || rifle || !ads || adLatency || adFill) {
+            return "option --replay takes the seed, level, environment, rifle, ads and autoplay from the "
+                   "recording";
+        }
+        if (dataDir)
+            return "option --replay plays on the progress kept in the recording; it takes no --data-dir";
     }
     if (environment && !level && !autoplay)
         return "option --environment needs --level N or --autoplay (the menus choose it otherwise)";

@@ -22,8 +22,8 @@ struct SlotCase {
 };
 
 const SlotCase kCorners[] = {
-    {"BottomLeft", &AdmobAds::reqBannerAdBottomLeft, &AdmobAds::hideBannerBottomLeft, &AdmobAds::bannerAdBottomLeft,
-     platform::ads::AdPosition::BottomLeft, false},
+    {"BottomLeft", &AdmobAds::reqBannerAdBottomLeft, &AdmobAds::hideBannerBottomLeft,
+     &AdmobAds::bannerAdBottomLeft, platform::ads::AdPosition::BottomLeft, false},
     {"BottomRight", &AdmobAds::reqBannerAdBottomRight, &AdmobAds::hideBannerBottomRight,
      &AdmobAds::bannerAdBottomRight, platform::ads::AdPosition::BottomRight, true},
     {"TopLeft", &AdmobAds::reqBannerAdTopLeft, &AdmobAds::hideBannerTopLeft, &AdmobAds::bannerAdTopLeft,
@@ -72,12 +72,15 @@ TEST_P(CornerTest, ABannerRequestedAgainReusesItsViewAndRepeatsEveryEventLine) {
         seconds(1.0);
         const std::size_t heard = static_cast<std::size_t>(requests) * static_cast<std::size_t>(requests);
         std::size_t loaded = 0;
-        for (const std::string& line : Log::lines())
-            loaded += line.rfind("Banner view loaded an ad with response : Response ID: R-", 0) == 0 ? 1u : 0u;
+        for (const std::string& line : Log::lines()) {
+            loaded +=
+                line.rfind("Banner view loaded an ad with response : Response ID: R-", 0) == 0 ? 1u : 0u;
+        }
         EXPECT_EQ(loaded, heard) << requests;
         EXPECT_EQ(Log::count("Banner view recorded an impression."), heard) << requests;
         EXPECT_EQ(Log::count("Loading banner ad."), static_cast<std::size_t>(requests));
-        EXPECT_EQ(Log::count("Creating banner view"), c.logsCreation ? static_cast<std::size_t>(requests) : 0u);
+        EXPECT_EQ(Log::count("Creating banner view"),
+                  c.logsCreation ? static_cast<std::size_t>(requests) : 0u);
         engine().destroy(&a.gameObject());
         frames(1);
         Log::clear();
@@ -91,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Slots, CornerTest, ::testing::ValuesIn(kCorners),
 TEST_F(AdsTest, HidingAnEmptySlotDoesNothing) {
     AdmobAds& a = createAds();
     newLines();
-    for (void (AdmobAds::*hide)() : {&AdmobAds::hideBannerBottomLeft, &AdmobAds::hideBannerBottomRight,
-                                     &AdmobAds::hideBannerTopLeft, &AdmobAds::hideBannerTopRight,
-                                     &AdmobAds::hidereqBannerAdBox}) {
+    for (void (AdmobAds::*hide)() :
+         {&AdmobAds::hideBannerBottomLeft, &AdmobAds::hideBannerBottomRight, &AdmobAds::hideBannerTopLeft,
+          &AdmobAds::hideBannerTopRight, &AdmobAds::hidereqBannerAdBox}) {
         (a.*hide)();
     }
     EXPECT_TRUE(newLines().empty());
@@ -118,7 +121,8 @@ TEST_F(AdsTest, AFailedBannerLoadIsLoggedAtErrorLevelAndNotRetried) {
     AdmobAds& a = createAds();
     a.reqBannerAdBottomRight();
     seconds(5.0);
-    const std::string line = "Banner view failed to load an ad with error : Error 3: No fill: no ad to show for this request.";
+    const std::string line =
+        "Banner view failed to load an ad with error : Error 3: No fill: no ad to show for this request.";
     EXPECT_EQ(Log::count(line), 1u);
     EXPECT_EQ(Log::count("Loading banner ad."), 1u);
     for (const auto& e : Log::entries()) {

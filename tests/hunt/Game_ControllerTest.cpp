@@ -21,8 +21,8 @@ using platform::render::RenderSettings;
 
 namespace {
 
-constexpr const char* kGroups[8] = {"Cliff", "DirtEdge", "GroudBrush", "Trees", "WallRoof", "Piper", "Terrain",
-                                    "TexFased"};
+constexpr const char* kGroups[8] = {"Cliff",    "DirtEdge", "GroudBrush", "Trees",
+                                    "WallRoof", "Piper",    "Terrain",    "TexFased"};
 
 // A small hunt scene: two renderers per mesh group wearing the scene's own
 // "Built" material, the pond, the snowfall (off) and the controller wired to
@@ -45,9 +45,9 @@ protected:
         auto* gc = engine().createObject("Game_Controller")->addComponent<Game_Controller>();
         gc->water = s.water;
         gc->Snowfalling = s.snowfall;
-        std::array<Game_Controller::Renderers*, 8> groups = {&gc->CliffMesh, &gc->DirtEdgeMesh, &gc->GroundBrushMesh,
-                                                             &gc->TreeMesh,  &gc->WallMesh,     &gc->PipeMesh,
-                                                             &gc->TerrainMesh, &gc->TexFasedMesh};
+        std::array<Game_Controller::Renderers*, 8> groups = {
+            &gc->CliffMesh, &gc->DirtEdgeMesh, &gc->GroundBrushMesh, &gc->TreeMesh,
+            &gc->WallMesh,  &gc->PipeMesh,     &gc->TerrainMesh,     &gc->TexFasedMesh};
         const auto mesh = platform::render::MeshFactory::box();
         for (auto* group : groups) {
             for (int i = 0; i < 2; ++i) {
@@ -57,16 +57,19 @@ protected:
             }
         }
         std::array<std::array<MaterialPtr*, 8>, 3> slots = {{
-            {&gc->SnowCliff, &gc->SnowDirtEdge, &gc->SnowGroudBrush, &gc->SnowTrees, &gc->SnowWallRoof, &gc->SnowPiper,
-             &gc->SnowTerrain, &gc->SnowTexFased},
-            {&gc->ForestCliff, &gc->ForestDirtEdge, &gc->ForestGroudBrush, &gc->ForestTrees, &gc->ForestWallRoof,
-             &gc->ForestPiper, &gc->ForestTerrain, &gc->ForestTexFased},
+            {&gc->SnowCliff, &gc->SnowDirtEdge, &gc->SnowGroudBrush, &gc->SnowTrees, &gc->SnowWallRoof,
+             &gc->SnowPiper, &gc->SnowTerrain, &gc->SnowTexFased},
+            {&gc->ForestCliff, &gc->ForestDirtEdge, &gc->ForestGroudBrush, &gc->ForestTrees,
+             &gc->ForestWallRoof, &gc->ForestPiper, &gc->ForestTerrain, &gc->ForestTexFased},
             {&gc->JungleCliff, &gc->JungleEdge, &gc->JungleGroudBrush, &gc->JungleTrees, &gc->JungleWallRoof,
              &gc->JunglePiper, &gc->JungleTerrain, &gc->JungleTexFased},
         }};
         const char* envs[3] = {"Snow", "Forest", "Jungle"};
         for (int e = 0; e < 3; ++e) {
-            for (int g = 0; g < 8; ++g) *slots[static_cast<std::size_t>(e)][static_cast<std::size_t>(g)] = Material::make(std::string(envs[e]) + kGroups[g]);
+            for (int g = 0; g < 8; ++g) {
+                *slots[static_cast<std::size_t>(e)][static_cast<std::size_t>(g)] =
+                    Material::make(std::string(envs[e]) + kGroups[g]);
+            }
             gc->skyboxes.push_back(Material::makeSky(std::string(envs[e]) + "Sky", {}));
         }
         s.controller = gc;
@@ -108,20 +111,22 @@ struct Choice {
 };
 
 const Choice kChoices[] = {
-    {"jungle chosen before it is unlocked", false, false, true, true, 0, 0, 3, "Jungle", false, false, 0, false,
-     true},
-    {"jungle flag left by the menu without the choice", false, false, true, false, 0, 0, 3, "Built", true, false, 0,
-     false, false},
+    {"jungle chosen before it is unlocked", false, false, true, true, 0, 0, 3, "Jungle", false, false, 0,
+     false, true},
+    {"jungle flag left by the menu without the choice", false, false, true, false, 0, 0, 3, "Built", true,
+     false, 0, false, false},
     {"jungle unlocked", false, false, true, false, 10, 0, 3, "Jungle", false, false, 0, false, true},
-    {"snow before any late level", true, false, false, false, 10, 0, 3, "Built", true, false, 0, false, false},
+    {"snow before any late level", true, false, false, false, 10, 0, 3, "Built", true, false, 0, false,
+     false},
     {"snow unlocked", true, false, false, false, 0, 15, 3, "Snow", false, true, 15, true, false},
     {"forest", false, true, false, false, 0, 0, 0, "Forest", true, false, 0, false, false},
-    {"snow and jungle: snowfall, jungle look", true, false, true, false, 10, 15, 20, "Jungle", false, true, 15, true,
-     true},
-    {"snow and forest: forest decides", true, true, false, false, 0, 15, 3, "Forest", false, true, 15, true, false},
+    {"snow and jungle: snowfall, jungle look", true, false, true, false, 10, 15, 20, "Jungle", false, true,
+     15, true, true},
+    {"snow and forest: forest decides", true, true, false, false, 0, 15, 3, "Forest", false, true, 15, true,
+     false},
     {"nothing chosen", false, false, false, false, 10, 15, 3, "Built", true, false, 15, false, false},
-    {"first late level stores the snow unlock, not yet snow", true, false, false, false, 0, 0, 14, "Built", true,
-     false, 15, false, false},
+    {"first late level stores the snow unlock, not yet snow", true, false, false, false, 0, 0, 14, "Built",
+     true, false, 15, false, false},
 };
 
 class Game_ControllerChoices : public Game_ControllerTest, public testing::WithParamInterface<Choice> {};
@@ -222,7 +227,8 @@ TEST_F(Game_ControllerTest, AbsentObjectsMaterialsAndSkiesAreSkipped) {
     {
         platform::Engine::HookDeferral defer(engine());
         gc = engine().createObject("Game_Controller")->addComponent<Game_Controller>();
-        kept = engine().createObject("Piece")->addComponent<MeshRenderer>(platform::render::MeshFactory::box(), built_);
+        kept = engine().createObject("Piece")->addComponent<MeshRenderer>(
+            platform::render::MeshFactory::box(), built_);
         gc->TreeMesh = {kept, removed};
         gc->water = platform::ObjectRef(removed.objectHandle());
     }

@@ -47,9 +47,12 @@ bool rewardedPlacement(const std::string& placementId) {
 
 VexilAdsShowCompletionState completion(AdScreen::Ending ending) {
     switch (ending) {
-        case AdScreen::Ending::Completed: return VexilAdsShowCompletionState::Completed;
-        case AdScreen::Ending::Skipped: return VexilAdsShowCompletionState::Skipped;
-        case AdScreen::Ending::Interrupted: break;
+        case AdScreen::Ending::Completed:
+            return VexilAdsShowCompletionState::Completed;
+        case AdScreen::Ending::Skipped:
+            return VexilAdsShowCompletionState::Skipped;
+        case AdScreen::Ending::Interrupted:
+            break;
     }
     return VexilAdsShowCompletionState::Unknown;
 }
@@ -65,41 +68,58 @@ void failShow(const std::string& placementId, const std::shared_ptr<IVexilAdsSho
 
 std::string_view name(VexilAdsInitializationError error) {
     switch (error) {
-        case VexilAdsInitializationError::Unknown: return "UNKNOWN";
-        case VexilAdsInitializationError::InternalError: return "INTERNAL_ERROR";
-        case VexilAdsInitializationError::InvalidArgument: return "INVALID_ARGUMENT";
+        case VexilAdsInitializationError::Unknown:
+            return "UNKNOWN";
+        case VexilAdsInitializationError::InternalError:
+            return "INTERNAL_ERROR";
+        case VexilAdsInitializationError::InvalidArgument:
+            return "INVALID_ARGUMENT";
     }
     return "UNKNOWN";
 }
 
 std::string_view name(VexilAdsLoadError error) {
     switch (error) {
-        case VexilAdsLoadError::InitializeFailed: return "INITIALIZE_FAILED";
-        case VexilAdsLoadError::InternalError: return "INTERNAL_ERROR";
-        case VexilAdsLoadError::InvalidArgument: return "INVALID_ARGUMENT";
-        case VexilAdsLoadError::NoFill: return "NO_FILL";
-        case VexilAdsLoadError::Timeout: return "TIMEOUT";
+        case VexilAdsLoadError::InitializeFailed:
+            return "INITIALIZE_FAILED";
+        case VexilAdsLoadError::InternalError:
+            return "INTERNAL_ERROR";
+        case VexilAdsLoadError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        case VexilAdsLoadError::NoFill:
+            return "NO_FILL";
+        case VexilAdsLoadError::Timeout:
+            return "TIMEOUT";
     }
     return "INTERNAL_ERROR";
 }
 
 std::string_view name(VexilAdsShowError error) {
     switch (error) {
-        case VexilAdsShowError::NotInitialized: return "NOT_INITIALIZED";
-        case VexilAdsShowError::NotReady: return "NOT_READY";
-        case VexilAdsShowError::InvalidArgument: return "INVALID_ARGUMENT";
-        case VexilAdsShowError::AlreadyShowing: return "ALREADY_SHOWING";
-        case VexilAdsShowError::InternalError: return "INTERNAL_ERROR";
-        case VexilAdsShowError::Unknown: return "UNKNOWN";
+        case VexilAdsShowError::NotInitialized:
+            return "NOT_INITIALIZED";
+        case VexilAdsShowError::NotReady:
+            return "NOT_READY";
+        case VexilAdsShowError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        case VexilAdsShowError::AlreadyShowing:
+            return "ALREADY_SHOWING";
+        case VexilAdsShowError::InternalError:
+            return "INTERNAL_ERROR";
+        case VexilAdsShowError::Unknown:
+            return "UNKNOWN";
     }
     return "UNKNOWN";
 }
 
 std::string_view name(VexilAdsShowCompletionState state) {
     switch (state) {
-        case VexilAdsShowCompletionState::Skipped: return "SKIPPED";
-        case VexilAdsShowCompletionState::Completed: return "COMPLETED";
-        case VexilAdsShowCompletionState::Unknown: return "UNKNOWN";
+        case VexilAdsShowCompletionState::Skipped:
+            return "SKIPPED";
+        case VexilAdsShowCompletionState::Completed:
+            return "COMPLETED";
+        case VexilAdsShowCompletionState::Unknown:
+            return "UNKNOWN";
     }
     return "UNKNOWN";
 }
@@ -109,21 +129,25 @@ void VexilAds::initialize(const std::string& gameId, bool /*testMode*/,
     const std::shared_ptr<AdServer> network = server();
     AdServer* raw = network.get();
     const AdNetworkSettings settings = AdNetworks::settings();
-    network->post(settings.latencySeconds * kInitLatencies, [raw, gameId, listener, failureRate = settings.initFailureRate] {
-        if (gameId.empty()) {
-            if (listener) listener->OnInitializationFailed(VexilAdsInitializationError::InvalidArgument, "Game id is empty.");
-            return;
-        }
-        if (!state().initialized && raw->draw() < failureRate) {
-            if (listener) {
-                listener->OnInitializationFailed(VexilAdsInitializationError::InternalError,
-                                                 "The ad service did not answer.");
-            }
-            return;
-        }
-        state().initialized = true;
-        if (listener) listener->OnInitializationComplete();
-    });
+    network->post(settings.latencySeconds * kInitLatencies,
+                  [raw, gameId, listener, failureRate = settings.initFailureRate] {
+                      if (gameId.empty()) {
+                          if (listener) {
+                              listener->OnInitializationFailed(VexilAdsInitializationError::InvalidArgument,
+                                                               "Game id is empty.");
+                          }
+                          return;
+                      }
+                      if (!state().initialized && raw->draw() < failureRate) {
+                          if (listener) {
+                              listener->OnInitializationFailed(VexilAdsInitializationError::InternalError,
+                                                               "The ad service did not answer.");
+                          }
+                          return;
+                      }
+                      state().initialized = true;
+                      if (listener) listener->OnInitializationComplete();
+                  });
 }
 
 bool VexilAds::isInitialized() { return state().initialized; }
@@ -159,10 +183,13 @@ void VexilAds::load(const std::string& placementId, const std::shared_ptr<IVexil
 
 void VexilAds::show(const std::string& placementId, const std::shared_ptr<IVexilAdsShowListener>& listener) {
     State& s = state();
-    if (!s.initialized) return failShow(placementId, listener, VexilAdsShowError::NotInitialized,
-                                        "Vexil Ads is not initialized.");
+    if (!s.initialized) {
+        return failShow(placementId, listener, VexilAdsShowError::NotInitialized,
+                        "Vexil Ads is not initialized.");
+    }
     AdScreen* screen = AdScreen::ensure();
-    if (!screen) return failShow(placementId, listener, VexilAdsShowError::InternalError, "There is no screen.");
+    if (!screen)
+        return failShow(placementId, listener, VexilAdsShowError::InternalError, "There is no screen.");
     if (screen->covering()) {
         return failShow(placementId, listener, VexilAdsShowError::AlreadyShowing, "Another ad is showing.");
     }

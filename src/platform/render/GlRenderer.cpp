@@ -97,8 +97,11 @@ struct GlRenderer::Impl {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture ? texture : resources->texture(m.texture));
         }
-        if (m.doubleSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
+        if (m.doubleSided) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
     }
 
     void passUniforms(const SurfaceProgram& p) {
@@ -116,7 +119,8 @@ struct GlRenderer::Impl {
         const float scaled = RenderSettings::fogMode() == FogMode::ExponentialSquared
                                  ? density * density * 1.44269504f
                                  : density * 1.44269504f;
-        const glm::vec3 fog(scaled, RenderSettings::fogStartDistance() / k, RenderSettings::fogEndDistance() / k);
+        const glm::vec3 fog(scaled, RenderSettings::fogStartDistance() / k,
+                            RenderSettings::fogEndDistance() / k);
         glUniform3fv(p.fogParams, 1, &fog[0]);
         glUniform3fv(p.cameraPosition, 1, &pass.position[0]);
         glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
@@ -126,9 +130,12 @@ struct GlRenderer::Impl {
     static int fogModeValue() {
         if (!RenderSettings::fog()) return 0;
         switch (RenderSettings::fogMode()) {
-            case FogMode::Linear: return 1;
-            case FogMode::Exponential: return 2;
-            case FogMode::ExponentialSquared: return 3;
+            case FogMode::Linear:
+                return 1;
+            case FogMode::Exponential:
+                return 2;
+            case FogMode::ExponentialSquared:
+                return 3;
         }
         return 0;
     }
@@ -143,9 +150,10 @@ struct GlRenderer::Impl {
             glDrawArraysInstanced(GL_TRIANGLES, GLint(sub.firstIndex), GLsizei(sub.indexCount),
                                   GLsizei(b.instanceCount));
         } else {
-            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(std::size_t(sub.firstIndex) * sizeof(std::uint32_t)),
-                                    GLsizei(b.instanceCount));
+            glDrawElementsInstanced(
+                GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(std::size_t(sub.firstIndex) * sizeof(std::uint32_t)),
+                GLsizei(b.instanceCount));
         }
         ++drawCalls;
     }
@@ -201,8 +209,11 @@ struct GlRenderer::Impl {
         const glm::vec4 fog(glm::vec3(RenderSettings::fogColor()), 1.0f);
         glUniform4fv(shaders.fogged.color, 1, &fog[0]);
         for (const DrawBatch& b : pass.fogged) {
-            if (b.material->doubleSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
+            if (b.material->doubleSided) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+            }
             drawBatch(b);
         }
     }
@@ -428,7 +439,8 @@ struct GlRenderer::Impl {
         resources->collectOverlay(*overlay);
         if (overlay->vertices().empty()) return;
         overlayScratch.clear();
-        for (const Overlay2D::Vertex& v : overlay->vertices()) overlayScratch.push_back({v.position, v.uv, v.color});
+        for (const Overlay2D::Vertex& v : overlay->vertices())
+            overlayScratch.push_back({v.position, v.uv, v.color});
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, drawWidth, drawHeight);
         glDisable(GL_DEPTH_TEST);
@@ -440,8 +452,8 @@ struct GlRenderer::Impl {
         glUniform2fv(shaders.overlay.screen, 1, &screen[0]);
         glBindVertexArray(overlayVao);
         glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayScratch.size() * sizeof(OverlayVertex)), overlayScratch.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayScratch.size() * sizeof(OverlayVertex)),
+                     overlayScratch.data(), GL_STREAM_DRAW);
         const float sx = float(drawWidth) / screen.x, sy = float(drawHeight) / screen.y;
         glActiveTexture(GL_TEXTURE0);
         for (const Overlay2D::Batch& b : overlay->batches()) {
@@ -476,7 +488,8 @@ struct GlRenderer::Impl {
         glReadPixels(0, 0, drawWidth, drawHeight, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         const std::size_t row = std::size_t(drawWidth) * 4;
         for (int y = 0; y < drawHeight; ++y) {
-            std::copy_n(raw.data() + std::size_t(drawHeight - 1 - y) * row, row, img.rgba.data() + std::size_t(y) * row);
+            std::copy_n(raw.data() + std::size_t(drawHeight - 1 - y) * row, row,
+                        img.rgba.data() + std::size_t(y) * row);
         }
         for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
         return img;
@@ -498,11 +511,14 @@ GlRenderer::GlRenderer(int drawableWidth, int drawableHeight) : impl_(std::make_
     glBindBuffer(GL_ARRAY_BUFFER, impl_->overlayVbo);
     const GLsizei stride = sizeof(OverlayVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
     glBindVertexArray(0);
     impl_->ok = true;
 }

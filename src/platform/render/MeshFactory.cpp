@@ -34,7 +34,8 @@ struct Builder {
         const glm::vec3 centroid = (positions[a] + positions[b] + positions[c]) / 3.0f;
         triangle(a, b, c, centroid - inside);
     }
-    void quadFrom(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, const glm::vec3& inside) {
+    void quadFrom(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                  const glm::vec3& inside) {
         triangleFrom(a, b, c, inside);
         triangleFrom(b, d, c, inside);
     }
@@ -72,7 +73,8 @@ MeshPtr revolve(const std::vector<glm::vec2>& profile, int segments, const glm::
     const auto at = [&](int k) { return grid[static_cast<std::size_t>(k)]; };
     for (int r = 0; r + 1 < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
-            b.quadFrom(at(r * row + s), at(r * row + s + 1), at((r + 1) * row + s), at((r + 1) * row + s + 1), inside);
+            b.quadFrom(at(r * row + s), at(r * row + s + 1), at((r + 1) * row + s), at((r + 1) * row + s + 1),
+                       inside);
         }
     }
     return b.finish(color, name);
@@ -139,8 +141,9 @@ MeshPtr MeshFactory::capsule(float radius, float height, int segments, const glm
 }
 
 MeshPtr MeshFactory::plane(const glm::vec2& size, int cellsX, int cellsZ, const glm::vec4& color) {
-    MeshPtr m = heightfield(size, cellsX, cellsZ, [](float, float) { return 0.0f; },
-                            [color](const glm::vec3&, const glm::vec3&) { return color; });
+    MeshPtr m = heightfield(
+        size, cellsX, cellsZ, [](float, float) { return 0.0f; },
+        [color](const glm::vec3&, const glm::vec3&) { return color; });
     m->name = "Plane";
     return m;
 }
@@ -198,8 +201,8 @@ MeshPtr MeshFactory::heightfield(const glm::vec2& size, int cellsX, int cellsZ, 
 }
 
 std::vector<MeshFactory::Chunk> MeshFactory::heightfieldChunks(const glm::vec2& size, int cellsX, int cellsZ,
-                                                             int chunksX, int chunksZ, const HeightFn& height,
-                                                             const ColorFn& color) {
+                                                               int chunksX, int chunksZ,
+                                                               const HeightFn& height, const ColorFn& color) {
     chunksX = std::clamp(chunksX, 1, atLeast(cellsX, 1));
     chunksZ = std::clamp(chunksZ, 1, atLeast(cellsZ, 1));
     const glm::vec2 cell = size / glm::vec2(float(atLeast(cellsX, 1)), float(atLeast(cellsZ, 1)));
@@ -216,7 +219,11 @@ std::vector<MeshFactory::Chunk> MeshFactory::heightfieldChunks(const glm::vec2& 
                 return height ? height(x + offset.x, z + offset.z) : 0.0f;
             };
             ColorFn tint;
-            if (color) tint = [&color, offset](const glm::vec3& c, const glm::vec3& n) { return color(c + offset, n); };
+            if (color) {
+                tint = [&color, offset](const glm::vec3& c, const glm::vec3& n) {
+                    return color(c + offset, n);
+                };
+            }
             MeshPtr m = heightfield(sub, x1 - x0, z1 - z0, local, tint);
             for (std::size_t i = 0; i < m->positions.size(); ++i) {
                 const glm::vec3 world = m->positions[i] + offset;
@@ -287,11 +294,12 @@ MeshPtr MeshFactory::flatShared(const MeshPtr& mesh) {
     if (!mesh || mesh->flatShaded || mesh->indices.empty() || !mesh->valid()) return mesh;
     const Mesh& m = *mesh;
     const auto sameLook = [&](std::uint32_t a, std::uint32_t b) {
-        return (m.normals.empty() || m.normals[a] == m.normals[b]) && (m.colors.empty() || m.colors[a] == m.colors[b]) &&
-               (m.uvs.empty() || m.uvs[a] == m.uvs[b]);
+        return (m.normals.empty() || m.normals[a] == m.normals[b]) &&
+               (m.colors.empty() || m.colors[a] == m.colors[b]) && (m.uvs.empty() || m.uvs[a] == m.uvs[b]);
     };
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        if (!sameLook(m.indices[t], m.indices[t + 1]) || !sameLook(m.indices[t], m.indices[t + 2])) return mesh;
+        if (!sameLook(m.indices[t], m.indices[t + 1]) || !sameLook(m.indices[t], m.indices[t + 2]))
+            return mesh;
     }
     auto out = std::make_shared<Mesh>();
     out->name = m.name;
@@ -326,8 +334,10 @@ MeshPtr MeshFactory::flatShared(const MeshPtr& mesh) {
         std::uint32_t k[3];
         std::memcpy(k, &p, sizeof k);
         std::size_t i = ((std::size_t{k[0]} * 73856093u) ^ (std::size_t{k[1]} * 19349663u) ^
-                         (std::size_t{k[2]} * 83492791u)) & (capacity - 1);
-        while (table[i].vertex != kFree && std::memcmp(table[i].key, k, sizeof k) != 0) i = (i + 1) & (capacity - 1);
+                         (std::size_t{k[2]} * 83492791u)) &
+                        (capacity - 1);
+        while (table[i].vertex != kFree && std::memcmp(table[i].key, k, sizeof k) != 0)
+            i = (i + 1) & (capacity - 1);
         if (table[i].vertex == kFree) std::memcpy(table[i].key, k, sizeof k);
         return table[i];
     };
@@ -359,7 +369,8 @@ MeshPtr MeshFactory::faceted(const Mesh& mesh) {
     out->uvs.reserve(n);
     for (std::size_t t = 0; t < n; t += 3) {
         const std::uint32_t idx[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
-        if (idx[0] >= mesh.positions.size() || idx[1] >= mesh.positions.size() || idx[2] >= mesh.positions.size())
+        if (idx[0] >= mesh.positions.size() || idx[1] >= mesh.positions.size() ||
+            idx[2] >= mesh.positions.size())
             continue;
         const glm::vec3& a = mesh.positions[idx[0]];
         glm::vec3 fn = glm::cross(mesh.positions[idx[1]] - a, mesh.positions[idx[2]] - a);

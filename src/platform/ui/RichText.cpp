@@ -61,10 +61,15 @@ std::optional<Tag> parseTag(std::string_view body) {
     if (!body.empty() && body.front() == '/') {
         tag.closing = true;
         body.remove_prefix(1);
-        if (body == "b") tag.kind = TagKind::Bold;
-        else if (body == "size") tag.kind = TagKind::Size;
-        else if (body == "color") tag.kind = TagKind::Color;
-        else return std::nullopt;
+        if (body == "b") {
+            tag.kind = TagKind::Bold;
+        } else if (body == "size") {
+            tag.kind = TagKind::Size;
+        } else if (body == "color") {
+            tag.kind = TagKind::Color;
+        } else {
+            return std::nullopt;
+        }
         return tag;
     }
     if (body == "b") return tag;

@@ -23,8 +23,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr int kRockVariants = 6;
 
-
-glm::quat yawRotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
+glm::quat yawRotation(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+}
 
 // Closest distance between segments p1..q1 and p2..q2.
 float segmentDistance(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2) {
@@ -68,7 +69,8 @@ public:
                 return false;
         }
         for (const HuntPose& s : layout_.spawnPoints) {
-            if (glm::length(glm::vec2(s.position.x - base.x, s.position.z - base.z)) < radius + 2.5f) return false;
+            if (glm::length(glm::vec2(s.position.x - base.x, s.position.z - base.z)) < radius + 2.5f)
+                return false;
         }
         // The charge lane: down the rise the way the player faces.
         if (!layout_.playerPositions.empty()) {
@@ -100,8 +102,8 @@ public:
         // Parts given in world space sort by where their mesh lies.
         const glm::vec3 p(transform * glm::vec4(mesh->bounds().center(), 1.0f));
         const auto chunk = [](float v) {
-            return std::clamp(static_cast<int>((v + 0.5f * HuntTerrain::kSize) / HuntSceneryBuilder::kChunk), 0,
-                              static_cast<int>(HuntTerrain::kSize / HuntSceneryBuilder::kChunk) - 1);
+            return std::clamp(static_cast<int>((v + 0.5f * HuntTerrain::kSize) / HuntSceneryBuilder::kChunk),
+                              0, static_cast<int>(HuntTerrain::kSize / HuntSceneryBuilder::kChunk) - 1);
         };
         Placed& placed = parts_[{static_cast<int>(group), chunk(p.z) * 16 + chunk(p.x)}];
         const glm::vec4 tint(shade, shade, shade, 1.0f);
@@ -114,15 +116,18 @@ public:
     }
 
     std::vector<HuntSceneryPiece> merge() const {
-        static constexpr const char* kNames[kMeshGroupCount] = {"Cliffs",     "DirtEdges", "GroundBrush", "Trees",
-                                                                 "WallsRoofs", "Pipes",     "Terrain",     "TexFased"};
+        static constexpr const char* kNames[kMeshGroupCount] = {
+            "Cliffs", "DirtEdges", "GroundBrush", "Trees", "WallsRoofs", "Pipes", "Terrain", "TexFased"};
         std::vector<HuntSceneryPiece> out;
         for (const auto& [key, placed] : parts_) {
-            HuntSceneryPiece piece{static_cast<MeshGroup>(key.first), kNames[key.first],
-                                   MeshFactory::merge(placed.full), {}};
+            HuntSceneryPiece piece{
+                static_cast<MeshGroup>(key.first), kNames[key.first], MeshFactory::merge(placed.full), {}};
             for (std::size_t i = 0; i < piece.lods.size(); ++i) {
-                if (!placed.ownLods) piece.lods[i] = piece.mesh;
-                else if (!placed.lods[i].empty()) piece.lods[i] = MeshFactory::merge(placed.lods[i]);
+                if (!placed.ownLods) {
+                    piece.lods[i] = piece.mesh;
+                } else if (!placed.lods[i].empty()) {
+                    piece.lods[i] = MeshFactory::merge(placed.lods[i]);
+                }
             }
             out.push_back(std::move(piece));
         }
@@ -156,7 +161,8 @@ glm::mat4 pose(const glm::vec3& p, float yawDegrees, const glm::vec3& scale = gl
 }
 
 // A closed box (centre, half sizes, turned by yaw) for the navmesh build.
-void addObstacle(platform::nav::NavGeometry& g, const glm::vec3& centre, const glm::vec3& half, float yawDegrees) {
+void addObstacle(platform::nav::NavGeometry& g, const glm::vec3& centre, const glm::vec3& half,
+                 float yawDegrees) {
     const glm::mat4 m = pose(centre, yawDegrees, half);
     const auto base = static_cast<std::uint32_t>(g.vertices.size());
     for (int i = 0; i < 8; ++i) {
@@ -164,8 +170,9 @@ void addObstacle(platform::nav::NavGeometry& g, const glm::vec3& centre, const g
         g.vertices.push_back(glm::vec3(m * glm::vec4(c, 1.0f)));
     }
     // Faces wound so their normals point out (the top one up).
-    static constexpr std::uint32_t kFaces[12][3] = {{2, 6, 3}, {3, 6, 7}, {0, 1, 4}, {1, 5, 4}, {0, 2, 1}, {1, 2, 3},
-                                                    {4, 5, 6}, {5, 7, 6}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    static constexpr std::uint32_t kFaces[12][3] = {{2, 6, 3}, {3, 6, 7}, {0, 1, 4}, {1, 5, 4},
+                                                    {0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6},
+                                                    {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
     for (const auto& f : kFaces) g.indices.insert(g.indices.end(), {base + f[0], base + f[1], base + f[2]});
 }
 
@@ -175,7 +182,8 @@ public:
         : terrain_(terrain), keepout_(layout), rng_(rng) {
         for (int i = 0; i < kRockVariants; ++i) {
             rocks_[static_cast<std::size_t>(i)] = HuntShapes::rock(static_cast<std::uint64_t>(i));
-            rockShapes_[static_cast<std::size_t>(i)] = HuntShapes::collisionOf(*rocks_[static_cast<std::size_t>(i)]);
+            rockShapes_[static_cast<std::size_t>(i)] =
+                HuntShapes::collisionOf(*rocks_[static_cast<std::size_t>(i)]);
         }
     }
 
@@ -267,20 +275,21 @@ private:
             if (i == 0) continue;
             for (const float y : {0.45f, 0.9f}) {
                 parts_.add(MeshGroup::Pipe,
-                           HuntShapes::beam(posts[i - 1] + glm::vec3(0, y, 0), posts[i] + glm::vec3(0, y, 0), 0.09f,
-                                            cell::WoodLight, cell::WoodTop),
+                           HuntShapes::beam(posts[i - 1] + glm::vec3(0, y, 0), posts[i] + glm::vec3(0, y, 0),
+                                            0.09f, cell::WoodLight, cell::WoodTop),
                            glm::mat4(1.0f));
             }
         }
 
         // A wooden pipe from the hut to a trough, on trestles.
         const glm::vec3 from(v.x + 2.5f, v.y + 1.0f, v.z - 4.2f), to(v.x + 5.0f, v.y + 0.7f, v.z - 8.0f);
-        parts_.add(MeshGroup::Pipe, HuntShapes::beam(from, to, 0.32f, cell::WoodLight, cell::WoodTop), glm::mat4(1.0f));
+        parts_.add(MeshGroup::Pipe, HuntShapes::beam(from, to, 0.32f, cell::WoodLight, cell::WoodTop),
+                   glm::mat4(1.0f));
         for (float t = 0.3f; t < 1.0f; t += 0.35f) {
             const glm::vec3 p = glm::mix(from, to, t);
             parts_.add(MeshGroup::Pipe,
-                       HuntShapes::beam({p.x, v.y - 0.1f, p.z}, p - glm::vec3(0, 0.15f, 0), 0.14f, cell::WoodDark,
-                                        cell::WoodDark),
+                       HuntShapes::beam({p.x, v.y - 0.1f, p.z}, p - glm::vec3(0, 0.15f, 0), 0.14f,
+                                        cell::WoodDark, cell::WoodDark),
                        glm::mat4(1.0f));
         }
         box(MeshGroup::Pipe, HuntShapes::block({1.1f, 0.6f, 1.7f}, cell::WoodDark, cell::WoodTop),
@@ -298,7 +307,8 @@ private:
             const glm::vec3 size(0.6f, rng_.range(0.5f, 2.0f), 1.3f);
             const glm::vec3 at(p.x, footing(p.x, p.y, 0.8f) - 0.25f, p.y);
             if (!keepout_.clear(at, 0.8f, size.y)) continue;
-            box(MeshGroup::Wall, HuntShapes::block(size, cell::WallStone, cell::WallCap), at, yaw, size, "RuinedWall");
+            box(MeshGroup::Wall, HuntShapes::block(size, cell::WallStone, cell::WallCap), at, yaw, size,
+                "RuinedWall");
         }
     }
 
@@ -312,10 +322,11 @@ private:
                     const float across = inset + rng_.range(-3.0f, 3.0f);
                     const float x = side < 2 ? along : (side == 2 ? across : -across);
                     const float z = side < 2 ? (side == 0 ? across : -across) : along;
-                    const glm::vec3 scale = outer ? glm::vec3(rng_.range(7.0f, 12.0f), rng_.range(12.0f, 24.0f),
-                                                              rng_.range(6.0f, 10.0f))
-                                                  : glm::vec3(rng_.range(4.0f, 7.0f), rng_.range(5.0f, 11.0f),
-                                                              rng_.range(4.0f, 6.0f));
+                    const glm::vec3 scale = outer
+                                                ? glm::vec3(rng_.range(7.0f, 12.0f), rng_.range(12.0f, 24.0f),
+                                                            rng_.range(6.0f, 10.0f))
+                                                : glm::vec3(rng_.range(4.0f, 7.0f), rng_.range(5.0f, 11.0f),
+                                                            rng_.range(4.0f, 6.0f));
                     if (!outer && !keepout_.clear({x, terrain_.height(x, z), z}, scale.x, scale.y)) continue;
                     const float yaw = (side < 2 ? 0.0f : 90.0f) + rng_.range(-20.0f, 20.0f);
                     rock(MeshGroup::Cliff, {x, footing(x, z, scale.x * 0.5f) - 0.2f * scale.y, z}, yaw, scale,
@@ -338,8 +349,10 @@ private:
         for (int i = 0; i < 110; ++i) {
             const float a = rng_.range(0.0f, 2.0f * kPi);
             const float d = rng_.range(12.0f, 48.0f);
-            const float x = v.x + std::sin(a) * d, z = v.z + std::cos(a) * d * (std::cos(a) < 0.0f ? 2.0f : 1.0f);
-            if (!terrain_.contains(x, z, 6.0f) || riseDistance(x, z) < HuntTerrain::kPlateauRadius + 2.0f) continue;
+            const float x = v.x + std::sin(a) * d,
+                        z = v.z + std::cos(a) * d * (std::cos(a) < 0.0f ? 2.0f : 1.0f);
+            if (!terrain_.contains(x, z, 6.0f) || riseDistance(x, z) < HuntTerrain::kPlateauRadius + 2.0f)
+                continue;
             scatteredStone(MeshGroup::Cliff, x, z, rng_.range(1.5f, 4.5f), "Outcrop");
         }
     }
@@ -404,7 +417,8 @@ private:
         }
         std::array<Shape, 2> broadleaves;
         for (std::size_t i = 0; i < broadleaves.size(); ++i) {
-            broadleaves[i] = shape([&](int detail) { return HuntShapes::broadleaf(kBroadleafHeights[i], detail); });
+            broadleaves[i] =
+                shape([&](int detail) { return HuntShapes::broadleaf(kBroadleafHeights[i], detail); });
         }
         constexpr float kStep = 9.0f;
         for (float gz = -250.0f; gz < 250.0f; gz += kStep) {
@@ -413,7 +427,8 @@ private:
                 const float roll = rng_.value();
                 const float w = terrain_.woodland(x, z);
                 if (roll > 0.05f + 0.75f * glm::smoothstep(-0.1f, 0.55f, w)) continue;
-                if (!terrain_.contains(x, z, 3.0f) || wetOrShore(x, z) || riseDistance(x, z) < 14.0f) continue;
+                if (!terrain_.contains(x, z, 3.0f) || wetOrShore(x, z) || riseDistance(x, z) < 14.0f)
+                    continue;
                 if (terrain_.normal(x, z).y < 0.78f) continue;
                 const float s = rng_.range(0.8f, 1.25f);
                 const bool conifer = terrain_.height(x, z) > 22.0f || rng_.value() < 0.5f + 0.3f * w;
@@ -424,8 +439,10 @@ private:
                 const glm::vec3 at(x, footing(x, z, trunk * 2.0f) - 0.1f, z);
                 if (!keepout_.clear(at, crown, h)) continue;
                 const float yaw = rng_.range(0.0f, 360.0f);
-                const Shape& tree = conifer ? conifers[static_cast<std::size_t>(v)] : broadleaves[static_cast<std::size_t>(v)];
-                parts_.add(MeshGroup::Tree, tree.mesh, pose(at, yaw, glm::vec3(s)), rng_.range(0.85f, 1.0f), &tree.lods);
+                const Shape& tree = conifer ? conifers[static_cast<std::size_t>(v)]
+                                            : broadleaves[static_cast<std::size_t>(v)];
+                parts_.add(MeshGroup::Tree, tree.mesh, pose(at, yaw, glm::vec3(s)), rng_.range(0.85f, 1.0f),
+                           &tree.lods);
                 HuntCollider c;
                 c.shape = HuntCollider::Shape::Capsule;
                 c.name = "TreeTrunk";
@@ -434,8 +451,10 @@ private:
                 c.height = (conifer ? 0.55f : 0.6f) * h;
                 c.centre = {0.0f, 0.5f * c.height, 0.0f};
                 addCollider(std::move(c));
-                if (terrain_.contains(x, z, 20.0f))
-                    addObstacle(out_.obstacles, at + glm::vec3(0, 1.5f, 0), {trunk + 0.1f, 1.6f, trunk + 0.1f}, 0.0f);
+                if (terrain_.contains(x, z, 20.0f)) {
+                    addObstacle(out_.obstacles, at + glm::vec3(0, 1.5f, 0),
+                                {trunk + 0.1f, 1.6f, trunk + 0.1f}, 0.0f);
+                }
                 ++out_.trees;
             }
         }
@@ -452,15 +471,17 @@ private:
                 const float x = gx + rng_.range(0.0f, kStep), z = gz + rng_.range(0.0f, kStep);
                 const float w = terrain_.woodland(x, z);
                 if (rng_.value() > 0.12f + 0.3f * glm::smoothstep(-0.3f, 0.6f, w)) continue;
-                if (!terrain_.contains(x, z, 2.0f) || wetOrShore(x, z) || riseDistance(x, z) < 11.0f) continue;
+                if (!terrain_.contains(x, z, 2.0f) || wetOrShore(x, z) || riseDistance(x, z) < 11.0f)
+                    continue;
                 if (terrain_.normal(x, z).y < 0.75f) continue;
                 const float s = rng_.range(0.7f, 1.4f);
                 const glm::vec3 at(x, terrain_.height(x, z) - 0.05f, z);
                 if (!keepout_.clear(at, 0.7f * s, 1.1f * s)) continue;
                 const float kind = rng_.value();
                 const std::size_t k = kind < 0.5f ? 0 : (kind < 0.85f ? 1 : 2);
-                parts_.add(MeshGroup::GroundBrush, kinds[k].mesh, pose(at, rng_.range(0.0f, 360.0f), glm::vec3(s)),
-                           rng_.range(0.85f, 1.0f), &kinds[k].lods);
+                parts_.add(MeshGroup::GroundBrush, kinds[k].mesh,
+                           pose(at, rng_.range(0.0f, 360.0f), glm::vec3(s)), rng_.range(0.85f, 1.0f),
+                           &kinds[k].lods);
                 ++out_.bushes;
             }
         }
@@ -477,7 +498,8 @@ private:
 
 }  // namespace
 
-HuntScenery HuntSceneryBuilder::build(const HuntTerrain& terrain, const HuntSpawnLayout& layout, WorldRandom rng) {
+HuntScenery HuntSceneryBuilder::build(const HuntTerrain& terrain, const HuntSpawnLayout& layout,
+                                      WorldRandom rng) {
     return Dresser(terrain, layout, rng).run();
 }
 

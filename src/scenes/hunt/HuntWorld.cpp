@@ -40,7 +40,9 @@ double millisecondsSince(Clock::time_point start) {
 constexpr int kWaterLayer = 4;
 constexpr const char* kSceneTag = "scene";
 
-glm::quat yawRotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
+glm::quat yawRotation(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+}
 
 std::vector<HuntSpawnPoints::Pose> poses(const std::vector<HuntPose>& from) {
     std::vector<HuntSpawnPoints::Pose> out;
@@ -49,8 +51,8 @@ std::vector<HuntSpawnPoints::Pose> poses(const std::vector<HuntPose>& from) {
     return out;
 }
 
-GameObject* posesUnder(Engine& engine, const char* rootName, const char* prefix, const std::vector<HuntPose>& from,
-                       std::vector<GameObject*>& out) {
+GameObject* posesUnder(Engine& engine, const char* rootName, const char* prefix,
+                       const std::vector<HuntPose>& from, std::vector<GameObject*>& out) {
     GameObject* root = engine.createObject(rootName);
     for (std::size_t i = 0; i < from.size(); ++i) {
         GameObject* o = engine.createObject(prefix + std::to_string(i), root);
@@ -132,7 +134,8 @@ platform::nav::NavMeshSettings HuntWorld::navMeshSettings() {
     return s;
 }
 
-std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, const std::function<void(float)>& report) {
+std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed,
+                                                        const std::function<void(float)>& report) {
     const auto say = [&](float f) {
         if (report) report(f);
     };
@@ -172,8 +175,11 @@ std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, cons
         const MeshPtr full = piece.mesh;
         drawnOnly(piece.mesh);
         for (MeshPtr& lod : piece.lods) {
-            if (lod == full) lod = piece.mesh;
-            else drawnOnly(lod);
+            if (lod == full) {
+                lod = piece.mesh;
+            } else {
+                drawnOnly(lod);
+            }
         }
     }
     const float waterSize = 2.0f * HuntTerrain::kWaterHalfSize;
@@ -196,7 +202,8 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     Engine::HookDeferral defer(engine);
     HuntWorldHandles w;
     w.eye = data.layout.eye;
-    for (std::size_t e = 0; e < kEnvironmentCount; ++e) w.looks[e] = HuntPalette::make(static_cast<Environment>(e));
+    for (std::size_t e = 0; e < kEnvironmentCount; ++e)
+        w.looks[e] = HuntPalette::make(static_cast<Environment>(e));
     const EnvironmentLook& built = w.looks[static_cast<std::size_t>(Environment::Forest)];
 
     // The scene's own look: forest. Fog falls off with the square of the
@@ -229,8 +236,8 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     auto& terrainGroup = w.groups[static_cast<std::size_t>(MeshGroup::Terrain)];
     for (std::size_t i = 0; i < data.terrainChunks.size(); ++i) {
         GameObject* o = engine.createObject("TerrainChunk", w.terrain);
-        auto* r = o->addComponent<MeshRenderer>(data.terrainChunks[i],
-                                                built.materials[static_cast<std::size_t>(MeshGroup::Terrain)]);
+        auto* r = o->addComponent<MeshRenderer>(
+            data.terrainChunks[i], built.materials[static_cast<std::size_t>(MeshGroup::Terrain)]);
         if (data.terrainLods.size() == 2) withLods(r, data.terrainLods[0][i], data.terrainLods[1][i]);
         terrainGroup.push_back(r);
     }
@@ -239,8 +246,8 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     for (const HuntSceneryPiece& piece : data.scenery.pieces) {
         const auto g = static_cast<std::size_t>(piece.group);
         GameObject* o = engine.createObject(piece.name, scenery);
-        w.groups[g].push_back(
-            withLods(o->addComponent<MeshRenderer>(piece.mesh, built.materials[g]), piece.lods[0], piece.lods[1]));
+        w.groups[g].push_back(withLods(o->addComponent<MeshRenderer>(piece.mesh, built.materials[g]),
+                                       piece.lods[0], piece.lods[1]));
     }
     GameObject* colliders = engine.createObject("SceneColliders");
     for (const HuntCollider& c : data.scenery.colliders) addCollider(engine, *colliders, c);
@@ -257,7 +264,8 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     w.raining = HuntWeather::rain(engine, w.eye, yaw);
 
     if (options.spawnRoots) {
-        w.targetsRoot = posesUnder(engine, "Targets_Root", "SpawnPoint", data.layout.spawnPoints, w.spawnPoints);
+        w.targetsRoot =
+            posesUnder(engine, "Targets_Root", "SpawnPoint", data.layout.spawnPoints, w.spawnPoints);
         w.playerRoot = posesUnder(engine, "Player_Root", "PlayerPosition", data.layout.playerPositions,
                                   w.playerPositions);
     }
@@ -271,7 +279,8 @@ std::array<float, 2> HuntWorld::lodDistances(const std::array<EnvironmentLook, k
     // 1/1024 of a surface's colour (exp(-(density d)^2)): outlines alone.
     float thinnest = looks.front().fogDensity;
     for (const EnvironmentLook& look : looks) thinnest = std::min(thinnest, look.fogDensity);
-    const float far = thinnest > 0.0f ? std::sqrt(std::log(1024.0f)) / thinnest : std::numeric_limits<float>::max();
+    const float far =
+        thinnest > 0.0f ? std::sqrt(std::log(1024.0f)) / thinnest : std::numeric_limits<float>::max();
     return {kMidLodDistance, far};
 }
 

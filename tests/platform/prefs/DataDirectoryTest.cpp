@@ -1,10 +1,10 @@
-#include "platform/prefs/DataDirectory.h"
-
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "platform/prefs/DataDirectory.h"
 
 using platform::prefs::DataDirectory;
 namespace fs = std::filesystem;
@@ -24,8 +24,11 @@ public:
 
 private:
     void apply(const std::optional<std::string>& value) {
-        if (value) setenv(name_, value->c_str(), 1);
-        else unsetenv(name_);
+        if (value) {
+            setenv(name_, value->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
     }
     const char* name_;
     std::optional<std::string> old_;

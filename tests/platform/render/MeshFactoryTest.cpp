@@ -34,10 +34,15 @@ TEST_P(ShapeTest, IsValidFacetedOutwardAndOfItsSize) {
     EXPECT_EQ(mesh->vertexCount(), mesh->indices.size()) << "faceted: no shared vertices";
     for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
         const glm::vec3 n = faceNormal(*mesh, t);
-        const glm::vec3 centroid = (mesh->positions[mesh->indices[t]] + mesh->positions[mesh->indices[t + 1]] +
-                                    mesh->positions[mesh->indices[t + 2]]) / 3.0f;
+        const glm::vec3 centroid =
+            (mesh->positions[mesh->indices[t]] + mesh->positions[mesh->indices[t + 1]] +
+             mesh->positions[mesh->indices[t + 2]]) /
+            3.0f;
         ASSERT_GT(glm::dot(n, centroid - c.inside), 0.0f) << "triangle " << t / 3 << " faces inward";
-        for (int k = 0; k < 3; ++k) ASSERT_NEAR(glm::dot(mesh->normals[mesh->indices[t + static_cast<std::size_t>(k)]], n), 1.0f, 1e-4f);
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_NEAR(glm::dot(mesh->normals[mesh->indices[t + static_cast<std::size_t>(k)]], n), 1.0f,
+                        1e-4f);
+        }
     }
     const glm::vec3 extent = mesh->bounds().max - mesh->bounds().min;
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(extent[i], c.size[i], 1e-4f) << "axis " << i;
@@ -46,7 +51,12 @@ TEST_P(ShapeTest, IsValidFacetedOutwardAndOfItsSize) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTest,
     ::testing::Values(
-        ShapeCase{"box", [] { return MeshFactory::box({1, 2, 3}); }, {1, 2, 3}, {0, 0, 0}},
+        ShapeCase{"box",
+                  [] {
+                      return MeshFactory::box({1, 2, 3});
+                  },
+                  {1, 2, 3},
+                  {0, 0, 0}},
         ShapeCase{"sphere", [] { return MeshFactory::sphere(0.5f, 12, 8); }, {1, 1, 1}, {0, 0, 0}},
         ShapeCase{"cylinder", [] { return MeshFactory::cylinder(0.5f, 2.0f, 8); }, {1, 2, 1}, {0, 0, 0}},
         ShapeCase{"cone", [] { return MeshFactory::cone(1.0f, 2.0f, 8); }, {2, 2, 2}, {0, 0.5f, 0}},
@@ -55,9 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MeshFactoryTest, HeightfieldFollowsItsFunctionFacesUpAndTakesFacetColours) {
     auto height = [](float x, float z) { return 0.1f * x + 0.05f * z * z; };
-    const MeshPtr m = MeshFactory::heightfield({8, 4}, 8, 4, height, [](const glm::vec3& c, const glm::vec3&) {
-        return c.x < 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1);
-    });
+    const MeshPtr m =
+        MeshFactory::heightfield({8, 4}, 8, 4, height, [](const glm::vec3& c, const glm::vec3&) {
+            return c.x < 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1);
+        });
     ASSERT_TRUE(m->valid());
     EXPECT_EQ(m->triangleCount(), 8u * 4u * 2u);
     for (std::size_t i = 0; i < m->positions.size(); ++i) {
@@ -81,15 +92,18 @@ TEST(MeshFactoryTest, HeightfieldSplitsEveryCellLikeThePhysicsTerrain) {
     ASSERT_EQ(m->triangleCount(), 16u);
     for (std::size_t t = 0; t < m->indices.size(); t += 6) {
         glm::vec2 lo(1e9f);
-        for (std::size_t k = 0; k < 6; ++k) lo = glm::min(lo, glm::vec2(m->positions[t + k].x, m->positions[t + k].z));
+        for (std::size_t k = 0; k < 6; ++k)
+            lo = glm::min(lo, glm::vec2(m->positions[t + k].x, m->positions[t + k].z));
         const auto has = [&](std::size_t first, glm::vec2 corner) {
             for (std::size_t k = first; k < first + 3; ++k) {
-                if (glm::distance(glm::vec2(m->positions[t + k].x, m->positions[t + k].z), corner) < 1e-4f) return true;
+                if (glm::distance(glm::vec2(m->positions[t + k].x, m->positions[t + k].z), corner) < 1e-4f)
+                    return true;
             }
             return false;
         };
         for (std::size_t tri : {std::size_t{0}, std::size_t{3}}) {
-            EXPECT_TRUE(has(tri, lo + glm::vec2(1, 0)) && has(tri, lo + glm::vec2(0, 1))) << "cell at " << lo.x << "," << lo.y;
+            EXPECT_TRUE(has(tri, lo + glm::vec2(1, 0)) && has(tri, lo + glm::vec2(0, 1)))
+                << "cell at " << lo.x << "," << lo.y;
         }
     }
 }
@@ -122,7 +136,8 @@ TEST(MeshFactoryTest, MergeGroupsPartsBySlotPlacesThemAndKeepsMirroredPartsOutwa
     const MeshPtr cube = MeshFactory::box(glm::vec3(1.0f));
     const glm::mat4 moved = glm::translate(glm::mat4(1.0f), {10, 0, 0});
     const glm::mat4 mirrored = glm::scale(glm::mat4(1.0f), {-1, 1, 1});
-    const MeshPtr m = MeshFactory::merge({{cube, moved, {1, 0, 0, 1}, 2}, {nullptr}, {cube, mirrored, {1, 1, 1, 1}, 0}});
+    const MeshPtr m =
+        MeshFactory::merge({{cube, moved, {1, 0, 0, 1}, 2}, {nullptr}, {cube, mirrored, {1, 1, 1, 1}, 0}});
     ASSERT_TRUE(m->valid());
     ASSERT_EQ(m->submeshCount(), 3u);
     EXPECT_EQ(m->submesh(0).indexCount, cube->indices.size());
@@ -135,7 +150,8 @@ TEST(MeshFactoryTest, MergeGroupsPartsBySlotPlacesThemAndKeepsMirroredPartsOutwa
         for (std::uint32_t t = sub.firstIndex; t < sub.firstIndex + sub.indexCount; t += 3) {
             const glm::vec3 n = faceNormal(*m, t);
             const glm::vec3 centroid = (m->positions[m->indices[t]] + m->positions[m->indices[t + 1]] +
-                                        m->positions[m->indices[t + 2]]) / 3.0f;
+                                        m->positions[m->indices[t + 2]]) /
+                                       3.0f;
             ASSERT_GT(glm::dot(n, centroid - centre), 0.0f);
             ASSERT_GT(glm::dot(n, m->normals[m->indices[t]]), 0.99f);
         }
@@ -162,7 +178,8 @@ TEST(MeshFactoryTest, ValidRejectsBrokenMeshes) {
 
 // Released arrays leave what drawing and culling read; an edit takes them back.
 TEST(MeshFactoryTest, ReleasedMeshKeepsItsCountsBoundsAndVersion) {
-    const MeshPtr m = MeshFactory::merge({{MeshFactory::box({2, 2, 2}), glm::mat4(1.0f), glm::vec4(1.0f), 1}});
+    const MeshPtr m =
+        MeshFactory::merge({{MeshFactory::box({2, 2, 2}), glm::mat4(1.0f), glm::vec4(1.0f), 1}});
     const std::size_t indices = m->indices.size();
     const Bounds bounds = m->bounds();
     const auto version = m->version();

@@ -35,7 +35,9 @@ std::vector<GameObject*> childrenOf(GameObject* root) {
     return out;
 }
 
-float horizontal(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float horizontal(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace
 
@@ -81,15 +83,19 @@ TEST_F(HuntWorldTest, TheFirstFourPointsAreTheNearOnes) {
     float farthestEasy = 0.0f, nearestOther = 1e9f;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const float d = horizontal(points[i]->transform().position(), stand);
-        if (i < HuntSpawns::kEasyPoints) farthestEasy = std::max(farthestEasy, d);
-        else nearestOther = std::min(nearestOther, d);
+        if (i < HuntSpawns::kEasyPoints) {
+            farthestEasy = std::max(farthestEasy, d);
+        } else {
+            nearestOther = std::min(nearestOther, d);
+        }
     }
     EXPECT_LT(farthestEasy, 80.0f);
     EXPECT_LT(farthestEasy, nearestOther);
     // Spread out: no two points share a spot.
     for (std::size_t i = 0; i < points.size(); ++i) {
         for (std::size_t j = i + 1; j < points.size(); ++j) {
-            EXPECT_GT(glm::distance(points[i]->transform().position(), points[j]->transform().position()), 5.0f);
+            EXPECT_GT(glm::distance(points[i]->transform().position(), points[j]->transform().position()),
+                      5.0f);
         }
     }
 }
@@ -108,8 +114,10 @@ TEST_F(HuntWorldTest, TheFirstPlayerPositionIsOnTheRiseFacingTheValley) {
     const glm::vec3 forward = first.forward();
     EXPECT_GT(forward.z, 0.7f);
     for (int i = 0; i < HuntSpawns::kEasyPoints; ++i) {
-        const glm::vec3 to = world.spawnPoints[static_cast<std::size_t>(i)]->transform().position() - first.position();
-        EXPECT_GT(glm::dot(glm::normalize(glm::vec2(to.x, to.z)), glm::vec2(forward.x, forward.z)), 0.7f) << i;
+        const glm::vec3 to =
+            world.spawnPoints[static_cast<std::size_t>(i)]->transform().position() - first.position();
+        EXPECT_GT(glm::dot(glm::normalize(glm::vec2(to.x, to.z)), glm::vec2(forward.x, forward.z)), 0.7f)
+            << i;
     }
     // Every player position stands on the plateau.
     for (GameObject* p : world.playerPositions) EXPECT_NEAR(p->transform().position().y, v.y, 1e-3f);
@@ -154,7 +162,8 @@ TEST_F(HuntWorldTest, EightGroupsWiredToTheEnvironment) {
         SCOPED_TRACE(testing::Message() << "group " << g);
         ASSERT_FALSE(world.groups[g].empty());
         ASSERT_EQ(arrays[g]->size(), world.groups[g].size());
-        for (std::size_t i = 0; i < world.groups[g].size(); ++i) EXPECT_EQ((*arrays[g])[i].get(), world.groups[g][i]);
+        for (std::size_t i = 0; i < world.groups[g].size(); ++i)
+            EXPECT_EQ((*arrays[g])[i].get(), world.groups[g][i]);
     }
     EXPECT_EQ(gc.SnowGroudBrush->name, "SnowGroudBrush");
     EXPECT_EQ(gc.JungleEdge->name, "JungleEdge");
@@ -187,7 +196,8 @@ TEST_F(HuntWorldTest, WellUnderThreeHundredDrawsFromTheVantage) {
 }
 
 // Each environment, chosen and unlocked, dresses the built world.
-class HuntWorldLooks : public HuntWorldTest, public testing::WithParamInterface<std::tuple<const char*, int>> {
+class HuntWorldLooks : public HuntWorldTest,
+                       public testing::WithParamInterface<std::tuple<const char*, int>> {
 protected:
     void SetUp() override {
         // NOLINTNEXTLINE(bugprone-parent-virtual-call): the world is built below, once dressed
@@ -206,7 +216,8 @@ TEST_P(HuntWorldLooks, EveryGroupAndTheSkyTakeTheEnvironment) {
     const std::string prefix = std::get<0>(GetParam());
     const int env = std::get<1>(GetParam());
     for (std::size_t g = 0; g < scenes::kMeshGroupCount; ++g) {
-        for (auto* r : world.groups[g]) EXPECT_EQ(r->material()->name.rfind(prefix, 0), 0u) << r->material()->name;
+        for (auto* r : world.groups[g])
+            EXPECT_EQ(r->material()->name.rfind(prefix, 0), 0u) << r->material()->name;
     }
     using platform::render::RenderSettings;
     EXPECT_EQ(RenderSettings::skybox()->name, prefix + "Sky");
@@ -268,9 +279,11 @@ TEST(HuntWorldPrepare, TheSameSeedGivesTheSameWorld) {
         platform::Engine engine;
         HuntWorld::build(engine, data);
         std::vector<std::pair<std::string, glm::vec3>> out;
-        for (GameObject* o : engine.findAllWithTag("scene")) out.emplace_back(o->name(), o->transform().position());
+        for (GameObject* o : engine.findAllWithTag("scene"))
+            out.emplace_back(o->name(), o->transform().position());
         for (const char* root : {"Targets_Root", "Player_Root"}) {
-            for (GameObject* o : childrenOf(engine.find(root))) out.emplace_back(o->name(), o->transform().position());
+            for (GameObject* o : childrenOf(engine.find(root)))
+                out.emplace_back(o->name(), o->transform().position());
         }
         return out;
     };
