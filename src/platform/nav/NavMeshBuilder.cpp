@@ -13,8 +13,8 @@
 #include <Recast.h>
 
 #include "platform/Threads.h"
-#include "platform/nav/DetourConvert.h"
-#include "platform/nav/NavMeshNative.h"
+#include "platform/nav/internal/DetourConvert.h"
+#include "platform/nav/internal/NavMeshNative.h"
 
 namespace platform::nav {
 namespace {

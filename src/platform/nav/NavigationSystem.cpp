@@ -7,7 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/nav/CrowdWorld.h"
+#include "platform/nav/internal/CrowdWorld.h"
 #include "platform/nav/NavAgent.h"
 
 namespace platform::nav {

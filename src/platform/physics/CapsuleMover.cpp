@@ -5,9 +5,9 @@
 
 #include "platform/GameObject.h"
 #include "platform/Time.h"
-#include "platform/physics/CapsuleSweep.h"
+#include "platform/physics/internal/CapsuleSweep.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/internal/WorldImpl.h"
 
 namespace platform::physics {
 

@@ -2,7 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/internal/WorldImpl.h"
 
 namespace platform::physics {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "platform/Engine.h"
 #include "platform/Time.h"
-#include "platform/physics/BulletConvert.h"
+#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/internal/WorldImpl.h"
 
 namespace platform::physics {
 

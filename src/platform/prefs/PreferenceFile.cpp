@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "platform/Log.h"
-#include "platform/prefs/BackgroundCheckpointer.h"
+#include "platform/prefs/internal/BackgroundCheckpointer.h"
 
 namespace platform::prefs {
 

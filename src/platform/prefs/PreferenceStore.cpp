@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "platform/Log.h"
-#include "platform/prefs/PreferenceWriter.h"
+#include "platform/prefs/internal/PreferenceWriter.h"
 
 namespace platform::prefs {
 

@@ -7,8 +7,8 @@
 #include "platform/Screen.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/window/NullWindow.h"
-#include "platform/window/SdlWindow.h"
+#include "platform/window/internal/NullWindow.h"
+#include "platform/window/internal/SdlWindow.h"
 
 namespace platform::window {
 

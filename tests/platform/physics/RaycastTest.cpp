@@ -5,8 +5,8 @@
 
 #include "PhysicsScene.h"
 #include "platform/Random.h"
-#include "platform/physics/BulletAccess.h"
-#include "platform/physics/BulletConvert.h"
+#include "platform/physics/internal/BulletAccess.h"
+#include "platform/physics/internal/BulletConvert.h"
 
 using platform::physics::Physics;
 using platform::physics::RaycastHit;

@@ -10,7 +10,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/window/NullWindow.h"
+#include "platform/window/internal/NullWindow.h"
 #include "platform/window/Presentation.h"
 #include "support/EngineTest.h"
 

@@ -1,0 +1,381 @@
+#include "platform/render/internal/GlShaders.h"
+
+#include <string>
+
+#include "platform/Log.h"
+
+namespace platform::render {
+namespace {
+
+// Vertex-lit surfaces: light and ambient per vertex (the meshes are faceted,
+// so this reads as flat shading); shadows, texture and fog per fragment.
+const char* kSurfaceVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProjection;
+uniform vec4 uColor;
+uniform int uShading;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec2 uTextureScale;
+uniform vec3 uCameraPosition;
+uniform int uDoubleSided;
+uniform mat4 uLightViewProjection;
+FLAT out vec3 vBase;
+#if SHADOWS
+FLAT out vec3 vDirect;
+#else
+vec3 vDirect;
+#endif
+FLAT out float vAlpha;
+out vec3 vWorld;
+#if HAS_TEXTURE
+FLAT out vec2 vUv;
+#endif
+#if SHADOWS
+out vec4 vShadow;
+#endif
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+    vec4 albedo = uColor * aColor;
+    vec3 n = normalize(mat3(aModel) * aNormal);
+    if (uDoubleSided == 1 && dot(n, uCameraPosition - world.xyz) < 0.0) n = -n;
+    if (uShading == 0) {
+        vBase = albedo.rgb * uAmbient;
+        vDirect = albedo.rgb * uLightColor * max(dot(n, -uLightDirection), 0.0);
+    } else {
+        vBase = albedo.rgb;
+        vDirect = vec3(0.0);
+    }
+#if !SHADOWS
+    vBase += vDirect;
+#endif
+    vAlpha = albedo.a;
+    vWorld = world.xyz;
+#if HAS_TEXTURE
+    vUv = aUv * uTextureScale;
+#endif
+#if SHADOWS
+    vShadow = uLightViewProjection * world;
+#endif
+}
+)";
+
+const char* kSurfaceFs = R"(
+FLAT in vec3 vBase;
+#if SHADOWS
+FLAT in vec3 vDirect;
+#endif
+FLAT in float vAlpha;
+in vec3 vWorld;
+#if HAS_TEXTURE
+FLAT in vec2 vUv;
+#endif
+#if SHADOWS
+in vec4 vShadow;
+#endif
+uniform vec3 uEmission;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+uniform vec3 uCameraPosition;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+// At 0 or more: the alpha written instead of the surface's (a thermal
+// pass keeps each opaque surface's heat there).
+uniform float uHeatAlpha;
+out vec4 fragColor;
+void main() {
+    float lightness = 1.0;
+#if SHADOWS
+    vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
+        lightness = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, s));
+#endif
+#if SHADOWS
+    vec4 c = vec4(vBase + vDirect * lightness, vAlpha);
+#else
+    vec4 c = vec4(vBase, vAlpha);
+#endif
+#if HAS_TEXTURE
+    c *= texture(uTexture, vUv);
+#endif
+    c.rgb += uEmission;
+#if FOG_MODE == 3
+    // exp(-(density d)^2) as exp2(-(density^2 log2 e) d^2): no square root per pixel.
+    vec3 r = vWorld - uCameraPosition;
+    float keep = exp2(-uFogParams.x * dot(r, r));
+#elif FOG_MODE == 2
+    float keep = exp2(-uFogParams.x * length(vWorld - uCameraPosition));
+#elif FOG_MODE == 1
+    float keep = (uFogParams.z - length(vWorld - uCameraPosition)) / max(uFogParams.z - uFogParams.y, 1e-4);
+#endif
+#if FOG_MODE != 0
+    c.rgb = mix(uFogColor, c.rgb, clamp(keep, 0.0, 1.0));
+#endif
+    fragColor = c;
+    if (uHeatAlpha >= 0.0) fragColor.a = uHeatAlpha;
+}
+)";
+
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0); }
+)";
+
+const char* kDepthFs = R"(#version 330 core
+void main() {}
+)";
+
+// One triangle covering the viewport; the sky sits at the far plane. The
+// homogeneous near and far points are linear over the screen, so they are
+// interpolated and divided per fragment.
+const char* kFullscreenVs = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
+out vec4 vNear;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec4 vFar;
+in vec4 vNear;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uCurve;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, uCurve)) : mix(uHorizon, uBottom, sqrt(-dir.y));
+    c *= uColor.rgb;
+#if HAS_TEXTURE
+    {
+        vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, acos(clamp(dir.y, -1.0, 1.0)) / 3.1415927);
+        c *= texture(uTexture, uv).rgb;
+    }
+#endif
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kTintFs = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+// The thermal grade of a camera's picture. Alpha holds what lay at each
+// pixel: 0 the sky (or nothing), 0.5 + heat / 2 an opaque surface.
+const char* kGradeVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kGradeFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec4 uColor;
+out vec4 fragColor;
+// Cold to hot, growing brighter at every step.
+vec3 scale(float t) {
+    const vec3 stops[7] = vec3[7](vec3(0.0, 0.0, 0.04), vec3(0.10, 0.04, 0.30), vec3(0.40, 0.05, 0.50),
+                                  vec3(0.80, 0.15, 0.30), vec3(0.98, 0.50, 0.05), vec3(1.0, 0.85, 0.25),
+                                  vec3(1.0, 1.0, 0.90));
+    const float at[7] = float[7](0.0, 0.2, 0.4, 0.6, 0.75, 0.9, 1.0);
+    t = clamp(t, 0.0, 1.0);
+    for (int i = 1; i < 7; ++i) {
+        if (t <= at[i]) return mix(stops[i - 1], stops[i], (t - at[i - 1]) / (at[i] - at[i - 1]));
+    }
+    return stops[6];
+}
+void main() {
+    vec4 s = texture(uPicture, vUv);
+    float brightness = dot(s.rgb, vec3(0.2126, 0.7152, 0.0722));
+    float t;
+    if (s.a < 0.25) {
+        t = brightness * 0.15;
+    } else {
+        float heat = clamp(s.a * 2.0 - 1.0, 0.0, 1.0);
+        t = mix(0.08 + 0.24 * brightness, 0.62 + 0.38 * sqrt(brightness), heat);
+    }
+    float line = mod(floor(gl_FragCoord.y), 3.0) < 1.0 ? 0.9 : 1.0;
+    vec3 graded = scale(t) * uColor.rgb * line;
+    fragColor = vec4(mix(s.rgb, graded, uColor.a), 1.0);
+}
+)";
+
+const char* kOverlayVs = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* kOverlayFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+GLuint compile(GLenum type, const char* source, const char* name) {
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::error(std::string("Shader ") + name + " failed to compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vs, const char* fs, const char* name) {
+    const GLuint v = compile(GL_VERTEX_SHADER, vs, name);
+    const GLuint f = compile(GL_FRAGMENT_SHADER, fs, name);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::error(std::string("Shader ") + name + " failed to link: " + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace
+
+SurfaceProgram& GlShaders::surface(int fogMode, bool texture, bool shadows, bool flat) {
+    const int key = (fogMode & 3) | (texture ? 4 : 0) | (shadows ? 8 : 0) | (flat ? 16 : 0);
+    SurfaceProgram& v = variants[key];
+    if (v.id || built_[key]) return v;
+    built_[key] = true;
+    const std::string defines = "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode & 3) +
+                                "\n#define HAS_TEXTURE " + (texture ? "1" : "0") + "\n#define SHADOWS " +
+                                (shadows ? "1" : "0") + "\n#define FLAT " + (flat ? "flat" : "") + "\n";
+    v.id = link((defines + kSurfaceVs).c_str(), (defines + kSurfaceFs).c_str(), "surface");
+    if (!v.id) return v;
+    const GLuint s = v.id;
+    v.viewProjection = glGetUniformLocation(s, "uViewProjection");
+    v.color = glGetUniformLocation(s, "uColor");
+    v.emission = glGetUniformLocation(s, "uEmission");
+    v.shading = glGetUniformLocation(s, "uShading");
+    v.lightDirection = glGetUniformLocation(s, "uLightDirection");
+    v.lightColor = glGetUniformLocation(s, "uLightColor");
+    v.ambient = glGetUniformLocation(s, "uAmbient");
+    v.textureScale = glGetUniformLocation(s, "uTextureScale");
+    v.texture = glGetUniformLocation(s, "uTexture");
+    v.fogColor = glGetUniformLocation(s, "uFogColor");
+    v.fogParams = glGetUniformLocation(s, "uFogParams");
+    v.cameraPosition = glGetUniformLocation(s, "uCameraPosition");
+    v.doubleSided = glGetUniformLocation(s, "uDoubleSided");
+    v.shadowMap = glGetUniformLocation(s, "uShadowMap");
+    v.lightViewProjection = glGetUniformLocation(s, "uLightViewProjection");
+    v.shadowStrength = glGetUniformLocation(s, "uShadowStrength");
+    v.heatAlpha = glGetUniformLocation(s, "uHeatAlpha");
+    glUseProgram(s);
+    glUniform1i(v.texture, 0);
+    glUniform1i(v.shadowMap, 1);
+    return v;
+}
+
+bool GlShaders::build() {
+    depth.id = link(kDepthVs, kDepthFs, "depth");
+    sky.id = link(kFullscreenVs, (std::string("#version 330 core\n#define HAS_TEXTURE 0\n") + kSkyFs).c_str(), "sky");
+    texturedSky.id =
+        link(kFullscreenVs, (std::string("#version 330 core\n#define HAS_TEXTURE 1\n") + kSkyFs).c_str(), "sky");
+    tint.id = link(kFullscreenVs, kTintFs, "tint");
+    fogged.id = link(kDepthVs, kTintFs, "fogged");
+    overlay.id = link(kOverlayVs, kOverlayFs, "overlay");
+    grade.id = link(kGradeVs, kGradeFs, "thermal grade");
+    if (!depth.id || !sky.id || !texturedSky.id || !tint.id || !fogged.id || !overlay.id || !grade.id ||
+        !surface(3, false, false, false).id)
+        return false;
+
+    depth.viewProjection = glGetUniformLocation(depth.id, "uViewProjection");
+
+    for (SkyProgram* p : {&sky, &texturedSky}) {
+        p->inverseViewProjection = glGetUniformLocation(p->id, "uInverseViewProjection");
+        p->top = glGetUniformLocation(p->id, "uTop");
+        p->horizon = glGetUniformLocation(p->id, "uHorizon");
+        p->bottom = glGetUniformLocation(p->id, "uBottom");
+        p->curve = glGetUniformLocation(p->id, "uCurve");
+        p->texture = glGetUniformLocation(p->id, "uTexture");
+        p->color = glGetUniformLocation(p->id, "uColor");
+        glUseProgram(p->id);
+        glUniform1i(p->texture, 0);
+    }
+
+    tint.color = glGetUniformLocation(tint.id, "uColor");
+    fogged.viewProjection = glGetUniformLocation(fogged.id, "uViewProjection");
+    fogged.color = glGetUniformLocation(fogged.id, "uColor");
+
+    grade.color = glGetUniformLocation(grade.id, "uColor");
+    glUseProgram(grade.id);
+    glUniform1i(glGetUniformLocation(grade.id, "uPicture"), 0);
+
+    overlay.screen = glGetUniformLocation(overlay.id, "uScreen");
+    overlay.texture = glGetUniformLocation(overlay.id, "uTexture");
+    glUseProgram(overlay.id);
+    glUniform1i(overlay.texture, 0);
+    glUseProgram(0);
+    return true;
+}
+
+void GlShaders::release() {
+    for (GLuint* p : {&depth.id, &sky.id, &texturedSky.id, &tint.id, &fogged.id, &overlay.id, &grade.id}) {
+        if (*p) glDeleteProgram(*p);
+        *p = 0;
+    }
+    for (int i = 0; i < kVariants; ++i) {
+        if (variants[i].id) glDeleteProgram(variants[i].id);
+        variants[i] = SurfaceProgram{};
+        built_[i] = false;
+    }
+}
+
+}  // namespace platform::render
