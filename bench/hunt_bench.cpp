@@ -13,8 +13,8 @@
 #include "hunt/HuntPanels.h"
 #include "hunt/HuntSpawnPoints.h"
 #include "hunt/LevelsContoller.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/GlobalScripts.h"
 

@@ -17,8 +17,8 @@
 #include <unistd.h>
 
 #include "support/XvfbServer.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"

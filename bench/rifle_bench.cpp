@@ -15,9 +15,9 @@
 
 #include "BenchTiming.h"
 #include "hunt/DamageManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/internal/BulletAccess.h"
 #include "platform/physics/internal/BulletConvert.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiRect.h"

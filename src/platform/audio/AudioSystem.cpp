@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/internal/Mixer.h"

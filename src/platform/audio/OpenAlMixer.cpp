@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/audio/internal/AlsaMessages.h"
 #include "platform/audio/internal/Mixer.h"
 

@@ -1,6 +1,6 @@
 #include "platform/nav/NavAgent.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/nav/internal/CrowdWorld.h"
 #include "platform/nav/NavigationSystem.h"
 

@@ -12,7 +12,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
-#include "platform/Threads.h"
+#include "platform/core/Threads.h"
 #include "platform/nav/internal/DetourConvert.h"
 #include "platform/nav/internal/NavMeshNative.h"
 

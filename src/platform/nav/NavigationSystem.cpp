@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/nav/internal/CrowdWorld.h"
 #include "platform/nav/NavAgent.h"
 

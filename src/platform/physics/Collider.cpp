@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/internal/WorldImpl.h"
 

@@ -1,6 +1,6 @@
 #include "platform/physics/Physics.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/internal/WorldImpl.h"
 

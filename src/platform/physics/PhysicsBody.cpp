@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/internal/WorldImpl.h"

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <limits>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/internal/PreferenceWriter.h"
 
 namespace platform::prefs {

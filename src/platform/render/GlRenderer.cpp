@@ -7,10 +7,10 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/render/FramePlan.h"
 #include "platform/render/internal/GlResources.h"
 #include "platform/render/internal/GlShaders.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RegistrySlot.h"

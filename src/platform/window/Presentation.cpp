@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/window/internal/NullWindow.h"

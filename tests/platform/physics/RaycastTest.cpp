@@ -4,7 +4,7 @@
 #include <string>
 
 #include "PhysicsScene.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "platform/physics/internal/BulletAccess.h"
 #include "platform/physics/internal/BulletConvert.h"
 

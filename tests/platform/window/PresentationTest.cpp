@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderWorld.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/CapsuleMover.h"
 #include "platform/physics/internal/HeightfieldSweep.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Contact.h"
-#include "platform/GameObject.h"
+#include "platform/core/Contact.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/internal/WorldImpl.h"

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
 
 class btDispatcher;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/HeightfieldCollider.h"
 #include "platform/physics/internal/HeightfieldRay.h"

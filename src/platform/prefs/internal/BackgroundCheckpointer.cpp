@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Threads.h"
+#include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 namespace platform::prefs {
 

@@ -1,6 +1,6 @@
 #include "platform/render/internal/GlTargets.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform::render {
 

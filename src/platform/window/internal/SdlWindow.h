@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/EngineSystem.h"
+#include "platform/core/EngineSystem.h"
 
 namespace platform::window {
 

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "platform/ObjectHandle.h"
+#include "platform/core/ObjectHandle.h"
 
 namespace platform {
 

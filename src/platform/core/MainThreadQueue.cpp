@@ -1,4 +1,4 @@
-#include "platform/MainThreadQueue.h"
+#include "platform/core/MainThreadQueue.h"
 
 #include <utility>
 

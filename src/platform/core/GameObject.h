@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/ObjectHandle.h"
-#include "platform/ObjectRef.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectHandle.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Transform.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 
 #include <vector>
 

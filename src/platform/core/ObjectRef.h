@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/ObjectHandle.h"
+#include "platform/core/ObjectHandle.h"
 
 namespace platform {
 

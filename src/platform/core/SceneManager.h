@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AsyncSceneLoad.h"
+#include "platform/core/AsyncSceneLoad.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/CloneScope.h"
+#include "platform/core/CloneScope.h"
 
 namespace platform {
 namespace {

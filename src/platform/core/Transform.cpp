@@ -1,11 +1,11 @@
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 
 #include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace platform {
 

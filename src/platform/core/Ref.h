@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "platform/CloneScope.h"
-#include "platform/ObjectHandle.h"
+#include "platform/core/CloneScope.h"
+#include "platform/core/ObjectHandle.h"
 
 namespace platform {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ObjectRef.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 namespace platform {
 
@@ -115,4 +115,4 @@ public:
 }  // namespace platform
 
 // Component::getComponent is defined at the end of GameObject.h.
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"

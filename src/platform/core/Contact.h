@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 namespace platform {
 

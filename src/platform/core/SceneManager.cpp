@@ -1,11 +1,11 @@
-#include "platform/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Threads.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 namespace platform {
 

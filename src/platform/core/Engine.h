@@ -14,13 +14,13 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Component.h"
-#include "platform/EngineSystem.h"
-#include "platform/GameObject.h"
-#include "platform/ObjectHandle.h"
-#include "platform/Routine.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
+#include "platform/core/Component.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectHandle.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 
 namespace platform {
 

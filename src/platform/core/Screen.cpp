@@ -1,6 +1,6 @@
-#include "platform/Screen.h"
+#include "platform/core/Screen.h"
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
-#include "platform/Contact.h"
-#include "platform/Engine.h"
+#include "platform/core/Contact.h"
+#include "platform/core/Engine.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
-#include "platform/CloneScope.h"
-#include "platform/Engine.h"
+#include "platform/core/CloneScope.h"
+#include "platform/core/Engine.h"
 
 namespace platform {
 

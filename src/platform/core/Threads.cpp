@@ -1,4 +1,4 @@
-#include "platform/Threads.h"
+#include "platform/core/Threads.h"
 
 #include <system_error>
 

@@ -1,11 +1,11 @@
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 #include <algorithm>
 #include <cassert>
 #include <unordered_map>
 
-#include "platform/CloneScope.h"
-#include "platform/Log.h"
+#include "platform/core/CloneScope.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/Routine.h"
+#include "platform/core/Routine.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace platform {
 

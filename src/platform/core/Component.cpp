@@ -1,6 +1,6 @@
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace platform {
 
