@@ -182,6 +182,11 @@ std::vector<Offence> BackendScan::scan(std::string_view relativePath, std::strin
             if (!folder.empty() && !mayIncludeInternal(folder, relativePath)) {
                 found.push_back({line, "internal", std::string(path)});
             }
+            // The engine never reaches up into the game.
+            if (startsWith(relativePath, "src/platform/") && code.find('"') != std::string_view::npos &&
+                !startsWith(path, "platform/")) {
+                found.push_back({line, "engine", std::string(path)});
+            }
             continue;
         }
         std::size_t at = 0;

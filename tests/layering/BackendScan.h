@@ -11,7 +11,8 @@
 // dtCrowd, sqlite3_open, ...) belong in its folder under src/platform/, in
 // that folder's tests, and in the few benchmarks that measure the raw library
 // beside ours. A header under a platform folder's internal/ belongs to that
-// folder (and its tests) alone. Comments and string literals do not count.
+// folder (and its tests) alone, and nothing under src/platform/ includes a
+// game folder's header. Comments and string literals do not count.
 struct Backend {
     std::string name;
     // Path prefixes, relative to the source root, where the library may appear.
@@ -35,8 +36,8 @@ public:
     // turned into spaces, lines kept where they were.
     static std::string blankCommentsAndStrings(std::string_view source);
     // Every place where source, found at relativePath (such as
-    // "src/rifle/Gun.cpp"), names a backend outside its homes or includes
-    // another folder's internal header.
+    // "src/rifle/Gun.cpp"), names a backend outside its homes, includes
+    // another folder's internal header, or (in the engine) a game header.
     static std::vector<Offence> scan(std::string_view relativePath, std::string_view source);
     static bool isHome(const Backend& backend, std::string_view relativePath);
 };

@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Another folder's internal header.
         ScanCase{"src/rifle/Gun.cpp", "\n#include \"platform/physics/internal/WorldImpl.h\"", "internal"},
         ScanCase{"tests/rifle/ShotTest.cpp", "\n#include \"platform/nav/internal/CrowdWorld.h\"", "internal"},
+        // The engine includes no game header.
+        ScanCase{"src/platform/physics/Physics.cpp", "\n#include \"hunt/LevelTally.h\"", "engine"},
+        ScanCase{"src/platform/core/Engine.cpp", "\n#include \"rifle/Gun.h\"", "engine"},
+        ScanCase{"src/platform/core/Engine.cpp", "\n#include <vector>", ""},
         // At home: the backend's folder, its tests, the raw-library benchmarks.
         ScanCase{"src/platform/physics/internal/WorldImpl.h", "\n#include <btBulletDynamicsCommon.h>", ""},
         ScanCase{"src/platform/physics/RayQuery.cpp", "\n#include \"platform/physics/internal/WorldImpl.h\"", ""},
