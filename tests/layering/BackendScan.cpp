@@ -5,7 +5,9 @@
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 // prefix followed by an upper-case letter: btVector3, glDrawArrays, dtCrowd.
 bool prefixThenUpper(std::string_view id, std::string_view prefix) {
@@ -15,21 +17,28 @@ bool prefixThenUpper(std::string_view id, std::string_view prefix) {
 
 bool bulletHeader(std::string_view p) {
     return startsWith(p, "btBullet") || startsWith(p, "bullet/") || startsWith(p, "BulletCollision/") ||
-           startsWith(p, "BulletDynamics/") || startsWith(p, "BulletSoftBody/") || startsWith(p, "LinearMath/");
+           startsWith(p, "BulletDynamics/") || startsWith(p, "BulletSoftBody/") ||
+           startsWith(p, "LinearMath/");
 }
-bool bulletIdentifier(std::string_view id) { return prefixThenUpper(id, "bt"); }
+bool bulletIdentifier(std::string_view id) {
+    return prefixThenUpper(id, "bt");
+}
 
-bool sdlHeader(std::string_view p) { return startsWith(p, "SDL2/") || startsWith(p, "SDL.h") || startsWith(p, "SDL_"); }
-bool sdlIdentifier(std::string_view id) { return startsWith(id, "SDL_") || startsWith(id, "SDLK_"); }
+bool sdlHeader(std::string_view p) {
+    return startsWith(p, "SDL2/") || startsWith(p, "SDL.h") || startsWith(p, "SDL_");
+}
+bool sdlIdentifier(std::string_view id) {
+    return startsWith(id, "SDL_") || startsWith(id, "SDLK_");
+}
 
 bool openglHeader(std::string_view p) {
     return startsWith(p, "epoxy/") || startsWith(p, "GL/") || startsWith(p, "GLES") || startsWith(p, "KHR/");
 }
 bool openglIdentifier(std::string_view id) {
-    static const std::set<std::string_view> types{"GLuint",   "GLint",     "GLenum",     "GLfloat",  "GLdouble",
-                                                  "GLsizei",  "GLsizeiptr", "GLintptr",  "GLboolean", "GLbitfield",
-                                                  "GLchar",   "GLvoid",    "GLubyte",    "GLbyte",   "GLushort",
-                                                  "GLshort",  "GLsync",    "GLuint64",   "GLint64",  "GLclampf"};
+    static const std::set<std::string_view> types{
+        "GLuint",   "GLint",     "GLenum",     "GLfloat",  "GLdouble", "GLsizei", "GLsizeiptr",
+        "GLintptr", "GLboolean", "GLbitfield", "GLchar",   "GLvoid",   "GLubyte", "GLbyte",
+        "GLushort", "GLshort",   "GLsync",     "GLuint64", "GLint64",  "GLclampf"};
     return startsWith(id, "GL_") || types.count(id) || prefixThenUpper(id, "gl") || startsWith(id, "epoxy_");
 }
 
@@ -37,11 +46,10 @@ bool openalHeader(std::string_view p) {
     return startsWith(p, "AL/") || p == "al.h" || p == "alc.h" || p == "alext.h" || p == "efx.h";
 }
 bool openalIdentifier(std::string_view id) {
-    static const std::set<std::string_view> types{"ALuint",    "ALint",     "ALenum",    "ALfloat",   "ALdouble",
-                                                  "ALsizei",   "ALboolean", "ALchar",    "ALvoid",    "ALubyte",
-                                                  "ALbyte",    "ALushort",  "ALshort",   "ALCdevice", "ALCcontext",
-                                                  "ALCenum",   "ALCint",    "ALCuint",   "ALCboolean", "ALCchar",
-                                                  "ALCsizei",  "ALCvoid"};
+    static const std::set<std::string_view> types{
+        "ALuint", "ALint",   "ALenum",     "ALfloat",  "ALdouble", "ALsizei",   "ALboolean",  "ALchar",
+        "ALvoid", "ALubyte", "ALbyte",     "ALushort", "ALshort",  "ALCdevice", "ALCcontext", "ALCenum",
+        "ALCint", "ALCuint", "ALCboolean", "ALCchar",  "ALCsizei", "ALCvoid"};
     return startsWith(id, "AL_") || startsWith(id, "ALC_") || types.count(id) || prefixThenUpper(id, "al") ||
            prefixThenUpper(id, "alc");
 }
@@ -51,13 +59,20 @@ bool detourHeader(std::string_view p) {
            startsWith(p, "DebugDraw");
 }
 bool detourIdentifier(std::string_view id) {
-    return prefixThenUpper(id, "dt") || prefixThenUpper(id, "rc") || startsWith(id, "DT_") || startsWith(id, "RC_");
+    return prefixThenUpper(id, "dt") || prefixThenUpper(id, "rc") || startsWith(id, "DT_") ||
+           startsWith(id, "RC_");
 }
 
-bool sqliteHeader(std::string_view p) { return startsWith(p, "sqlite3"); }
-bool sqliteIdentifier(std::string_view id) { return startsWith(id, "sqlite3") || startsWith(id, "SQLITE_"); }
+bool sqliteHeader(std::string_view p) {
+    return startsWith(p, "sqlite3");
+}
+bool sqliteIdentifier(std::string_view id) {
+    return startsWith(id, "sqlite3") || startsWith(id, "SQLITE_");
+}
 
-bool identifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool identifierChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 // The path of an #include line, empty for any other line.
 std::string_view includedPath(std::string_view line) {
@@ -99,14 +114,20 @@ const std::vector<Backend>& BackendScan::backends() {
     // The window owns the GL context (it asks the loader for the version it got).
     static const std::vector<Backend> list{
         {"Bullet",
-         {"src/platform/physics/", "tests/platform/physics/", "bench/physics_bench.cpp", "bench/rifle_bench.cpp"},
+         {"src/platform/physics/", "tests/platform/physics/", "bench/physics_bench.cpp",
+          "bench/rifle_bench.cpp"},
          bulletHeader,
          bulletIdentifier},
         {"SDL", {"src/platform/window/", "tests/platform/window/"}, sdlHeader, sdlIdentifier},
-        {"OpenGL", {"src/platform/render/", "tests/platform/render/", "src/platform/window/"}, openglHeader, openglIdentifier},
+        {"OpenGL",
+         {"src/platform/render/", "tests/platform/render/", "src/platform/window/"},
+         openglHeader,
+         openglIdentifier},
         {"OpenAL", {"src/platform/audio/", "tests/platform/audio/"}, openalHeader, openalIdentifier},
         {"Detour", {"src/platform/nav/", "tests/platform/nav/"}, detourHeader, detourIdentifier},
-        {"SQLite", {"src/platform/prefs/", "tests/platform/prefs/", "bench/prefs_bench.cpp"}, sqliteHeader,
+        {"SQLite",
+         {"src/platform/prefs/", "tests/platform/prefs/", "bench/prefs_bench.cpp"},
+         sqliteHeader,
          sqliteIdentifier},
     };
     return list;
@@ -176,7 +197,8 @@ std::vector<Offence> BackendScan::scan(std::string_view relativePath, std::strin
         if (!includedPath(code).empty()) {
             const std::string_view path = includedPath(raw);
             for (const Backend& b : backends()) {
-                if (b.ownsHeader(path) && !isHome(b, relativePath)) found.push_back({line, b.name, std::string(path)});
+                if (b.ownsHeader(path) && !isHome(b, relativePath))
+                    found.push_back({line, b.name, std::string(path)});
             }
             const std::string_view folder = internalFolder(path);
             if (!folder.empty() && !mayIncludeInternal(folder, relativePath)) {
@@ -201,10 +223,10 @@ std::vector<Offence> BackendScan::scan(std::string_view relativePath, std::strin
             at = stop;
             if (std::isdigit(static_cast<unsigned char>(word[0]))) continue;  // a number: 1.5e3f, 0x1F
             for (const Backend& b : backends()) {
-                if (b.ownsIdentifier(word) && !isHome(b, relativePath)) found.push_back({line, b.name, std::string(word)});
+                if (b.ownsIdentifier(word) && !isHome(b, relativePath))
+                    found.push_back({line, b.name, std::string(word)});
             }
         }
     }
     return found;
 }
-

@@ -71,8 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"src/platform/core/Engine.cpp", "\n#include <vector>", ""},
         // At home: the backend's folder, its tests, the raw-library benchmarks.
         ScanCase{"src/platform/physics/internal/WorldImpl.h", "\n#include <btBulletDynamicsCommon.h>", ""},
-        ScanCase{"src/platform/physics/RayQuery.cpp", "\n#include \"platform/physics/internal/WorldImpl.h\"", ""},
-        ScanCase{"tests/platform/physics/RaycastTest.cpp", "\nbtCollisionWorld::ClosestRayResultCallback cb;", ""},
+        ScanCase{"src/platform/physics/RayQuery.cpp", "\n#include \"platform/physics/internal/WorldImpl.h\"",
+                 ""},
+        ScanCase{"tests/platform/physics/RaycastTest.cpp", "\nbtCollisionWorld::ClosestRayResultCallback cb;",
+                 ""},
         ScanCase{"bench/physics_bench.cpp", "\n#include \"platform/physics/internal/BulletAccess.h\"", ""},
         ScanCase{"bench/prefs_bench.cpp", "\nsqlite3_exec(db, sql, nullptr, nullptr, nullptr);", ""},
         ScanCase{"src/platform/window/SdlWindow.cpp", "\nif (epoxy_gl_version() < 33) {}", ""},
@@ -81,12 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"src/rifle/Gun.cpp", "\n/* GLuint\n dtCrowd */", ""},
         ScanCase{"src/app/SavedProgress.cpp", "\nconst auto file = dir / \"prefs.sqlite3\";", ""},
         ScanCase{"src/app/SavedProgress.cpp", "\nconst char* s = R\"(SDL_Init(btVector3))\";", ""},
-        ScanCase{"src/rifle/Gun.cpp", "\nglm::vec3 v = glm::normalize(dt * velocity); int alive = 1'000;", ""},
-        ScanCase{"tests/rifle/KillCamTest.cpp", "\nTEST_F(KillCam, ALineThatStaysClearGivesTheViewBack) {}", ""},
+        ScanCase{"src/rifle/Gun.cpp", "\nglm::vec3 v = glm::normalize(dt * velocity); int alive = 1'000;",
+                 ""},
+        ScanCase{"tests/rifle/KillCamTest.cpp", "\nTEST_F(KillCam, ALineThatStaysClearGivesTheViewBack) {}",
+                 ""},
         ScanCase{"src/rifle/Gun.cpp", "\nfloat f = 1.5e3f; bool albedo = altitude > 0; char c = 'x';", ""},
-        ScanCase{"src/rifle/Gun.cpp", "\n#include \"platform/physics/Physics.h\"", "" }));
+        ScanCase{"src/rifle/Gun.cpp", "\n#include \"platform/physics/Physics.h\"", ""}));
 
-fs::path sourceRoot() { return fs::path(VANTAGE_SOURCE_DIR); }
+fs::path sourceRoot() {
+    return fs::path(VANTAGE_SOURCE_DIR);
+}
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -97,7 +103,8 @@ std::string readFile(const fs::path& file) {
 
 // Relative paths (such as "src/rifle/Gun.cpp") of the files under the given
 // top folders whose extension is one of extensions.
-std::vector<std::string> treeFiles(const std::vector<std::string>& tops, const std::set<std::string>& extensions) {
+std::vector<std::string> treeFiles(const std::vector<std::string>& tops,
+                                   const std::set<std::string>& extensions) {
     std::vector<std::string> files;
     for (const std::string& top : tops) {
         for (const auto& entry : fs::recursive_directory_iterator(sourceRoot() / top)) {
@@ -156,7 +163,8 @@ TEST(Layering, NoGameSourceIsCompiledWithABackendsIncludeFolder) {
     std::istringstream list(VANTAGE_BACKEND_INCLUDES);
     for (std::string pair; std::getline(list, pair, '|');) {
         const std::size_t eq = pair.find('=');
-        if (eq != std::string::npos && pair.size() > eq + 1) folders.emplace(pair.substr(0, eq), pair.substr(eq + 1));
+        if (eq != std::string::npos && pair.size() > eq + 1)
+            folders.emplace(pair.substr(0, eq), pair.substr(eq + 1));
     }
     ASSERT_FALSE(folders.empty());
     const auto commands = compileCommands();
@@ -179,7 +187,8 @@ TEST(Layering, NoGameSourceIsCompiledWithABackendsIncludeFolder) {
             }
         }
     }
-    EXPECT_EQ(offences, "") << "backends are linked PRIVATE to their own library (cmake/VantageLibrary.cmake)";
+    EXPECT_EQ(offences, "")
+        << "backends are linked PRIVATE to their own library (cmake/VantageLibrary.cmake)";
 }
 
 TEST(Layering, EverySourceFileIsBuilt) {
