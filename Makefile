@@ -15,7 +15,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game itself: tests and benchmarks are built by test and bench.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target vantage
 	@bash scripts/play.sh $(BUILD)/src/app/vantage
 
 test-plain: build

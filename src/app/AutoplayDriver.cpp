@@ -97,15 +97,7 @@ void AutoplayDriver::onFrame() {
         hunt_ = hunt;
         reset();
     }
-    if (!flow) {
-        // Outside the hunt (the menu): press PLAY.
-        if (cooldownFrames_ > 0) {
-            --cooldownFrames_;
-        } else if (pressButtonNamed("PlayButton")) {
-            cooldownFrames_ = 30;
-        }
-        return;
-    }
+    if (!flow) return;  // the menus are MenuAutoplay's
     if (cooldownFrames_ > 0) --cooldownFrames_;
     if (phase_ == Phase::Done) return;
     if (engine().find("SuccessPanel")) return finish("success");
@@ -237,6 +229,8 @@ void AutoplayDriver::finish(const char* outcome) {
     if (auto* input = hands()) input->releaseKey(Key::LeftShift);
     if (quitAfterOutcome) {
         engine().quit();
+    } else if (homeAfterOutcome) {
+        pressButtonNamed("HomeButton");
     } else if (!pressButtonNamed("NextButton")) {
         pressButtonNamed("RestartButton");
     }

@@ -16,6 +16,9 @@
 class AutoplayDriver : public platform::ComponentOf<AutoplayDriver> {
 public:
     bool quitAfterOutcome = true;
+    // Without quitAfterOutcome: leave for the menu (Home) after each outcome
+    // instead of going straight on (Next, or Restart after a loss).
+    bool homeAfterOutcome = false;
     // When false the driver aims and zooms but never fires (for pictures of
     // the scope view).
     bool fire = true;

@@ -58,6 +58,9 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return "option --screenshot needs a file name";
             screenshot = std::filesystem::path(v);
+        } else if (a == "--dump-ui") {
+            if (!value(v) || v.empty()) return "option --dump-ui needs a file name";
+            dumpUi = std::filesystem::path(v);
         } else {
             return "unknown option '" + a + "' (see --help)";
         }
@@ -80,5 +83,6 @@ std::string CommandLine::usage() {
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/vantage)\n"
            "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
+           "  --dump-ui FILE      write the visible widgets of the last frame as JSON lines (with --frames)\n"
            "  --help              show this text\n";
 }

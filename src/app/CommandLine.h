@@ -22,6 +22,7 @@ public:
     // --autoplay is dressed.
     std::optional<std::string> environment;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> dumpUi;
 
     // Fills the fields from argv; returns an error line, or nothing when all is well.
     std::optional<std::string> parse(const std::vector<std::string>& args);

@@ -7,6 +7,8 @@
 #include "app/AutoplayDriver.h"
 #include "app/AutoplayThermal.h"
 #include "app/GameSystems.h"
+#include "app/MenuAutoplay.h"
+#include "app/UiSnapshot.h"
 #include "hunt/Game_Controller.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -17,7 +19,6 @@
 #include "progress/GlobalScripts.h"
 #include "scenes/LaunchScene.h"
 #include "scenes/SceneCatalog.h"
-#include "scenes/TestRangeScene.h"
 
 namespace {
 
@@ -55,6 +56,10 @@ int GameApp::run(const CommandLine& options) {
         fail("--screenshot needs --frames N: the frame to capture");
         return 2;
     }
+    if (options.dumpUi && options.frames < 0) {
+        fail("--dump-ui needs --frames N: the frame whose widgets to write");
+        return 2;
+    }
     bool headless = options.headless;
     if (!headless && !platform::window::Presentation::displayAvailable()) {
         if (options.screenshot) {
@@ -67,6 +72,8 @@ int GameApp::run(const CommandLine& options) {
 
     platform::EngineOptions engineOptions;
     engineOptions.headless = headless;
+    // A picture or widget list of frame N shows the same moment on every run.
+    engineOptions.fixedStep = options.screenshot.has_value() || options.dumpUi.has_value();
     platform::Engine engine(engineOptions);
     SceneCatalog::registerAll(engine.scenes());
     if (!GameSystems::install(engine, presentationFor(engine, options))) {
@@ -83,26 +90,36 @@ int GameApp::run(const CommandLine& options) {
     }
     platform::Prefs::install(std::move(store));
 
-    // Until the menus choose, the hunt starts with rifle 0, in the forest
-    // unless --environment says otherwise.
+    // --level goes straight into the hunt with rifle 0, in the forest unless
+    // --environment says otherwise; without it the game starts at the launch
+    // scene and the menus choose.
     const char* first = LaunchScene::kName;
-    if (options.level || options.autoplay) {
-        GlobalScripts::CurrLevelIndex = options.level.value_or(0);
+    if (options.level) {
+        GlobalScripts::CurrLevelIndex = *options.level;
         chooseEnvironment(options.environment.value_or("forest"));
         first = "Game_Play";
-    } else if (options.screenshot) {
-        first = TestRangeScene::kName;
     }
     engine.scenes().loadSceneNow(first);
     if (options.autoplay) {
         platform::GameObject* player = engine.createObject("Autoplay");
         engine.markSurvivesLoads(player);
-        // One level asked for: stop after its outcome; else play on level after level.
-        player->addComponent<AutoplayDriver>()->quitAfterOutcome = options.level.has_value();
+        // One level asked for: stop after its outcome; else play on level
+        // after level, choosing each through the menus.
+        auto* hunter = player->addComponent<AutoplayDriver>();
+        hunter->quitAfterOutcome = options.level.has_value();
+        if (!options.level) {
+            hunter->homeAfterOutcome = true;
+            player->addComponent<MenuAutoplay>()->environment = options.environment.value_or("");
+        }
         player->addComponent<AutoplayThermal>();
     }
     engine.run(options.frames);
+    const bool dumped = !options.dumpUi || UiSnapshot::write(*options.dumpUi);
     platform::Prefs::store().checkpoint();
     platform::Prefs::reset();
+    if (!dumped) {
+        fail("the widget list could not be written to " + options.dumpUi->string());
+        return 1;
+    }
     return 0;
 }

@@ -316,7 +316,7 @@ void Engine::runFrame() {
     for (const auto& s : systems_) s->beginFrame(*this);
 
     float realStep = options_.frameStep;
-    if (!options_.headless) {
+    if (!options_.headless && !options_.fixedStep) {
         const auto now = std::chrono::steady_clock::now();
         realStep = clockStarted_ ? std::chrono::duration<float>(now - lastClock_).count() : options_.frameStep;
         lastClock_ = now;

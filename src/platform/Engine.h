@@ -28,6 +28,9 @@ struct EngineOptions {
     // is frameStep exactly (no clock is read, nothing sleeps).
     bool headless = true;
     float frameStep = 1.0f / 60.0f;
+    // Windowed runs too take frameStep as every frame's real step (a picture
+    // of frame N then shows the same moment on every run).
+    bool fixedStep = false;
 };
 
 // The world of scene objects and the frame loop that drives their hooks.

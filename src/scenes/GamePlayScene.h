@@ -18,7 +18,7 @@ struct HuntWorldData;
 class GamePlayScene {
 public:
     static constexpr const char* kName = "Game_Play";
-    static constexpr int kBuildIndex = 2;
+    static constexpr int kBuildIndex = 5;
 
     static platform::SceneDefinition definition();
     static void build(platform::Engine& engine, const HuntWorldData& world);

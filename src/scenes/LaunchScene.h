@@ -4,8 +4,8 @@ namespace platform {
 class Engine;
 }
 
-// The launch scene (build index 0). Until the front end lands it only logs
-// that the game is up and waits.
+// The launch scene (build index 0): the splash, with a link to the privacy
+// policy, for 2 s; then splashscreencontrol loads the main menu (build index 1).
 class LaunchScene {
 public:
     static constexpr const char* kName = "Launch";

@@ -4,9 +4,12 @@
 
 namespace scenes {
 
-// "MainMenu" (build index 1): where Home and the end of the last level lead.
-// Until the full front end lands it is a title, the coin balance and a PLAY
-// button that opens the hunt at the newest unlocked level.
+// "MainMenu" (build index 1): the 3D valley seen by the menu cameras, the
+// main menu (title, coin balance, Play, Continue, New game, Settings, Rate,
+// More games, Privacy, Exit), the exit confirmation, the privacy sub-panel,
+// the settings, the selection panel with the armoury, the loading screen,
+// the privacy notice until it is accepted, the click sound and the music.
+// Escape backs out of one panel at a time; on the main menu it asks to exit.
 class MainMenuScene {
 public:
     static constexpr const char* kName = "MainMenu";

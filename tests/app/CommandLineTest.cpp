@@ -26,6 +26,7 @@ TEST(CommandLine, RejectsWrongOptionsAndValuesWithOneLine) {
         {{"--environment", "snow"}, "option --environment needs --level N or --autoplay (the menus choose it otherwise)"},
         {{"--data-dir"}, "option --data-dir needs a folder"},
         {{"--data-dir", ""}, "option --data-dir needs a folder"},
+        {{"--dump-ui"}, "option --dump-ui needs a file name"},
         {{"--fullscreen"}, "unknown option '--fullscreen' (see --help)"},
         {{"--headless", "extra"}, "unknown option 'extra' (see --help)"},
     };
@@ -41,7 +42,7 @@ TEST(CommandLine, RejectsWrongOptionsAndValuesWithOneLine) {
 TEST(CommandLine, ReadsEveryOption) {
     CommandLine cl;
     EXPECT_FALSE(cl.parse({"--headless", "--seed", "42", "--frames", "120", "--data-dir", "/tmp/v", "--level", "40",
-                           "--autoplay", "--screenshot", "shot.png", "--environment", "jungle"}));
+                           "--autoplay", "--screenshot", "shot.png", "--dump-ui", "ui.jsonl", "--environment", "jungle"}));
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.seed, 42u);
     EXPECT_EQ(cl.frames, 120);
@@ -49,6 +50,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl.level, 40);
     EXPECT_TRUE(cl.autoplay);
     EXPECT_EQ(cl.screenshot, std::filesystem::path("shot.png"));
+    EXPECT_EQ(cl.dumpUi, std::filesystem::path("ui.jsonl"));
     EXPECT_EQ(cl.environment, "jungle");
 }
 

@@ -64,6 +64,17 @@ TEST_F(EngineTest, FixedStepChangedMidFrameAppliesToTheNextStep) {
     EXPECT_NEAR(Time::time(), 0.05, 1e-6);
 }
 
+TEST(EngineClock, WindowedRunWithAFixedStepTakesTheFrameStepEveryFrame) {
+    platform::EngineOptions options;
+    options.headless = false;
+    options.fixedStep = true;
+    options.frameStep = 0.025f;
+    Engine engine(options);
+    for (int i = 0; i < 8; ++i) engine.runFrame();
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.025f);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 0.2, 1e-6);
+}
+
 TEST_F(EngineTest, ClocksAdvanceByScaledAndUnscaledSteps) {
     Time::setTimeScale(0.5f);
     frames(60);

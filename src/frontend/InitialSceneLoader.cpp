@@ -1,0 +1,10 @@
+#include "frontend/InitialSceneLoader.h"
+
+#include "platform/SceneManager.h"
+
+void InitialSceneLoader::onStart() { startRoutine(GoToScene(), "GoToScene"); }
+
+platform::Routine InitialSceneLoader::GoToScene() {
+    co_await platform::wait(kWaitSeconds);
+    platform::SceneManager::current().loadScene(kMenuScene);
+}

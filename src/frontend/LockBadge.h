@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/ObjectRef.h"
+
+// Shows the lock object exactly while the selectable (button or toggle) on
+// this object is not usable, so a locked choice reads as locked at a glance.
+class LockBadge : public platform::ComponentOf<LockBadge> {
+public:
+    platform::ObjectRef lock;
+
+    void onFrame() override;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/ObjectRef.h"
+
+// The snow-level choice of the selection screens: always available. Each time
+// it shows, the jungle flag is set and its toggle made usable.
+class ModeSelection : public platform::ComponentOf<ModeSelection> {
+public:
+    platform::ObjectRef snowLevel;  // carries the toggle
+
+    void onEnable() override;
+};

@@ -1,0 +1,5 @@
+#include "frontend/loadingcustom.h"
+
+#include "platform/Engine.h"
+
+void loadingcustom::LoadIT() { engine().destroy(&gameObject()); }

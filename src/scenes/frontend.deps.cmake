@@ -1,0 +1,1 @@
+target_link_libraries(vantage_scenes PUBLIC vantage_frontend)
