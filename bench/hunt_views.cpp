@@ -3,8 +3,14 @@
 // headless step, so that two builds give pictures to lay side by side: the
 // vantage view of each environment, the scope at three zooms on the farthest
 // animal and on the far edge, the view with the fog lifted and thermal
-// vision. Not a benchmark: `hunt_views DIR` (make bench does not run it).
+// vision. Not a benchmark (make bench does not run it):
+//   hunt_views DIR                   the views into DIR
+//   hunt_views --compare A B DIFF    per-channel differences of two PNGs, and
+//                                    a picture of them eight times as strong
+//   hunt_views --zoom IN X Y W H K OUT  a W x H crop at (X, Y), K times as large
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +32,14 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneCatalog.h"
 #include "support/XvfbServer.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
 
 using platform::GameObject;
 using platform::render::Camera;
@@ -94,11 +108,73 @@ glm::vec3 farthestAnimal(const glm::vec3& from) {
     return best;
 }
 
+platform::render::Image load(const char* path) {
+    platform::render::Image img;
+    int channels = 0;
+    stbi_uc* data = stbi_load(path, &img.width, &img.height, &channels, 4);
+    if (!data) {
+        std::fprintf(stderr, "hunt_views: cannot read %s\n", path);
+        return {};
+    }
+    img.rgba.assign(data, data + std::size_t(img.width) * std::size_t(img.height) * 4);
+    stbi_image_free(data);
+    return img;
+}
+
+int compare(const char* a, const char* b, const char* out) {
+    const platform::render::Image x = load(a), y = load(b);
+    if (x.empty() || x.width != y.width || x.height != y.height) return 1;
+    platform::render::Image diff = x;
+    int worst = 0;
+    long long total = 0;
+    std::size_t over4 = 0, over16 = 0;
+    for (std::size_t p = 0; p + 3 < x.rgba.size(); p += 4) {
+        int most = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int d = std::abs(int(x.rgba[p + c]) - int(y.rgba[p + c]));
+            most = std::max(most, d);
+            total += d;
+            diff.rgba[p + c] = static_cast<std::uint8_t>(std::min(255, d * 8));
+        }
+        diff.rgba[p + 3] = 255;
+        worst = std::max(worst, most);
+        over4 += most > 4 ? 1 : 0;
+        over16 += most > 16 ? 1 : 0;
+    }
+    const double pixels = double(x.width) * double(x.height);
+    std::printf("%s: worst %d, mean %.3f, pixels off by more than 4: %.3f %%, by more than 16: %.3f %%\n", b, worst,
+                double(total) / (pixels * 3.0), 100.0 * double(over4) / pixels, 100.0 * double(over16) / pixels);
+    return diff.writePng(out) ? 0 : 1;
+}
+
+int zoom(char** argv) {
+    const platform::render::Image in = load(argv[2]);
+    const int x0 = std::atoi(argv[3]), y0 = std::atoi(argv[4]), w = std::atoi(argv[5]), h = std::atoi(argv[6]);
+    const int k = std::max(1, std::atoi(argv[7]));
+    if (in.empty() || w <= 0 || h <= 0) return 1;
+    platform::render::Image out;
+    out.width = w * k;
+    out.height = h * k;
+    out.rgba.resize(std::size_t(out.width) * std::size_t(out.height) * 4);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            const int sx = std::clamp(x0 + x / k, 0, in.width - 1), sy = std::clamp(y0 + y / k, 0, in.height - 1);
+            for (int c = 0; c < 4; ++c) {
+                out.rgba[(std::size_t(y) * std::size_t(out.width) + std::size_t(x)) * 4 + std::size_t(c)] =
+                    in.rgba[(std::size_t(sy) * std::size_t(in.width) + std::size_t(sx)) * 4 + std::size_t(c)];
+            }
+        }
+    }
+    return out.writePng(argv[8]) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--compare") return compare(argv[2], argv[3], argv[4]);
+    if (argc == 9 && std::string(argv[1]) == "--zoom") return zoom(argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: hunt_views DIR\n");
+        std::fprintf(stderr, "usage: hunt_views DIR | --compare A B DIFF | --zoom IN X Y W H K OUT\n");
         return 2;
     }
     const std::filesystem::path dir = argv[1];

@@ -14,6 +14,7 @@
 #include "platform/render/FramePlan.h"
 #include "platform/render/GlResources.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/GlSkyDome.h"
 #include "platform/render/GlTargets.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -48,6 +49,7 @@ struct GlRenderer::Impl {
     int drawHeight = 1;
     GlShaders shaders;
     std::unique_ptr<GlResources> resources;
+    std::unique_ptr<GlSkyDome> dome;
     GlTargets targets;
     GLuint emptyVao = 0;
     GLuint overlayVao = 0;
@@ -210,10 +212,12 @@ struct GlRenderer::Impl {
     void drawSky(const CameraPass& pass) {
         const MaterialPtr& box = RenderSettings::skybox();
         const bool textured = box && box->texture;
-        const SkyProgram& p = textured ? shaders.texturedSky : shaders.sky;
+        const SkyProgram& p = textured ? shaders.texturedSky : shaders.dome;
         glUseProgram(p.id);
         const glm::mat4 inv = glm::inverse(pass.projection * pass.view);
         glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE, &inv[0][0]);
+        const glm::mat4 turned = pass.projection * glm::mat4(glm::mat3(pass.view));
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &turned[0][0]);
         const SkyColors& sky = RenderSettings::activeSkyColors();
         glUniform3fv(p.top, 1, &sky.top[0]);
         glUniform3fv(p.horizon, 1, &sky.horizon[0]);
@@ -228,8 +232,12 @@ struct GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (textured) {
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        } else {
+            dome->draw();
+        }
         ++drawCalls;
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
@@ -332,6 +340,8 @@ struct GlRenderer::Impl {
         glUseProgram(shaders.grade.id);
         const glm::vec4 c(pass.tintColor, pass.tintStrength);
         glUniform4fv(shaders.grade.color, 1, &c[0]);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, targets.gradeRamp());
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, targets.gradeTexture());
         glBindVertexArray(emptyVao);
@@ -491,6 +501,7 @@ GlRenderer::GlRenderer(int drawableWidth, int drawableHeight) : impl_(std::make_
         return;
     }
     impl_->resources = std::make_unique<GlResources>();
+    impl_->dome = std::make_unique<GlSkyDome>();
     glGenVertexArrays(1, &impl_->emptyVao);
     glGenVertexArrays(1, &impl_->overlayVao);
     glGenBuffers(1, &impl_->overlayVbo);
@@ -514,6 +525,7 @@ void GlRenderer::releaseGl() {
     impl_->ok = false;
     impl_->targets.release();
     impl_->resources.reset();
+    impl_->dome.reset();
     glDeleteVertexArrays(1, &impl_->emptyVao);
     glDeleteVertexArrays(1, &impl_->overlayVao);
     glDeleteBuffers(1, &impl_->overlayVbo);
@@ -542,7 +554,7 @@ void GlRenderer::render(Engine& engine) {
     const RenderWorld& world = engine.systemOrAdd<RenderWorld>();
     im.preload(world);
     FramePlan::build(world, w, h, q.shadows, im.plan);
-    im.resources->uploadInstances(im.plan.instances);
+    im.resources->uploadInstances(im.plan.instances, im.plan.tints);
     if (im.plan.shadows) im.shadowPass();
 
     im.targets.bindScene(w, h, q.msaaSamples, im.drawWidth, im.drawHeight);

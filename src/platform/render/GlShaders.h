@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <epoxy/gl.h>
 
 namespace platform::render {
@@ -23,9 +26,11 @@ struct DepthProgram {
     GLint viewProjection;
 };
 
+// The sky: drawn over the whole viewport (inverseViewProjection), or as the
+// dome (viewProjection, GlSkyDome).
 struct SkyProgram {
     GLuint id = 0;
-    GLint inverseViewProjection, top, horizon, bottom, curve, texture, color;
+    GLint inverseViewProjection, viewProjection, top, horizon, bottom, curve, texture, color;
 };
 
 // Surfaces wholly lost in the fog: their position, in one colour.
@@ -39,7 +44,8 @@ struct TintProgram {
     GLint color;
 };
 
-// A thermal pass's picture (a texture) graded onto the target.
+// A thermal pass's picture (a texture, unit 0) graded onto the target with
+// the ramp (GlShaders::gradeRamp, a texture on unit 1).
 struct GradeProgram {
     GLuint id = 0;
     GLint color;  // rgb multiplies the scale, a is the strength
@@ -57,12 +63,14 @@ public:
     void release();
     // Built on first use; a variant that fails to build has id 0.
     SurfaceProgram& surface(int fogMode, bool texture, bool shadows, bool flat);
+    // The thermal grade's cold-to-hot scale: 21 RGBA8 texels in a row.
+    static std::vector<std::uint8_t> gradeRamp();
 
     static constexpr int kVariants = 32;
     SurfaceProgram variants[kVariants];
     DepthProgram depth;
-    SkyProgram sky;
     SkyProgram texturedSky;
+    SkyProgram dome;
     TintProgram tint;
     FogProgram fogged;
     OverlayProgram overlay;

@@ -209,21 +209,22 @@ std::vector<MeshPtr> HuntTerrain::buildChunks(int step) const {
             }
             if (step > 1) {
                 // A coarse chunk's edge cuts across the finer one beside it:
-                // a skirt hangs from it, both ways round and lit as level
-                // ground, so that no sky shows through the seam.
+                // a skirt hangs from it, lit as level ground, so that no sky
+                // shows through the seam. It faces out of the chunk: finer
+                // ground is nearer the eye, so seams are seen from outside.
                 const glm::vec3 up(0.0f, 1.0f, 0.0f);
                 const glm::vec3 down(0.0f, -2.0f * static_cast<float>(step) * kSpacing, 0.0f);
-                auto hang = [&](const glm::vec3& a, const glm::vec3& b) {
+                const glm::vec3 centre = at(cx * kPerChunk + kPerChunk / 2, cz * kPerChunk + kPerChunk / 2);
+                auto hang = [&](glm::vec3 a, glm::vec3 b) {
+                    const glm::vec3 outward = (a + b) * 0.5f - centre;
+                    if (glm::dot(glm::cross(b - a, down), outward) < 0.0f) std::swap(a, b);
                     const glm::vec2 uv = HuntPalette::cellUv(facetCell((a + b) * 0.5f + o, up));
-                    const glm::vec3 corners[6] = {a, b, b + down, a, b + down, a + down};
-                    for (int side = 0; side < 2; ++side) {
-                        for (int k = 0; k < 6; ++k) {
-                            m->indices.push_back(static_cast<std::uint32_t>(m->positions.size()));
-                            m->positions.push_back(corners[side == 0 ? k : 5 - k]);
-                            m->normals.push_back(up);
-                            m->colors.push_back(glm::vec4(1.0f));
-                            m->uvs.push_back(uv);
-                        }
+                    for (const glm::vec3& p : {a, b, b + down, a, b + down, a + down}) {
+                        m->indices.push_back(static_cast<std::uint32_t>(m->positions.size()));
+                        m->positions.push_back(p);
+                        m->normals.push_back(up);
+                        m->colors.push_back(glm::vec4(1.0f));
+                        m->uvs.push_back(uv);
                     }
                 };
                 const int c0 = cx * kPerChunk, c1 = c0 + kPerChunk, r0 = cz * kPerChunk, r1 = r0 + kPerChunk;

@@ -89,13 +89,11 @@ public:
         return build(engine, data, BuildOptions{});
     }
 
-    // The spawn points and player positions in the level set-up's form.
-    // Terrain chunks and scenery pieces are drawn with fewer facets from
-    // kMidLodDistance on, and as bare outlines where every environment's fog
-    // hides all but them.
-    static constexpr float kMidLodDistance = 160.0f;
-    static std::array<float, 2> lodDistances(const std::array<EnvironmentLook, kEnvironmentCount>& looks);
+    // Terrain chunks are drawn at half and quarter resolution from these
+    // distances (as a 60 degree view without fog sees them; see MeshLod).
+    static constexpr std::array<float, 2> kTerrainLods{100.0f, 250.0f};
 
+    // The spawn points and player positions in the level set-up's form.
     static std::vector<HuntSpawnPoints::Pose> spawnPoses(const HuntWorldData& data);
     static std::vector<HuntSpawnPoints::Pose> playerPoses(const HuntWorldData& data);
 

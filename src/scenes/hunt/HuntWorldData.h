@@ -30,7 +30,7 @@ struct HuntWorldData {
     std::shared_ptr<const HuntTerrain> terrain;
     // The ground's render chunks, in the terrain object's space.
     std::vector<platform::render::MeshPtr> terrainChunks;
-    // Their stand-ins by HuntWorld::kLodDistances, each list in chunk order.
+    // Their stand-ins by HuntWorld::kTerrainLods, each list in chunk order.
     std::vector<std::vector<platform::render::MeshPtr>> terrainLods;
     platform::render::MeshPtr waterMesh;
     HuntSpawnLayout layout;
@@ -47,6 +47,9 @@ struct HuntWorldData {
         }
         for (const auto& piece : scenery.pieces) {
             if (piece.mesh && piece.mesh->lost()) return true;
+        }
+        for (const auto& shape : scenery.shapes) {
+            if (shape.mesh && shape.mesh->lost()) return true;
         }
         return false;
     }
