@@ -12,6 +12,7 @@
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/render/FramePlan.h"
+#include "platform/render/GlOverlayPass.h"
 #include "platform/render/GlResources.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/GlSkyDome.h"
@@ -26,12 +27,6 @@
 
 namespace platform::render {
 namespace {
-
-struct OverlayVertex {
-    glm::vec2 position;
-    glm::vec2 uv;
-    glm::vec4 color;
-};
 
 void setBlend(BlendMode mode) {
     if (mode == BlendMode::Additive) {
@@ -52,8 +47,7 @@ struct GlRenderer::Impl {
     std::unique_ptr<GlSkyDome> dome;
     GlTargets targets;
     GLuint emptyVao = 0;
-    GLuint overlayVao = 0;
-    GLuint overlayVbo = 0;
+    std::unique_ptr<GlOverlayPass> overlay;
     FramePlan plan;
     std::size_t drawCalls = 0;
     bool errorReported = false;
@@ -61,10 +55,11 @@ struct GlRenderer::Impl {
     const CameraPass* currentPass = nullptr;
     unsigned passStamp = 0;
     GLuint currentProgram = 0;
-    // Set while the opaque surfaces of a thermal pass draw: they keep their
-    // heat in the alpha channel for the grade.
+    // Set while the opaque surfaces of a thermal pass graded afterwards draw:
+    // they keep their heat in the alpha channel for the grade.
     bool writingHeat = false;
-    std::vector<OverlayVertex> overlayScratch;
+    // Set through a thermal pass that grades its colours as it draws them.
+    bool gradingInPlace = false;
 
     struct Screenshot {
         std::filesystem::path path;
@@ -79,7 +74,7 @@ struct GlRenderer::Impl {
     void useMaterial(const Material& m, bool fogged, GLuint texture = 0, bool flat = false) {
         const bool textured = texture != 0 || m.texture;
         const int fog = fogged && m.kind != MaterialKind::Emissive ? fogModeValue() : 0;
-        SurfaceProgram& p = shaders.surface(fog, textured, plan.shadows, flat);
+        SurfaceProgram& p = shaders.surface(fog, textured, plan.shadows, flat, gradingInPlace);
         if (!p.id) return;
         if (p.id != currentProgram) {
             glUseProgram(p.id);
@@ -95,6 +90,7 @@ struct GlRenderer::Impl {
         glUniform2fv(p.textureScale, 1, &m.textureScale[0]);
         glUniform1i(p.doubleSided, m.doubleSided ? 1 : 0);
         glUniform1f(p.heatAlpha, writingHeat ? 0.5f + 0.5f * std::clamp(m.heat, 0.0f, 1.0f) : -1.0f);
+        if (gradingInPlace) glUniform1f(p.heat, std::clamp(m.heat, 0.0f, 1.0f));
         if (textured) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture ? texture : resources->texture(m.texture));
@@ -123,7 +119,18 @@ struct GlRenderer::Impl {
         glUniform3fv(p.cameraPosition, 1, &pass.position[0]);
         glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
         glUniform1f(p.shadowStrength, plan.shadowStrength);
+        thermalUniforms(p.thermal);
     }
+
+    // The grade of the pass being drawn, for a program grading in place.
+    void thermalUniforms(const ThermalUniforms& t) {
+        if (!gradingInPlace) return;
+        const CameraPass& pass = *currentPass;
+        const glm::vec4 grade(pass.tintColor, pass.tintStrength);
+        glUniform4fv(t.grade, 1, &grade[0]);
+        glUniform1i(t.scanOrigin, scanOrigin);
+    }
+    int scanOrigin = 0;
 
     static int fogModeValue() {
         if (!RenderSettings::fog()) return 0;
@@ -189,6 +196,8 @@ struct GlRenderer::Impl {
         currentProgram = 0;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, plan.shadows ? targets.shadowTexture() : 0);
+        glActiveTexture(GL_TEXTURE0 + kRampUnit);
+        glBindTexture(GL_TEXTURE_2D, targets.gradeRamp());
         glActiveTexture(GL_TEXTURE0);
     }
 
@@ -196,12 +205,14 @@ struct GlRenderer::Impl {
     // their lighting.
     void drawFogged(const CameraPass& pass) {
         if (pass.fogged.empty()) return;
-        glUseProgram(shaders.fogged.id);
+        const FogProgram& p = shaders.fogged[gradingInPlace ? 1 : 0];
+        glUseProgram(p.id);
         currentProgram = 0;
         const glm::mat4 vp = pass.projection * pass.view;
-        glUniformMatrix4fv(shaders.fogged.viewProjection, 1, GL_FALSE, &vp[0][0]);
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &vp[0][0]);
         const glm::vec4 fog(glm::vec3(RenderSettings::fogColor()), 1.0f);
-        glUniform4fv(shaders.fogged.color, 1, &fog[0]);
+        glUniform4fv(p.color, 1, &fog[0]);
+        thermalUniforms(p.thermal);
         for (const DrawBatch& b : pass.fogged) {
             if (b.material->doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
@@ -212,8 +223,9 @@ struct GlRenderer::Impl {
     void drawSky(const CameraPass& pass) {
         const MaterialPtr& box = RenderSettings::skybox();
         const bool textured = box && box->texture;
-        const SkyProgram& p = textured ? shaders.texturedSky : shaders.dome;
+        const SkyProgram& p = textured ? shaders.texturedSky : shaders.dome[gradingInPlace ? 1 : 0];
         glUseProgram(p.id);
+        thermalUniforms(p.thermal);
         const glm::mat4 inv = glm::inverse(pass.projection * pass.view);
         glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE, &inv[0][0]);
         const glm::mat4 turned = pass.projection * glm::mat4(glm::mat3(pass.view));
@@ -333,14 +345,16 @@ struct GlRenderer::Impl {
 
     // The picture a thermal pass drew in the grade target, graded into the
     // bound target's viewport.
-    void drawGrade(const CameraPass& pass) {
+    void drawGrade(const CameraPass& pass, const glm::ivec2& origin) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glUseProgram(shaders.grade.id);
         const glm::vec4 c(pass.tintColor, pass.tintStrength);
-        glUniform4fv(shaders.grade.color, 1, &c[0]);
-        glActiveTexture(GL_TEXTURE1);
+        glUniform4fv(shaders.grade.thermal.grade, 1, &c[0]);
+        glUniform1i(shaders.grade.thermal.scanOrigin, 0);
+        glUniform2i(shaders.grade.origin, origin.x, origin.y);
+        glActiveTexture(GL_TEXTURE0 + kRampUnit);
         glBindTexture(GL_TEXTURE_2D, targets.gradeRamp());
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, targets.gradeTexture());
@@ -359,7 +373,13 @@ struct GlRenderer::Impl {
         const glm::ivec4 inTarget(v.x, targetHeight - v.y - v.w, v.z, v.w);
         glm::ivec4 area = inTarget;
         GLint target = 0;
-        bool graded = pass.tinted && pass.tintMode == TintMode::Thermal;
+        // A thermal pass that clears to the sky covers its whole viewport and
+        // grades what it draws as it draws it; any other one keeps the heat
+        // of its opaque surfaces and is graded afterwards.
+        const bool thermal = pass.tinted && pass.tintMode == TintMode::Thermal;
+        gradingInPlace = thermal && pass.clear == CameraClear::Sky;
+        scanOrigin = inTarget.y;
+        bool graded = thermal && !gradingInPlace;
         if (graded) {
             glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
             graded = targets.bindGrade(v.z, v.w);
@@ -425,53 +445,12 @@ struct GlRenderer::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
             glViewport(inTarget.x, inTarget.y, inTarget.z, inTarget.w);
             glScissor(inTarget.x, inTarget.y, inTarget.z, inTarget.w);
-            drawGrade(pass);
-        } else if (pass.tinted) {
+            drawGrade(pass, {inTarget.x, inTarget.y});
+        } else if (pass.tinted && !thermal) {
             drawTint(pass);
         }
+        gradingInPlace = false;
         glDisable(GL_SCISSOR_TEST);
-    }
-
-    void drawOverlay(Engine& engine) {
-        Overlay2D* overlay = engine.system<Overlay2D>();
-        if (!overlay) return;
-        resources->collectOverlay(*overlay);
-        if (overlay->vertices().empty()) return;
-        overlayScratch.clear();
-        for (const Overlay2D::Vertex& v : overlay->vertices()) overlayScratch.push_back({v.position, v.uv, v.color});
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, drawWidth, drawHeight);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(shaders.overlay.id);
-        const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
-        glUniform2fv(shaders.overlay.screen, 1, &screen[0]);
-        glBindVertexArray(overlayVao);
-        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayScratch.size() * sizeof(OverlayVertex)), overlayScratch.data(),
-                     GL_STREAM_DRAW);
-        const float sx = float(drawWidth) / screen.x, sy = float(drawHeight) / screen.y;
-        glActiveTexture(GL_TEXTURE0);
-        for (const Overlay2D::Batch& b : overlay->batches()) {
-            if (b.vertexCount == 0) continue;
-            if (b.clipped) {
-                glEnable(GL_SCISSOR_TEST);
-                const int x = int(std::floor(b.clip.x * sx)), w = std::max(0, int(std::ceil(b.clip.z * sx)));
-                const int h = std::max(0, int(std::ceil(b.clip.w * sy)));
-                const int y = drawHeight - int(std::floor(b.clip.y * sy)) - h;
-                glScissor(x, y, w, h);
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
-            glBindTexture(GL_TEXTURE_2D, resources->overlayTexture(b.texture, overlay->texture(b.texture)));
-            glDrawArrays(GL_TRIANGLES, GLint(b.firstVertex), GLsizei(b.vertexCount));
-            ++drawCalls;
-        }
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glEnable(GL_DEPTH_TEST);
     }
 
     Image readBack() const {
@@ -503,18 +482,7 @@ GlRenderer::GlRenderer(int drawableWidth, int drawableHeight) : impl_(std::make_
     impl_->resources = std::make_unique<GlResources>();
     impl_->dome = std::make_unique<GlSkyDome>();
     glGenVertexArrays(1, &impl_->emptyVao);
-    glGenVertexArrays(1, &impl_->overlayVao);
-    glGenBuffers(1, &impl_->overlayVbo);
-    glBindVertexArray(impl_->overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, impl_->overlayVbo);
-    const GLsizei stride = sizeof(OverlayVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
-    glBindVertexArray(0);
+    impl_->overlay = std::make_unique<GlOverlayPass>();
     impl_->ok = true;
 }
 
@@ -527,8 +495,7 @@ void GlRenderer::releaseGl() {
     impl_->resources.reset();
     impl_->dome.reset();
     glDeleteVertexArrays(1, &impl_->emptyVao);
-    glDeleteVertexArrays(1, &impl_->overlayVao);
-    glDeleteBuffers(1, &impl_->overlayVbo);
+    impl_->overlay.reset();
     impl_->shaders.release();
 }
 
@@ -576,7 +543,8 @@ void GlRenderer::render(Engine& engine) {
 void GlRenderer::present(Engine& engine) {
     Impl& im = *impl_;
     if (!im.ok) return;
-    im.drawOverlay(engine);
+    if (Overlay2D* overlay = engine.system<Overlay2D>())
+        im.drawCalls += im.overlay->draw(*overlay, *im.resources, im.shaders.overlay, im.drawWidth, im.drawHeight);
     stats_.drawCalls = im.drawCalls;
     if (!im.errorReported) {
         if (const GLenum err = glGetError(); err != GL_NO_ERROR) {

@@ -13,6 +13,28 @@
 namespace platform::render {
 namespace {
 
+// The thermal grade of a colour: the scale (uRamp, texel k at k / (size -
+// 1)) at a point set by the colour's brightness and the heat of what shows
+// (heat < 0: nothing, the sky), times uGrade.rgb and darker on every third
+// row (fragment stages only), mixed in by uGrade.a. The grade pass, and
+// thermal passes that grade their colours as they draw, share it.
+const char* kThermalScale = R"(
+uniform sampler2D uRamp;
+uniform vec4 uGrade;
+vec3 thermalScale(vec3 c, float heat) {
+    float brightness = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    float t = heat < 0.0 ? brightness * 0.15
+                         : mix(0.08 + 0.24 * brightness, 0.62 + 0.38 * sqrt(brightness), clamp(heat, 0.0, 1.0));
+    float size = float(textureSize(uRamp, 0).x);
+    return texture(uRamp, vec2((clamp(t, 0.0, 1.0) * (size - 1.0) + 0.5) / size, 0.5)).rgb * uGrade.rgb;
+}
+)";
+const char* kThermalGrade = R"(
+uniform int uScanOrigin;
+float scanLine() { return mod(floor(gl_FragCoord.y) - float(uScanOrigin), 3.0) < 1.0 ? 0.9 : 1.0; }
+vec3 thermalGrade(vec3 c, float heat) { return mix(c, thermalScale(c, heat) * scanLine(), uGrade.a); }
+)";
+
 // The share of a surface's colour the fog keeps at world point p, for both
 // stages of the surface program (FOG_MODE, uFogParams, uCameraPosition).
 const char* kFogKeep = R"(
@@ -68,6 +90,12 @@ out float vKeep;
 #else
 out vec3 vWorld;
 #endif
+#if GRADE_PER_VERTEX
+uniform vec3 uEmission;
+uniform vec3 uFogColor;
+uniform float uHeat;
+FLAT out vec3 vScaled;
+#endif
 #if HAS_TEXTURE && !FLAT_SHADED
 FLAT out vec2 vUv;
 #endif
@@ -108,6 +136,15 @@ void main() {
 #elif HAS_TEXTURE
     vUv = aUv * uTextureScale;
 #endif
+#if GRADE_PER_VERTEX
+    // A faceted triangle is one colour: its grade is worked out at its
+    // last vertex, as the fragment stage would for every pixel.
+    vec3 seen = vBase + uEmission;
+#if FOG_PER_VERTEX
+    seen = mix(uFogColor, seen, vKeep);
+#endif
+    vScaled = thermalScale(seen, uHeat);
+#endif
 #if SHADOWS
     vShadow = uLightViewProjection * world;
 #endif
@@ -139,6 +176,11 @@ uniform float uShadowStrength;
 // At 0 or more: the alpha written instead of the surface's (a thermal
 // pass keeps each opaque surface's heat there).
 uniform float uHeatAlpha;
+#if GRADE_PER_VERTEX
+FLAT in vec3 vScaled;
+#elif THERMAL
+uniform float uHeat;
+#endif
 out vec4 fragColor;
 void main() {
     float lightness = 1.0;
@@ -160,6 +202,11 @@ void main() {
     c.rgb = mix(uFogColor, c.rgb, vKeep);
 #elif FOG_MODE != 0
     c.rgb = mix(uFogColor, c.rgb, fogKeep(vWorld));
+#endif
+#if GRADE_PER_VERTEX
+    c.rgb = mix(c.rgb, vScaled * scanLine(), uGrade.a);
+#elif THERMAL
+    c.rgb = thermalGrade(c.rgb, uHeat);
 #endif
     fragColor = c;
     if (uHeatAlpha >= 0.0) fragColor.a = uHeatAlpha;
@@ -218,7 +265,7 @@ void main() {
 
 // The sky dome: directions round the eye, at the far plane, coloured as
 // kSkyFs colours a pixel, blended across the facets.
-const char* kDomeVs = R"(#version 330 core
+const char* kDomeVs = R"(
 layout(location = 0) in vec3 aDirection;
 uniform mat4 uViewProjection;  // without the view's translation
 uniform vec3 uTop;
@@ -227,18 +274,48 @@ uniform vec3 uBottom;
 uniform float uCurve;
 uniform vec4 uColor;
 out vec3 vColor;
+#if THERMAL
+out vec3 vScaled;
+#endif
 void main() {
     float y = aDirection.y;
     vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, uCurve)) : mix(uHorizon, uBottom, sqrt(-y));
     vColor = c * uColor.rgb;
+#if THERMAL
+    // The sky's grade is linear in its colour: worked out per vertex, it
+    // blends across the facets as exactly as the colour does.
+    vScaled = thermalScale(vColor, -1.0);
+#endif
     gl_Position = (uViewProjection * vec4(aDirection, 1.0)).xyww;
 }
 )";
 
-const char* kDomeFs = R"(#version 330 core
+const char* kDomeFs = R"(
 in vec3 vColor;
+#if THERMAL
+in vec3 vScaled;
+#endif
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
+void main() {
+#if THERMAL
+    fragColor = vec4(mix(vColor, vScaled * scanLine(), uGrade.a), 1.0);
+#else
+    fragColor = vec4(vColor, 1.0);
+#endif
+}
+)";
+
+// Surfaces wholly in the fog, graded as the sky in a thermal pass.
+const char* kFoggedFs = R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+#if THERMAL
+    fragColor = vec4(thermalGrade(uColor.rgb, -1.0), 1.0);
+#else
+    fragColor = uColor;
+#endif
+}
 )";
 
 const char* kTintFs = R"(#version 330 core
@@ -247,40 +324,23 @@ out vec4 fragColor;
 void main() { fragColor = uColor; }
 )";
 
-// The thermal grade of a camera's picture. Alpha holds what lay at each
-// pixel: 0 the sky (or nothing), 0.5 + heat / 2 an opaque surface.
+// The thermal grade of a camera's picture, drawn over its viewport.
 const char* kGradeVs = R"(#version 330 core
-out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* kGradeFs = R"(#version 330 core
-in vec2 vUv;
+const char* kGradeFs = R"(
 uniform sampler2D uPicture;
-// Cold to hot, growing brighter at every step (GlShaders::gradeRamp).
-uniform sampler2D uRamp;
-uniform vec4 uColor;
+// Where the picture's first pixel lands in the target.
+uniform ivec2 uOrigin;
 out vec4 fragColor;
 void main() {
-    vec4 s = texture(uPicture, vUv);
-    float brightness = dot(s.rgb, vec3(0.2126, 0.7152, 0.0722));
-    float t;
-    if (s.a < 0.25) {
-        t = brightness * 0.15;
-    } else {
-        float heat = clamp(s.a * 2.0 - 1.0, 0.0, 1.0);
-        t = mix(0.08 + 0.24 * brightness, 0.62 + 0.38 * sqrt(brightness), heat);
-    }
-    // Texel k holds the scale at k / (size - 1).
-    float size = float(textureSize(uRamp, 0).x);
-    vec3 scaled = texture(uRamp, vec2((clamp(t, 0.0, 1.0) * (size - 1.0) + 0.5) / size, 0.5)).rgb;
-    float line = mod(floor(gl_FragCoord.y), 3.0) < 1.0 ? 0.9 : 1.0;
-    vec3 graded = scaled * uColor.rgb * line;
-    fragColor = vec4(mix(s.rgb, graded, uColor.a), 1.0);
+    vec4 s = texelFetch(uPicture, ivec2(gl_FragCoord.xy) - uOrigin, 0);
+    // Alpha holds what lay at each pixel: 0 nothing, 0.5 + heat / 2 a surface.
+    fragColor = vec4(thermalGrade(s.rgb, s.a < 0.25 ? -1.0 : s.a * 2.0 - 1.0), 1.0);
 }
 )";
 
@@ -375,17 +435,38 @@ std::vector<std::uint8_t> GlShaders::gradeRamp() {
     return rgba;
 }
 
-SurfaceProgram& GlShaders::surface(int fogMode, bool texture, bool shadows, bool flat) {
-    const int key = (fogMode & 3) | (texture ? 4 : 0) | (shadows ? 8 : 0) | (flat ? 16 : 0);
+namespace {
+
+// The thermal grade's uniforms of a program, its ramp on texture unit kRampUnit.
+ThermalUniforms thermalUniforms(GLuint program) {
+    ThermalUniforms t{glGetUniformLocation(program, "uGrade"), glGetUniformLocation(program, "uScanOrigin")};
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uRamp"), kRampUnit);
+    return t;
+}
+
+// The version and the thermal switch with the grade's functions.
+std::string header(bool thermal, bool fragment = true) {
+    std::string h = std::string("#version 330 core\n#define THERMAL ") + (thermal ? "1\n" : "0\n");
+    if (thermal) h += kThermalScale;
+    if (thermal && fragment) h += kThermalGrade;
+    return h;
+}
+
+}  // namespace
+
+SurfaceProgram& GlShaders::surface(int fogMode, bool texture, bool shadows, bool flat, bool thermal) {
+    const int key = (fogMode & 3) | (texture ? 4 : 0) | (shadows ? 8 : 0) | (flat ? 16 : 0) | (thermal ? 32 : 0);
     SurfaceProgram& v = variants[key];
     if (v.id || built_[key]) return v;
     built_[key] = true;
-    const std::string defines = "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode & 3) +
-                                "\n#define HAS_TEXTURE " + (texture ? "1" : "0") + "\n#define SHADOWS " +
-                                (shadows ? "1" : "0") + "\n#define FLAT " + (flat ? "flat" : "") + "\n#define FLAT_SHADED " +
-                                (flat ? "1" : "0") + "\n";
-    const std::string perVertex = std::string("#define FOG_PER_VERTEX ") + (flat && (fogMode & 3) != 0 ? "1" : "0") + "\n";
-    v.id = link((defines + perVertex + kFogKeep + kSurfaceVs).c_str(), (defines + perVertex + kFogKeep + kSurfaceFs).c_str(),
+    const std::string defines =
+        "#define FOG_MODE " + std::to_string(fogMode & 3) + "\n#define HAS_TEXTURE " + (texture ? "1" : "0") +
+        "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n#define FLAT " + (flat ? "flat" : "") +
+        "\n#define FLAT_SHADED " + (flat ? "1" : "0") + "\n#define FOG_PER_VERTEX " +
+        (flat && (fogMode & 3) != 0 ? "1" : "0") + "\n#define GRADE_PER_VERTEX " + (thermal && flat && !shadows ? "1" : "0") +
+        "\n" + kFogKeep;
+    v.id = link((header(thermal, false) + defines + kSurfaceVs).c_str(), (header(thermal) + defines + kSurfaceFs).c_str(),
                 "surface");
     if (!v.id) return v;
     const GLuint s = v.id;
@@ -406,7 +487,8 @@ SurfaceProgram& GlShaders::surface(int fogMode, bool texture, bool shadows, bool
     v.lightViewProjection = glGetUniformLocation(s, "uLightViewProjection");
     v.shadowStrength = glGetUniformLocation(s, "uShadowStrength");
     v.heatAlpha = glGetUniformLocation(s, "uHeatAlpha");
-    glUseProgram(s);
+    v.heat = glGetUniformLocation(s, "uHeat");
+    v.thermal = thermalUniforms(s);
     glUniform1i(v.texture, 0);
     glUniform1i(v.shadowMap, 1);
     return v;
@@ -416,18 +498,20 @@ bool GlShaders::build() {
     depth.id = link(kDepthVs, kDepthFs, "depth");
     texturedSky.id =
         link(kFullscreenVs, (std::string("#version 330 core\n#define HAS_TEXTURE 1\n") + kSkyFs).c_str(), "sky");
-    dome.id = link(kDomeVs, kDomeFs, "sky dome");
+    for (int thermal = 0; thermal < 2; ++thermal) {
+        dome[thermal].id = link((header(thermal, false) + kDomeVs).c_str(), (header(thermal) + kDomeFs).c_str(), "sky dome");
+        fogged[thermal].id = link(kDepthVs, (header(thermal) + kFoggedFs).c_str(), "fogged");
+        if (!dome[thermal].id || !fogged[thermal].id) return false;
+    }
     tint.id = link(kFullscreenVs, kTintFs, "tint");
-    fogged.id = link(kDepthVs, kTintFs, "fogged");
     overlay.id = link(kOverlayVs, kOverlayFs, "overlay");
-    grade.id = link(kGradeVs, kGradeFs, "thermal grade");
-    if (!depth.id || !texturedSky.id || !dome.id || !tint.id || !fogged.id || !overlay.id || !grade.id ||
-        !surface(3, false, false, false).id)
+    grade.id = link(kGradeVs, (header(true) + kGradeFs).c_str(), "thermal grade");
+    if (!depth.id || !texturedSky.id || !tint.id || !overlay.id || !grade.id || !surface(3, false, false, false, false).id)
         return false;
 
     depth.viewProjection = glGetUniformLocation(depth.id, "uViewProjection");
 
-    for (SkyProgram* p : {&texturedSky, &dome}) {
+    for (SkyProgram* p : {&texturedSky, &dome[0], &dome[1]}) {
         p->inverseViewProjection = glGetUniformLocation(p->id, "uInverseViewProjection");
         p->viewProjection = glGetUniformLocation(p->id, "uViewProjection");
         p->top = glGetUniformLocation(p->id, "uTop");
@@ -436,18 +520,20 @@ bool GlShaders::build() {
         p->curve = glGetUniformLocation(p->id, "uCurve");
         p->texture = glGetUniformLocation(p->id, "uTexture");
         p->color = glGetUniformLocation(p->id, "uColor");
-        glUseProgram(p->id);
+        p->thermal = thermalUniforms(p->id);
         glUniform1i(p->texture, 0);
+    }
+    for (FogProgram& p : fogged) {
+        p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
+        p.color = glGetUniformLocation(p.id, "uColor");
+        p.thermal = thermalUniforms(p.id);
     }
 
     tint.color = glGetUniformLocation(tint.id, "uColor");
-    fogged.viewProjection = glGetUniformLocation(fogged.id, "uViewProjection");
-    fogged.color = glGetUniformLocation(fogged.id, "uColor");
 
-    grade.color = glGetUniformLocation(grade.id, "uColor");
-    glUseProgram(grade.id);
+    grade.origin = glGetUniformLocation(grade.id, "uOrigin");
+    grade.thermal = thermalUniforms(grade.id);
     glUniform1i(glGetUniformLocation(grade.id, "uPicture"), 0);
-    glUniform1i(glGetUniformLocation(grade.id, "uRamp"), 1);
 
     overlay.screen = glGetUniformLocation(overlay.id, "uScreen");
     overlay.texture = glGetUniformLocation(overlay.id, "uTexture");
@@ -458,7 +544,8 @@ bool GlShaders::build() {
 }
 
 void GlShaders::release() {
-    for (GLuint* p : {&depth.id, &texturedSky.id, &dome.id, &tint.id, &fogged.id, &overlay.id, &grade.id}) {
+    for (GLuint* p : {&depth.id, &texturedSky.id, &dome[0].id, &dome[1].id, &tint.id, &fogged[0].id, &fogged[1].id,
+                      &overlay.id, &grade.id}) {
         if (*p) glDeleteProgram(*p);
         *p = 0;
     }
