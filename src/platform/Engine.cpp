@@ -304,6 +304,13 @@ void Engine::activationChanged(GameObject& root) {
     }
 }
 
+std::vector<Transform*> Engine::takeMovedWatched() {
+    std::vector<Transform*> moved;
+    moved.swap(movedWatched_);
+    for (Transform* t : moved) t->queued_ = false;
+    return moved;
+}
+
 // ---- frame loop ------------------------------------------------------------
 
 std::uint64_t Engine::run(std::int64_t maxFrames) {
@@ -510,6 +517,7 @@ void Engine::removeNow(const std::vector<GameObject*>& rootsIn, const std::vecto
     std::erase_if(components_, gone);
     for (std::vector<Component*>& list : hooks_) std::erase_if(list, gone);
     std::erase_if(objects_, [](const GameObject* o) { return o->removalPending_; });
+    std::erase_if(movedWatched_, [](const Transform* t) { return t->gameObject().removalPending_; });
     for (Component* c : componentsIn) {
         if (!c->owner_->removalPending_) c->owner_->components_[c->index_].reset();
     }

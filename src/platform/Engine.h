@@ -161,10 +161,16 @@ public:
     // Removes every object not marked to survive, at once (used by scene loads).
     void removeSceneObjects();
 
+    // The watched transforms (Transform::watch) that moved, or whose
+    // ancestors moved, since the last call: each changed transform once, in
+    // the order of their first change; the watcher walks their subtrees.
+    std::vector<Transform*> takeMovedWatched();
+
 private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
+    friend class Transform;
 
     struct ComponentKey {
         ObjectHandle object;
@@ -252,6 +258,7 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> objects_;  // creation order
     std::vector<Component*> components_;  // creation order
+    std::vector<Transform*> movedWatched_;
     std::vector<Component*> hooks_[kHookKinds];
     std::uint64_t nextSequence_ = 1;
 
