@@ -121,6 +121,7 @@ int windowChild() {
     const platform::render::Renderer* renderer = engine->system<platform::render::Renderer>();
     startPlay(*engine, 10);
     const platform::render::RenderStats vantage = renderer->stats();
+    const double rssAtStart = residentMb();
 
     platform::GameObject* player = engine->createObject("Autoplay");
     engine->markSurvivesLoads(player);
@@ -129,7 +130,9 @@ int windowChild() {
     Samples all, plain, killCam, infrared, triangles, draws;
     const double gameStart = platform::Time::time();
     int frames = 0;
+    std::vector<double> rssAlong;
     for (; frames < kPlayFrames && !engine->finished(); ++frames) {
+        if (frames % 300 == 0) rssAlong.push_back(residentMb());
         const auto t0 = std::chrono::steady_clock::now();
         engine->runFrame();
         const double ms = msSince(t0);
@@ -142,6 +145,9 @@ int windowChild() {
     }
     const double rss = residentMb();
     const double median = all.at(0.5);
+    std::printf("resident MB at the vantage %.1f, then every 300 frames:", rssAtStart);
+    for (double r : rssAlong) std::printf(" %.1f", r);
+    std::printf(", at the end %.1f\n", rss);
     std::printf("played %d frames, %.1f game seconds, %d kills: %zu frames plain, %zu in kill-cams, %zu thermal (%d taps)\n",
                 frames, platform::Time::time() - gameStart, DamageManager::KilledAnimal, plain.ms.size(),
                 killCam.ms.size(), infrared.ms.size(), thermal->taps());

@@ -84,7 +84,16 @@ struct WorldImpl {
     WorldImpl();
     ~WorldImpl();
 
-    btDefaultCollisionConfiguration configuration;
+    // Pools for a few hundred touching pairs (bodies and triggers are few):
+    // past them Bullet allocates one by one. Its defaults of 4,096 hold
+    // about 4 MB for the whole process.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <limits>
 #include <optional>
 
 #include <epoxy/gl.h>
@@ -109,12 +110,18 @@ struct GlRenderer::Impl {
         glUniform3fv(p.fogColor, 1, &RenderSettings::fogColor()[0]);
         // Densities pre-scaled for exp2: squared for the squared law. The
         // pass's fog scale stretches or shrinks every fog distance alike.
+        // Fog switched off keeps the mode's programs with a fog that leaves
+        // every colour whole (no density, an end past any distance), so that
+        // switching it off compiles nothing new.
         const float k = pass.fogScale;
-        const float density = RenderSettings::fogDensity() * k;
+        const bool on = RenderSettings::fog();
+        const float density = on ? RenderSettings::fogDensity() * k : 0.0f;
         const float scaled = RenderSettings::fogMode() == FogMode::ExponentialSquared
                                  ? density * density * 1.44269504f
                                  : density * 1.44269504f;
-        const glm::vec3 fog(scaled, RenderSettings::fogStartDistance() / k, RenderSettings::fogEndDistance() / k);
+        const glm::vec3 fog = on ? glm::vec3(scaled, RenderSettings::fogStartDistance() / k,
+                                             RenderSettings::fogEndDistance() / k)
+                                 : glm::vec3(0.0f, -1.0f, std::numeric_limits<float>::max());
         glUniform3fv(p.fogParams, 1, &fog[0]);
         glUniform3fv(p.cameraPosition, 1, &pass.position[0]);
         glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
@@ -133,7 +140,6 @@ struct GlRenderer::Impl {
     int scanOrigin = 0;
 
     static int fogModeValue() {
-        if (!RenderSettings::fog()) return 0;
         switch (RenderSettings::fogMode()) {
             case FogMode::Linear: return 1;
             case FogMode::Exponential: return 2;

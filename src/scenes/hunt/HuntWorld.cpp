@@ -129,7 +129,8 @@ platform::nav::NavMeshSettings HuntWorld::navMeshSettings() {
     return s;
 }
 
-std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, const std::function<void(float)>& report) {
+std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, const std::function<void(float)>& report,
+                                                        bool drawn) {
     const auto say = [&](float f) {
         if (report) report(f);
     };
@@ -154,16 +155,26 @@ std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, cons
     say(0.3f);
 
     t = Clock::now();
-    data->terrainChunks = data->terrain->buildChunks();
-    data->terrainLods = {data->terrain->buildChunks(2), data->terrain->buildChunks(4)};  // kTerrainLods
+    data->drawn = drawn;
+    if (!drawn) {
+        for (HuntSceneryPiece& piece : data->scenery.pieces) piece.mesh = nullptr;
+        for (HuntSceneryShape& shape : data->scenery.shapes) {
+            shape.mesh = nullptr;
+            for (platform::render::MeshLod& lod : shape.lods) lod.mesh = nullptr;
+        }
+    }
+    if (drawn) {
+        data->terrainChunks = data->terrain->buildChunks();
+        data->terrainLods = {data->terrain->buildChunks(2), data->terrain->buildChunks(4)};  // kTerrainLods
+    }
     // The ground and scenery are only ever drawn: faceted, they share their
     // corners (a third of the vertices to shade), and their arrays may live
     // on the GPU alone once uploaded. A mesh used twice stays one mesh.
     // (Each original is held until the end, so that no address is reused.)
-    std::map<const platform::render::Mesh*, std::pair<MeshPtr, MeshPtr>> drawn;
-    const auto drawnOnly = [&drawn](MeshPtr& mesh) {
+    std::map<const platform::render::Mesh*, std::pair<MeshPtr, MeshPtr>> converted;
+    const auto drawnOnly = [&converted](MeshPtr& mesh) {
         if (!mesh) return;
-        auto& [original, shared] = drawn[mesh.get()];
+        auto& [original, shared] = converted[mesh.get()];
         if (!shared) {
             original = mesh;
             shared = platform::render::MeshFactory::flatShared(mesh);
@@ -179,7 +190,7 @@ std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, cons
         for (platform::render::MeshLod& lod : shape.lods) drawnOnly(lod.mesh);
     }
     const float waterSize = 2.0f * HuntTerrain::kWaterHalfSize;
-    data->waterMesh = platform::render::MeshFactory::plane({waterSize, waterSize}, 1, 1);
+    if (drawn) data->waterMesh = platform::render::MeshFactory::plane({waterSize, waterSize}, 1, 1);
     data->timings.meshesMs = millisecondsSince(t);
     say(0.4f);
 

@@ -69,11 +69,13 @@ public:
     // fog as magnified (RenderSettings::fogDistanceScale).
     static constexpr float kEyeFieldOfView = 60.0f;
 
-    // Builds terrain, spawn layout, scenery meshes and the navmesh. Touches no
-    // engine state; report, when given, receives progress 0..1 on the calling
-    // thread.
+    // Builds terrain, spawn layout, scenery and the navmesh, and the render
+    // meshes when drawn (a process that draws nothing leaves them out: its
+    // renderers then have no mesh). Touches no engine state; report, when
+    // given, receives progress 0..1 on the calling thread.
     static std::shared_ptr<const HuntWorldData> prepare(std::uint64_t seed = kSeed,
-                                                        const std::function<void(float)>& report = {});
+                                                        const std::function<void(float)>& report = {},
+                                                        bool drawn = true);
 
     struct BuildOptions {
         // Make "Targets_Root" and "Player_Root"; leave off when the level

@@ -27,6 +27,8 @@ struct HuntWorldData {
     };
 
     std::uint64_t seed = 0;
+    // Made with its render meshes (HuntWorld::prepare): else every mesh below is null.
+    bool drawn = true;
     std::shared_ptr<const HuntTerrain> terrain;
     // The ground's render chunks, in the terrain object's space.
     std::vector<platform::render::MeshPtr> terrainChunks;
