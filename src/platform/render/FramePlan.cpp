@@ -28,6 +28,11 @@ struct Placed {
     Bounds bounds;
     // What stand-ins are measured from: the bounds, or a skinned model's whole.
     Bounds lodBounds;
+    // Drawn from rangeBegin to rangeEnd, measured to rangeBounds; no range
+    // when rangeEnd is 0.
+    Bounds rangeBounds;
+    float rangeBegin;
+    float rangeEnd;
     std::uint32_t layerBit;
     bool castShadows;
     const std::vector<MeshLod>* lods;
@@ -98,7 +103,10 @@ void gather(const RenderWorld& world, std::vector<Placed>& out) {
         const MeshPtr& mesh = r->mesh();
         if (!mesh || mesh->indexCount() == 0) continue;
         const Bounds b = r->worldBounds();
+        const bool ranged = r->drawFrom() > 0.0f || r->drawUntil() < std::numeric_limits<float>::infinity();
+        const MeshRenderer* from = ranged ? r->rangeMeasuredFrom().get() : nullptr;
         out.push_back({&mesh, &r->materials(), SIZE_MAX, r->transform().localToWorldMatrix(), b, b,
+                       from ? from->worldBounds() : b, r->drawFrom(), ranged ? r->drawUntil() : 0.0f,
                        1u << (r->gameObject().layer() & 31), r->castShadows(), &r->lods(), r->tint()});
     }
     for (const SkinnedMeshRenderer* s : world.skinnedRenderers()) {
@@ -109,8 +117,8 @@ void gather(const RenderWorld& world, std::vector<Placed>& out) {
             const GameObject* bone = part.bone.get();
             const glm::mat4 m = bone ? bone->transform().localToWorldMatrix() : s->transform().localToWorldMatrix();
             const Bounds b = part.mesh->bounds().transformed(m);
-            out.push_back({&part.mesh, &s->materials(), part.materialSlot, m, b, b, bit, s->castShadows(), &part.lods,
-                           glm::vec4(1.0f)});
+            out.push_back({&part.mesh, &s->materials(), part.materialSlot, m, b, b, b, 0.0f, 0.0f, bit, s->castShadows(),
+                           &part.lods, glm::vec4(1.0f)});
         }
         // The parts of one model change stand-ins together.
         if (out.size() == first) continue;
@@ -286,18 +294,27 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
             if (!(mask & p.layerBit) || !frustum.intersects(p.bounds)) continue;
             const float distance = glm::length(glm::clamp(pass.position, p.bounds.min, p.bounds.max) - pass.position);
             if (glm::length(p.bounds.extents()) * pixelsPerUnit < kLeastPixels * distance) continue;
+            // Seen from how far, as stand-ins count it (a narrower view brings
+            // things nearer, fog that leaves a share k of the colour shows
+            // shapes as faintly as 1 / k times the distance would).
+            const auto seenFrom = [&](const Bounds& b, bool sharp) {
+                const float d = glm::length(glm::clamp(pass.position, b.min, b.max) - pass.position);
+                const float keep = sharp ? 1.0f : std::max(RenderSettings::fogRemaining(d * pass.fogScale), kFullFog);
+                return d * lodScale / keep;
+            };
+            if (p.rangeEnd > 0.0f) {
+                const float seen = seenFrom(p.rangeBounds, false);
+                if (seen < p.rangeBegin || seen >= p.rangeEnd) continue;
+            }
             const bool lost = distance >= passFullFog;
             // Lying wholly below the eye, it would be drawn in the fog's
             // colour over a sky of that same colour.
             const bool hidden = lost && fogHidesBelowHorizon && p.bounds.max.y < pass.position.y;
             const MeshPtr* chosen = p.mesh;
             if (p.lods && !p.lods->empty()) {
-                // Fog that leaves a share k of the colour shows shapes as
-                // faintly as 1 / k times the distance would; an outline
-                // wholly in the fog stands against the sky as sharp as its size.
-                const float from = glm::length(glm::clamp(pass.position, p.lodBounds.min, p.lodBounds.max) - pass.position);
-                const float keep = lost ? 1.0f : RenderSettings::fogRemaining(from * pass.fogScale);
-                const float seenAt = from * lodScale / keep;
+                // An outline wholly in the fog stands against the sky as
+                // sharp as its size.
+                const float seenAt = seenFrom(p.lodBounds, lost);
                 for (const MeshLod& lod : *p.lods) {
                     if (seenAt >= lod.distance) chosen = &lod.mesh;
                 }

@@ -42,6 +42,12 @@ Bounds MeshRenderer::worldBounds() const {
     return worldBounds_;
 }
 
+void MeshRenderer::setDrawRange(float begin, float end, Ref<MeshRenderer> measuredFrom) {
+    rangeBegin_ = begin;
+    rangeEnd_ = end;
+    rangeFrom_ = measuredFrom;
+}
+
 void MeshRenderer::onEnable() { engine().systemOrAdd<RenderWorld>().add(*this); }
 void MeshRenderer::onDisable() { engine().systemOrAdd<RenderWorld>().remove(*this); }
 

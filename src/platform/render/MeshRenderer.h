@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RegistrySlot.h"
@@ -54,6 +56,16 @@ public:
     bool castShadows() const { return castShadows_; }
     void setCastShadows(bool cast) { castShadows_ = cast; }
 
+    // Drawn only by cameras that see it from at least begin and less than
+    // end away, measured as stand-ins are (MeshLod) to the bounds of
+    // measuredFrom, or its own while that is empty: renderers that stand in
+    // for one another (a merged far piece and the parts it replaces) measure
+    // from one of them and so change over together.
+    void setDrawRange(float begin, float end, Ref<MeshRenderer> measuredFrom = {});
+    float drawFrom() const { return rangeBegin_; }
+    float drawUntil() const { return rangeEnd_; }
+    const Ref<MeshRenderer>& rangeMeasuredFrom() const { return rangeFrom_; }
+
     // Multiplies the materials' colour for this renderer alone (white: as
     // they are), so that copies of one mesh may differ in shade and still
     // share a draw.
@@ -74,6 +86,9 @@ private:
     std::vector<MeshLod> lods_;
     bool castShadows_ = true;
     glm::vec4 tint_{1.0f};
+    float rangeBegin_ = 0.0f;
+    float rangeEnd_ = std::numeric_limits<float>::infinity();
+    Ref<MeshRenderer> rangeFrom_;
     RegistrySlot slot_;
     mutable Bounds worldBounds_;
     mutable unsigned long long boundsPose_ = ~0ULL;

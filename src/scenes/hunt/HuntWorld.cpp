@@ -166,6 +166,18 @@ std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, cons
     if (drawn) {
         data->terrainChunks = data->terrain->buildChunks();
         data->terrainLods = {data->terrain->buildChunks(2), data->terrain->buildChunks(4)};  // kTerrainLods
+        // Each 2 x 2 chunks' coarsest stand-ins merged: one draw where all four would be that coarse.
+        constexpr int kBlocks = HuntTerrain::kChunks / 2;
+        for (int bz = 0; bz < kBlocks; ++bz) {
+            for (int bx = 0; bx < kBlocks; ++bx) {
+                std::vector<platform::render::MeshFactory::Part> parts;
+                for (int k = 0; k < 4; ++k) {
+                    const int c = (2 * bz + k / 2) * HuntTerrain::kChunks + 2 * bx + k % 2;
+                    parts.push_back({data->terrainLods.back()[static_cast<std::size_t>(c)]});
+                }
+                data->terrainBlocks.push_back(platform::render::MeshFactory::merge(parts));
+            }
+        }
     }
     // The ground and scenery are only ever drawn: faceted, they share their
     // corners (a third of the vertices to shade), and their arrays may live
@@ -184,6 +196,7 @@ std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, cons
     };
     for (MeshPtr& chunk : data->terrainChunks) drawnOnly(chunk);
     for (auto& lods : data->terrainLods) std::for_each(lods.begin(), lods.end(), drawnOnly);
+    std::for_each(data->terrainBlocks.begin(), data->terrainBlocks.end(), drawnOnly);
     for (HuntSceneryPiece& piece : data->scenery.pieces) drawnOnly(piece.mesh);
     for (HuntSceneryShape& shape : data->scenery.shapes) {
         drawnOnly(shape.mesh);
@@ -234,14 +247,29 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     w.terrain->transform().setPosition(HuntTerrain::origin());
     w.terrain->addComponent<platform::physics::HeightfieldCollider>()->setData(terrain.data());
     auto& terrainGroup = w.groups[static_cast<std::size_t>(MeshGroup::Terrain)];
+    const platform::render::MaterialPtr& ground = built.materials[static_cast<std::size_t>(MeshGroup::Terrain)];
+    // From where all four chunks of a block would be at their coarsest, the
+    // block's merged stand-in is drawn for them.
+    const float blockFrom = kTerrainLods.back();
+    std::vector<MeshRenderer*> blocks;
+    for (const MeshPtr& mesh : data.terrainBlocks) {
+        auto* r = engine.createObject("TerrainBlock", w.terrain)->addComponent<MeshRenderer>(mesh, ground);
+        r->setDrawRange(blockFrom, std::numeric_limits<float>::infinity());
+        blocks.push_back(r);
+        terrainGroup.push_back(r);
+    }
     for (std::size_t i = 0; i < data.terrainChunks.size(); ++i) {
         GameObject* o = engine.createObject("TerrainChunk", w.terrain);
-        auto* r = o->addComponent<MeshRenderer>(data.terrainChunks[i],
-                                                built.materials[static_cast<std::size_t>(MeshGroup::Terrain)]);
+        auto* r = o->addComponent<MeshRenderer>(data.terrainChunks[i], ground);
         if (data.terrainLods.size() == kTerrainLods.size()) {
             std::vector<platform::render::MeshLod> lods;
             for (std::size_t k = 0; k < kTerrainLods.size(); ++k) lods.push_back({data.terrainLods[k][i], kTerrainLods[k]});
             r->setLods(std::move(lods));
+        }
+        if (!blocks.empty()) {
+            const int row = static_cast<int>(i) / HuntTerrain::kChunks, column = static_cast<int>(i) % HuntTerrain::kChunks;
+            const MeshRenderer* block = blocks[static_cast<std::size_t>((row / 2) * (HuntTerrain::kChunks / 2) + column / 2)];
+            r->setDrawRange(0.0f, blockFrom, block);
         }
         terrainGroup.push_back(r);
     }

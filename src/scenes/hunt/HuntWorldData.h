@@ -34,6 +34,8 @@ struct HuntWorldData {
     std::vector<platform::render::MeshPtr> terrainChunks;
     // Their stand-ins by HuntWorld::kTerrainLods, each list in chunk order.
     std::vector<std::vector<platform::render::MeshPtr>> terrainLods;
+    // The coarsest stand-ins of each 2 x 2 chunks merged, blocks row by row.
+    std::vector<platform::render::MeshPtr> terrainBlocks;
     platform::render::MeshPtr waterMesh;
     HuntSpawnLayout layout;
     HuntScenery scenery;
