@@ -1,9 +1,9 @@
 // Writes the hunt's fixed views as PNGs into a folder, drawn by the real
 // renderer in a window under a private Xvfb at 1280x720 with the fixed
 // headless step, so that two builds give pictures to lay side by side: the
-// vantage view of each environment, the scope at three zooms on the farthest
-// animal and on the far edge, the view with the fog lifted and thermal
-// vision. Not a benchmark (make bench does not run it):
+// vantage view of each environment, the eye camera narrowed to three zooms
+// on the farthest animal and on the far edge, the view with the fog lifted,
+// thermal vision, and the scope as the player raises it on an animal. Not a benchmark (make bench does not run it):
 //   hunt_views DIR                   the views into DIR
 //   hunt_views --compare A B DIFF    per-channel differences of two PNGs, and
 //                                    a picture of them eight times as strong
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayDriver.h"
 #include "app/GameSystems.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/Game_Controller.h"
@@ -29,6 +30,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "progress/GlobalScripts.h"
+#include "rifle/Gun.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneCatalog.h"
 #include "support/XvfbServer.h"
@@ -224,6 +226,17 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 3; ++i) h.engine->runFrame();
         platform::render::RenderSettings::setFog(false);
         ok &= shoot(h, dir / "forest_no_fog.png");
+    }
+    {
+        // The scope as the player raises it: the driver turns onto an animal
+        // and zooms, holding fire.
+        Hunt h = start("forest");
+        if (!h.renderer) return 1;
+        auto* driver = h.engine->createObject("Autoplay")->addComponent<AutoplayDriver>();
+        driver->fire = false;
+        for (int i = 0; i < 1200 && !(Gun::instance && Gun::instance->Zooming); ++i) h.engine->runFrame();
+        for (int i = 0; i < 40; ++i) h.engine->runFrame();
+        ok &= shoot(h, dir / "forest_scope_raised.png");
     }
     return ok ? 0 : 1;
 }

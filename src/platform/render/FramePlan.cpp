@@ -280,7 +280,19 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
         pass.fogScale = RenderSettings::fogDistanceScale(cam->fieldOfView());
         const float passFullFog = fullFog / pass.fogScale;
         const bool fogHidesBelowHorizon = skyBelowHorizonIsFog(pass);
-        const Frustum frustum(pass.projection * pass.view);
+        // Culled for the seen part alone: a projection that stretches it
+        // over the whole clip space.
+        const glm::vec4 sr = cam->seenRect();
+        pass.seen = {x + int(std::floor(sr.x * float(w))), y + int(std::floor(sr.y * float(h))),
+                     int(std::ceil(sr.z * float(w))), int(std::ceil(sr.w * float(h)))};
+        const glm::vec2 ndcMin(sr.x * 2.0f - 1.0f, 1.0f - (sr.y + sr.w) * 2.0f);
+        const glm::vec2 ndcSize(std::max(sr.z, 1e-6f) * 2.0f, std::max(sr.w, 1e-6f) * 2.0f);
+        glm::mat4 stretch(1.0f);
+        stretch[0][0] = 2.0f / ndcSize.x;
+        stretch[1][1] = 2.0f / ndcSize.y;
+        stretch[3][0] = -1.0f - ndcMin.x * stretch[0][0];
+        stretch[3][1] = -1.0f - ndcMin.y * stretch[1][1];
+        const Frustum frustum(stretch * pass.projection * pass.view);
         const std::uint32_t mask = cam->cullingMask();
         // Stand-ins are picked by how large things look: a narrower view
         // (a scope) brings them as near as a 60 degree one would at distance x this.

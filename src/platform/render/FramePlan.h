@@ -35,6 +35,8 @@ struct CameraPass {
     glm::mat4 projection{1.0f};
     glm::vec3 position{0.0f};
     glm::ivec4 viewport{0};
+    // The part of the viewport drawn (Camera::seenRect), in target pixels.
+    glm::ivec4 seen{0};
     CameraClear clear = CameraClear::Sky;
     glm::vec4 background{0.0f};
     bool tinted = false;

@@ -398,7 +398,9 @@ struct GlRenderer::Impl {
         }
         glViewport(area.x, area.y, area.z, area.w);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(area.x, area.y, area.z, area.w);
+        // Only the seen part of the viewport is cleared and drawn.
+        const glm::ivec2 seenOffset(pass.seen.x - v.x, (v.y + v.w) - (pass.seen.y + pass.seen.w));
+        glScissor(area.x + seenOffset.x, area.y + seenOffset.y, pass.seen.z, pass.seen.w);
         glDepthMask(GL_TRUE);
         if (graded) {
             // Alpha 0 until an opaque surface writes its heat.
@@ -450,7 +452,7 @@ struct GlRenderer::Impl {
         if (graded) {
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
             glViewport(inTarget.x, inTarget.y, inTarget.z, inTarget.w);
-            glScissor(inTarget.x, inTarget.y, inTarget.z, inTarget.w);
+            glScissor(inTarget.x + seenOffset.x, inTarget.y + seenOffset.y, pass.seen.z, pass.seen.w);
             drawGrade(pass, {inTarget.x, inTarget.y});
         } else if (pass.tinted && !thermal) {
             drawTint(pass);
