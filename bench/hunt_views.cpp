@@ -4,7 +4,9 @@
 // vantage view of each environment, the eye camera narrowed to three zooms
 // on the farthest animal and on the far edge, the view with the fog lifted,
 // thermal vision, and the scope as the player raises it on an animal. Not a benchmark (make bench does not run it):
-//   hunt_views DIR                   the views into DIR
+//   hunt_views DIR [--reference]     the views into DIR; with --reference
+//                                    every renderer at full detail (a huge
+//                                    stand-in bias) for comparison
 //   hunt_views --compare A B DIFF    per-channel differences of two PNGs, and
 //                                    a picture of them eight times as strong
 //   hunt_views --zoom IN X Y W H K OUT  a W x H crop at (X, Y), K times as large
@@ -28,6 +30,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "progress/GlobalScripts.h"
 #include "rifle/Gun.h"
@@ -52,6 +55,8 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kLevel = 24;
 
+bool referenceViews = false;
+
 struct Hunt {
     std::unique_ptr<platform::Engine> engine;
     platform::render::GlRenderer* renderer = nullptr;
@@ -71,6 +76,7 @@ Hunt start(const std::string& environment) {
     if (!GameSystems::install(*h.engine, presentation)) return {};
     h.renderer = h.engine->system<platform::render::GlRenderer>();
     SceneCatalog::registerAll(h.engine->scenes());
+    if (referenceViews) platform::render::QualitySettings::setLodBias(1e6f);
     platform::Prefs::setInt("temp", 10);
     platform::Prefs::setInt("temp1", 15);
     Game_Controller::Snow = environment == "snow";
@@ -175,11 +181,13 @@ int zoom(char** argv) {
 int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--compare") return compare(argv[2], argv[3], argv[4]);
     if (argc == 9 && std::string(argv[1]) == "--zoom") return zoom(argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: hunt_views DIR | --compare A B DIFF | --zoom IN X Y W H K OUT\n");
+    const bool reference = argc == 3 && std::string(argv[2]) == "--reference";
+    if (argc != 2 && !reference) {
+        std::fprintf(stderr, "usage: hunt_views DIR [--reference] | --compare A B DIFF | --zoom IN X Y W H K OUT\n");
         return 2;
     }
     const std::filesystem::path dir = argv[1];
+    referenceViews = reference;
     std::filesystem::create_directories(dir);
     platform::Log::setEcho(false);
     std::string error;

@@ -12,6 +12,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -296,7 +297,8 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
         const std::uint32_t mask = cam->cullingMask();
         // Stand-ins are picked by how large things look: a narrower view
         // (a scope) brings them as near as a 60 degree one would at distance x this.
-        const float lodScale = std::tan(glm::radians(cam->fieldOfView()) * 0.5f) / std::tan(glm::radians(30.0f));
+        const float lodScale = std::tan(glm::radians(cam->fieldOfView()) * 0.5f) / std::tan(glm::radians(30.0f)) /
+                               QualitySettings::lodBias();
         // Pixels a unit spans at unit distance in this viewport.
         const float pixelsPerUnit = 0.5f * float(h) / std::tan(glm::radians(cam->fieldOfView()) * 0.5f);
         opaque.clear();

@@ -113,7 +113,9 @@ struct LodReach {
     float from[3];  // kDetailMid, kDetailFar, kDetailDistant
     float gone;
 };
-constexpr LodReach kTreeReach{{110.0f, 200.0f, 260.0f}, 0.0f};
+constexpr LodReach kConiferReach{{110.0f, 200.0f, 260.0f}, 0.0f};
+// A broadleaf's lumps stand out of its one distant crown farther.
+constexpr LodReach kBroadleafReach{{110.0f, 200.0f, 380.0f}, 0.0f};
 constexpr LodReach kBushReach{{40.0f, 0.0f, 0.0f}, 200.0f};
 constexpr LodReach kStoneReach{{35.0f, 80.0f, 0.0f}, 300.0f};
 
@@ -398,12 +400,12 @@ private:
         std::array<std::size_t, 3> conifers;
         for (std::size_t i = 0; i < conifers.size(); ++i) {
             conifers[i] =
-                addShape(shape([&](int detail) { return HuntShapes::conifer(kConiferHeights[i], detail); }, kTreeReach));
+                addShape(shape([&](int detail) { return HuntShapes::conifer(kConiferHeights[i], detail); }, kConiferReach));
         }
         std::array<std::size_t, 2> broadleaves;
         for (std::size_t i = 0; i < broadleaves.size(); ++i) {
             broadleaves[i] = addShape(
-                shape([&](int detail) { return HuntShapes::broadleaf(kBroadleafHeights[i], detail); }, kTreeReach));
+                shape([&](int detail) { return HuntShapes::broadleaf(kBroadleafHeights[i], detail); }, kBroadleafReach));
         }
         constexpr float kStep = 9.0f;
         for (float gz = -250.0f; gz < 250.0f; gz += kStep) {
