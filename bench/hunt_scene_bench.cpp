@@ -13,13 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchChild.h"
 #include "BenchTiming.h"
+#include "ResidentMemory.h"
 #include "app/AutoplayDriver.h"
 #include "app/AutoplayThermal.h"
 #include "app/GameSystems.h"
@@ -48,20 +48,6 @@ constexpr const char* kDefaultThreads = "4";
 
 double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double residentMb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0.0;
 }
 
 std::unique_ptr<platform::Engine> huntEngine(bool headless, int level) {

@@ -1,4 +1,6 @@
-// Preference store: committed writes and cached reads, against raw SQLite
+// Preference store: what a write costs the game's thread (the store hands it
+// to its own thread), how long until it is on disk, the same while another
+// program holds the file's write lock, and cached reads; against raw SQLite
 // with the same schema and its automatic checkpoint, in the same run.
 //
 // Usage: bench_prefs [folder]   (default: beside the executable, which is on
@@ -28,6 +30,8 @@ namespace {
 constexpr int kWrites = 20000;
 constexpr int kReads = 5'000'000;
 constexpr int kRawReads = 200'000;
+constexpr int kFlushedWrites = 2000;
+constexpr int kLockedWrites = 200;
 const char* const kKeys[] = {"Coins", "Unlocked", "temp1", "Gun3", "CurrentMission", "Selection", "Pressed",
                              "RewardKey"};
 constexpr int kKeyCount = static_cast<int>(sizeof kKeys / sizeof kKeys[0]);
@@ -148,6 +152,44 @@ double rawReads(const fs::path& file) {
     return perRead;
 }
 
+// A write and the wait until the store's thread has committed it.
+Spread storeWritesToDisk(const fs::path& file) {
+    auto store = platform::prefs::PreferenceStore::open(file);
+    std::vector<double> samples;
+    samples.reserve(kFlushedWrites);
+    for (int i = 0; i < kFlushedWrites; ++i) {
+        const Clock::time_point start = Clock::now();
+        store->setInt(kKeys[i % kKeyCount], i);
+        store->flush(std::chrono::seconds(10));
+        samples.push_back(micros(Clock::now() - start));
+    }
+    return spread(std::move(samples));
+}
+
+// Another connection holds the write lock (as another program would) while
+// the game writes: the store's writes against one raw write, which waits out
+// its busy timeout.
+void writesUnderALock(const fs::path& file, double& storeMaxUs, double& rawMs) {
+    auto store = platform::prefs::PreferenceStore::open(file);
+    sqlite3* holder = rawOpen(file);
+    sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    storeMaxUs = 0.0;
+    for (int i = 0; i < kLockedWrites; ++i) {
+        const Clock::time_point start = Clock::now();
+        store->setInt("Coins", i);
+        storeMaxUs = std::max(storeMaxUs, micros(Clock::now() - start));
+    }
+    sqlite3* raw = rawOpen(file);
+    sqlite3_busy_timeout(raw, 1000);
+    const Clock::time_point start = Clock::now();
+    sqlite3_exec(raw, "INSERT OR REPLACE INTO prefs (key, value) VALUES ('Coins', 1)", nullptr, nullptr, nullptr);
+    rawMs = micros(Clock::now() - start) / 1000.0;
+    sqlite3_close(raw);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    store->flush(std::chrono::seconds(10));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,13 +203,21 @@ int main(int argc, char** argv) {
     const Spread raw = rawWrites(dir / "raw.sqlite3");
     const double read = storeReads(dir / "store.sqlite3");
     const double rawRead = rawReads(dir / "raw.sqlite3");
+    const Spread toDisk = storeWritesToDisk(dir / "flushed.sqlite3");
+    double lockedStoreMaxUs = 0.0, lockedRawMs = 0.0;
+    writesUnderALock(dir / "locked.sqlite3", lockedStoreMaxUs, lockedRawMs);
 
-    std::printf("%d committed writes each, folder %s\n", kWrites, dir.string().c_str());
+    std::printf("%d writes each, folder %s\n", kWrites, dir.string().c_str());
     report("store write", store);
     report("raw SQLite write", raw);
     std::printf("store background checkpoints: %d\n", checkpoints);
     writeFigures("pref_write", "pref_writes_over_1ms", store);
     figure("pref_read_us", read, "us");
+    report("store write+flush", toDisk);
+    figure("pref_write_to_disk_us", toDisk.median, "us");
+    figure("pref_write_to_disk_p999_us", toDisk.p999, "us");
+    figure("pref_write_locked_max_us", lockedStoreMaxUs, "us");
+    figure("raw_sqlite_write_locked_ms", lockedRawMs, "ms");
     writeFigures("raw_sqlite_write", "raw_sqlite_writes_over_1ms", raw);
     figure("raw_sqlite_read_us", rawRead, "us");
 

@@ -5,6 +5,7 @@
 #include "hunt/LevelsContoller.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
+#include "platform/ads/AdScreen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
@@ -25,7 +26,8 @@ void AutoplayThermal::onFrame() {
     }
     if (!GamePlay_UI_Handler::instance || platform::Time::timeScale() < 0.99f) return;  // no hunt, or the kill-cam
     if (const Gun* gun = Gun::instance.get(); !gun || !gun->Zooming) return;  // not aiming yet
-    for (const char* panel : {"ObjectivePanel", "PausedPanel", "SuccessPanel", "FailedPanel"}) {
+    for (const char* panel :
+         {"ObjectivePanel", "PausedPanel", "SuccessPanel", "FailedPanel", platform::ads::AdScreen::kFullScreenRoot}) {
         if (engine().find(panel)) return;
     }
     GameObject* o = engine().find("ThermalButton");

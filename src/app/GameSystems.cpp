@@ -1,6 +1,7 @@
 #include "app/GameSystems.h"
 
 #include "platform/Engine.h"
+#include "platform/ads/AdScreen.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
@@ -21,5 +22,6 @@ bool GameSystems::install(platform::Engine& engine, const platform::window::Pres
     engine.addSystem<platform::anim::AnimationSystem>();
     engine.addSystem<platform::tween::TweenSystem>();
     engine.addSystem<platform::audio::AudioSystem>();
+    engine.addSystem<platform::ads::AdScreen>();
     return true;
 }

@@ -1,9 +1,34 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitized builds: libdbus, which SDL's video start-up opens, keeps blocks to
+// the end of the process (even when the display cannot be reached).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
+namespace {
+
+// What was printed must have reached standard output: a full disk or a
+// closed file behind it is a failed run, said on standard error.
+int checkedExit(int code) {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && !std::ferror(stdout)) return code;
+    const int error = errno;
+    std::fprintf(stderr, "vantage: cannot write standard output%s%s\n", error ? ": " : "",
+                 error ? std::strerror(error) : "");
+    return code == 0 ? 1 : code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CommandLine options;
@@ -14,7 +39,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(CommandLine::usage().c_str(), stdout);
-        return 0;
+        return checkedExit(0);
     }
-    return GameApp::run(options);
+    return checkedExit(GameApp::run(options));
 }

@@ -1,5 +1,6 @@
 #include "frontend/LevelSelection.h"
 
+#include "ads/AdmobAds.h"
 #include "frontend/MainMenuScript.h"
 #include "platform/GameObject.h"
 #include "platform/StaticState.h"
@@ -39,11 +40,13 @@ void setActiveAt(const std::vector<ObjectRef>& list, std::size_t i, bool on) {
 void LevelSelection::resetStatics() { AnimalName.clear(); }
 
 void LevelSelection::onEnable() {
+    if (AdmobAds* ads = AdmobAds::instance) ads->reqBannerAdBottomRight();
     setActive(BackMain, true);
     Start_();
 }
 
 void LevelSelection::onDisable() {
+    if (AdmobAds* ads = AdmobAds::instance) ads->hideBannerBottomRight();
     if (platform::ui::Button* start = Start_button.get()) start->setInteractable(false);
 }
 

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "ads/AdmobAds.h"
+#include "analytics/GameAnalyticsManager.h"
 #include "hunt/DamageManager.h"
-#include "hunt/InterstitialAds.h"
 #include "hunt/LevelBriefing.h"
+#include "hunt/LevelTally.h"
 #include "hunt/LevelsContoller.h"
 #include "hunt/Timer.h"
 #include "platform/Engine.h"
@@ -16,6 +18,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/CoinBalance.h"
 #include "progress/GlobalScripts.h"
 #include "progress/PrefKeys.h"
 
@@ -48,6 +51,13 @@ void setLabel(const platform::ObjectRef& ref, const char* text) {
     }
 }
 
+// Whether an interstitial is really shown is decided by the ad component.
+void requestInterstitial() {
+    if (AdmobAds* ads = AdmobAds::instance) ads->showVexilInterstitialAd();
+}
+
+GameAnalyticsManager* analytics() { return GameAnalyticsManager::instance; }
+
 // Every entry off, then the selected one on.
 void showOnly(const std::vector<platform::ObjectRef>& objects, int selected) {
     for (const platform::ObjectRef& o : objects) setActive(o, false);
@@ -63,14 +73,34 @@ void GamePlay_UI_Handler::resetStatics() {
     SelectedRifle = nullptr;
 }
 
+bool GamePlay_UI_Handler::coveredByPanel() const {
+    for (const platform::ObjectRef* panel : {&ObjectivePanel, &pausedPanel, &successPanel, &failedPanel, &loadingPanel}) {
+        if (*panel && (*panel)->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
 int GamePlay_UI_Handler::killTarget() const {
     const int level = GlobalScripts::CurrLevelIndex;
     if (level < 0 || level >= static_cast<int>(kills.size())) return 0;
     return kills[static_cast<std::size_t>(level)];
 }
 
+std::string GamePlay_UI_Handler::resultLine() const {
+    const float left = Timer::timemanager ? Timer::timemanager->time : 0.0f;
+    return LevelTally::resultLine(DamageManager::KilledAnimal, killTarget(), left);
+}
+
+void GamePlay_UI_Handler::showResult() {
+    const std::string line = resultLine();
+    for (const platform::Ref<platform::ui::Text>& ref : ResultTexts) {
+        if (platform::ui::Text* text = ref.get()) text->setText(line);
+    }
+}
+
 void GamePlay_UI_Handler::onCreate() {
     instance = this;
+    LevelTally::reset();
     const int rifle = SelectedRifle ? *SelectedRifle : 0;
     showOnly(GunsModel, rifle);
     showOnly(DummyGuns, rifle);
@@ -107,6 +137,12 @@ void GamePlay_UI_Handler::onFrame() {
         shownKills_ = killed;
         shownTarget_ = target;
     }
+    if (auto* text = CoinsText.get()) {
+        if (const int coins = Prefs::getInt(keys::Coins); coins != shownCoins_) {
+            text->setText("$" + std::to_string(coins));
+            shownCoins_ = coins;
+        }
+    }
     if (loading) {
         // Without a bar there is nothing to fill: reload as if it were full.
         auto* bar = loadingimage.get();
@@ -132,6 +168,7 @@ void GamePlay_UI_Handler::OnObjectiveOk() {
     setActive(ObjectivePanel, false);
     AudioListener::setVolume(1.0f);
     Time::setTimeScale(1.0f);
+    if (auto* events = analytics()) events->SendLevelStartData(GlobalScripts::CurrLevelIndex);
 }
 
 void GamePlay_UI_Handler::showReward(const char* message, const char* amount, int coins) {
@@ -139,7 +176,8 @@ void GamePlay_UI_Handler::showReward(const char* message, const char* amount, in
     setActive(ScoreText, true);
     setLabel(hitText, message);
     setLabel(ScoreText, amount);
-    Prefs::setInt(keys::Coins, Prefs::getInt(keys::Coins) + coins);
+    CoinBalance::add(coins);
+    LevelTally::coins += coins;
     invoke("text_off", kRewardShown, [this] { text_off(); });
 }
 
@@ -162,7 +200,7 @@ void GamePlay_UI_Handler::hitText_Off() {
 
 void GamePlay_UI_Handler::Complete_level() {
     if (DamageManager::KilledAnimal < killTarget()) return;
-    InterstitialAds::request();
+    requestInterstitial();
     GlobalScripts::GameStarted = false;
     GlobalScripts::timeOver = true;
     // Each kill past the target schedules its own completion.
@@ -180,6 +218,7 @@ void GamePlay_UI_Handler::Level_Completed() {
     if (Prefs::getInt(keys::Unlocked) <= GlobalScripts::CurrLevelIndex) {
         Prefs::setInt(keys::Unlocked, Prefs::getInt(keys::Unlocked) + 1);
     }
+    showResult();
     setActive(successPanel, true);
     const int unlocked = Prefs::getInt(keys::Unlocked);
     Log::info("level number in TEMP>>>>>" + std::to_string(unlocked));
@@ -187,26 +226,41 @@ void GamePlay_UI_Handler::Level_Completed() {
         Prefs::setInt(keys::temp, 10);
         Log::info("value set>>" + std::to_string(Prefs::getInt(keys::temp)));
     }
+    if (auto* events = analytics()) events->SendLevelWinData(GlobalScripts::CurrLevelIndex, Prefs::getInt(keys::Coins));
+    // The outcome is what the player sees as saved: it is on disk before the panel is drawn.
+    Prefs::flush();
 }
 
 void GamePlay_UI_Handler::Level_Failed() {
     setActive(gameplaybanners, false);
     Time::setTimeScale(0.0f);
     AudioListener::setVolume(0.0f);
-    InterstitialAds::request();
+    requestInterstitial();
+    showResult();
     setActive(failedPanel, true);
+    if (auto* events = analytics()) {
+        events->SendLevelFailureData(GlobalScripts::CurrLevelIndex, Prefs::getInt(keys::Coins),
+                                     DamageManager::KilledAnimal);
+    }
+    Prefs::flush();
 }
 
 void GamePlay_UI_Handler::OnTapPause() {
     setActive(gameplaybanners, false);
-    InterstitialAds::request();
+    requestInterstitial();
+    if (Time::timeScale() > 0.0f) scaleBeforePause_ = Time::timeScale();
     Time::setTimeScale(0.0f);
+    showResult();
     setActive(pausedPanel, true);
     AudioListener::setVolume(0.0f);
 }
 
+// Play resumes at the speed it was paused at: 1, or a kill-cam's slow
+// motion, whose bullet would otherwise fly one frame at full speed (a jump
+// of many physics steps) before the slow motion takes the time scale back.
 void GamePlay_UI_Handler::OnTapResume() {
-    Time::setTimeScale(1.0f);
+    Time::setTimeScale(scaleBeforePause_);
+    scaleBeforePause_ = 1.0f;
     setActive(pausedPanel, false);
     setActive(gameplaybanners, true);
     AudioListener::setVolume(1.0f);
@@ -224,7 +278,7 @@ void GamePlay_UI_Handler::reloadActiveScene() {
 
 void GamePlay_UI_Handler::OnTapRestart() {
     leaveLevel();
-    InterstitialAds::request();
+    requestInterstitial();
     if (activeInScene(successPanel) || activeInScene(failedPanel) || activeInScene(pausedPanel)) {
         setActive(successPanel, false);
         setActive(failedPanel, false);
@@ -245,6 +299,7 @@ void GamePlay_UI_Handler::OnTapNext() {
     leaveLevel();
     DamageManager::KilledAnimal = 0;
     if (GlobalScripts::CurrLevelIndex >= kLastLevel) {
+        if (auto* events = analytics()) events->SendHomeEnterData();
         platform::SceneManager::current().loadScene("MainMenu");
     } else {
         ++GlobalScripts::CurrLevelIndex;
@@ -254,8 +309,9 @@ void GamePlay_UI_Handler::OnTapNext() {
 }
 
 void GamePlay_UI_Handler::OnTapHome() {
-    InterstitialAds::request();
+    requestInterstitial();
     leaveLevel();
     DamageManager::KilledAnimal = 0;
+    if (auto* events = analytics()) events->SendHomeEnterData();
     platform::SceneManager::current().loadScene("MainMenu");
 }

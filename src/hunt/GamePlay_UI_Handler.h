@@ -19,7 +19,9 @@ class Text;
 // success (with the unlock), failure, pause; and the exits, which reload a
 // scene and clear the kill counter.
 //
-// Requests for interstitials go to InterstitialAds::instance when one exists.
+// Requests for interstitials go to AdmobAds::instance and the level's
+// events (start, win, failure, home) to GameAnalyticsManager::instance, each
+// skipped while there is none.
 class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
   public:
     static GamePlay_UI_Handler* instance;
@@ -45,6 +47,10 @@ class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
     platform::ObjectRef gameplaybanners;
     platform::ObjectRef timeUpText, Maxanimal21and22, Maxanimal23and24, Maxanimal25upalllevl;
     platform::Ref<platform::ui::Text> Distance;
+    // The coin balance, kept up to date every frame.
+    platform::Ref<platform::ui::Text> CoinsText;
+    // The result line of each outcome and pause panel, written as it opens.
+    std::vector<platform::Ref<platform::ui::Text>> ResultTexts;
 
     static constexpr int kLastLevel = 40;
     static constexpr float kWaitBeforeSuccess = 3.0f;
@@ -54,6 +60,10 @@ class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
 
     // The kill target of the current level; 0 when the table has no entry.
     int killTarget() const;
+    // Kills, shots, hits, coins earned and time left of the level so far.
+    std::string resultLine() const;
+    // The briefing, pause, outcome or loading panel covers the level.
+    bool coveredByPanel() const;
 
     void OnObjectiveOk();
     void Complete_level();
@@ -83,7 +93,10 @@ class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
     void showReward(const char* message, const char* amount, int coins);
     static void leaveLevel();
     static void reloadActiveScene();
+    void showResult();
 
+    float scaleBeforePause_ = 1.0f;
     int shownKills_ = -1;
     int shownTarget_ = -1;
+    int shownCoins_ = -1;
 };

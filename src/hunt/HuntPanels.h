@@ -39,9 +39,12 @@ class HuntPanels {
     // time-up notice.
     static Timer* buildCountdown(platform::Engine& engine, platform::GameObject& canvas);
     // "GameController" (tag "GameController") with the flow controller, and
-    // under canvas: the kill display, the pause button, the hit texts, the
-    // blood overlay, the banner group and the briefing, pause, success,
-    // failure and loading panels with their buttons bound to it.
+    // under canvas: the kill display and coin balance (top right), the pause
+    // button, the hit texts (above the reticle), the blood overlay, the
+    // banner group and the briefing, pause, success, failure and loading
+    // panels with their buttons bound to it; the pause and outcome panels
+    // carry a result line. The countdown's time-up notice (built before, under
+    // canvas) moves onto the failure panel, above its dimming.
     static GamePlay_UI_Handler* build(platform::Engine& engine, platform::GameObject& canvas,
                                       const Options& options);
 

@@ -332,9 +332,12 @@ void Engine::runFrame() {
         lastClock_ = now;
         clockStarted_ = true;
     }
+    if (stepOverride_) realStep = stepOverride_(realStep);
+    // Real time is real: only the steps the game runs on are capped.
+    time_.realtimeSinceStartup += std::max(realStep, 0.0f);
     realStep = std::clamp(realStep, 0.0f, Time::maximumDeltaTime());
+    if (gameHeld_) realStep = 0.0f;
     time_.unscaledDeltaTime = realStep;
-    time_.realtimeSinceStartup += realStep;
     time_.deltaTime = realStep * time_.timeScale;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
@@ -435,14 +438,18 @@ void Engine::runRoutines() {
 void Engine::endOfFrame() {
     processRemovals();
     scenes_.endOfFrame();
-    if (quitRequested_ && !finished_) {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->live_ && c->started_) c->onQuit();
-        }
-        finished_ = true;
+    if (quitRequested_) endApplication();
+}
+
+void Engine::endApplication() {
+    if (finished_) return;
+    quitRequested_ = true;
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->live_ && c->started_) c->onQuit();
     }
+    finished_ = true;
 }
 
 void Engine::processRemovals() {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,8 +38,9 @@ struct EngineOptions {
 //
 // One frame, in order:
 //   1. systems' beginFrame (input);
-//   2. clocks advance: real step (measured, or frameStep when headless)
-//      capped at 1/3 s; game step = real step x time scale;
+//   2. clocks advance: real step (measured, or frameStep when headless; a
+//      step override may replace it) capped at 1/3 s; game step = real
+//      step x time scale;
 //   3. start hooks that are due (components first enabled and active since);
 //   4. while the accumulated game time covers a fixed step: physics step
 //      hooks, then systems' physicsStep (the world advances, contacts report);
@@ -50,6 +52,9 @@ struct EngineOptions {
 //   9. systems' render, GUI hooks, systems' present;
 //  10. end of frame: due removals take effect, then a requested scene load,
 //      then quit hooks when quitting was asked for.
+// While the game is held (a full-screen overlay from outside the game, such
+// as an ad, covers it) game step and unscaled step are 0 and the game reads
+// neutral input; real time since start still advances and every hook runs.
 // Hooks of one kind run in the order their components were created. Frame,
 // late-frame, physics-step and GUI hooks run for components that are enabled,
 // on an object active in the scene, and started.
@@ -115,9 +120,27 @@ public:
     void runFrame();
     // Runs frames until quit, or maxFrames when not negative; returns frames run.
     std::uint64_t run(std::int64_t maxFrames = -1);
-    void quit() { quitRequested_ = true; }
+    // Asks to quit at the end of the frame. A quit question, when set, is
+    // asked first and may answer no, as a player would to "really quit?":
+    // the request is then dropped and the game goes on.
+    void quit() {
+        if (quitQuestion_ && !quitQuestion_()) return;
+        quitRequested_ = true;
+    }
+    void setQuitQuestion(std::function<bool()> question) { quitQuestion_ = std::move(question); }
     bool quitRequested() const { return quitRequested_; }
     bool finished() const { return finished_; }
+    // Replaces every frame's real step: called with the measured (or fixed)
+    // step, returns the one to use. A replay gives the recorded steps. An
+    // empty function goes back to the measured step.
+    void setStepOverride(std::function<float(float)> override) { stepOverride_ = std::move(override); }
+    // The application ends now, whichever way (a frame limit reached, the
+    // caller stopping the loop): quit hooks run once if they have not run.
+    void endApplication();
+
+    // Holds the game still under an overlay (see the frame order above).
+    void holdGame(bool held) { gameHeld_ = held; }
+    bool gameHeld() const { return gameHeld_; }
 
     // Systems, in the order added; the engine owns them and drops them after
     // every object is gone.
@@ -252,6 +275,7 @@ private:
     double physicsAccumulator_ = 0.0;
     std::chrono::steady_clock::time_point lastClock_;
     bool clockStarted_ = false;
+    std::function<float(float)> stepOverride_;
 
     std::vector<std::unique_ptr<GameObject>> slots_;
     std::vector<std::uint32_t> generations_;
@@ -275,6 +299,8 @@ private:
     SceneManager scenes_;
     bool quitRequested_ = false;
     bool finished_ = false;
+    std::function<bool()> quitQuestion_;
+    bool gameHeld_ = false;
 };
 
 }  // namespace platform

@@ -23,12 +23,9 @@ LogState& state() {
 void write(Log::Level level, std::string_view text) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.echo) {
-        std::fprintf(stderr, "%s %.*s\n", level == Log::Level::Error ? "[error]" : "[info]",
-                     static_cast<int>(text.size()), text.data());
-    }
     if (s.ring.size() == kCapacity) s.ring.pop_front();
     s.ring.push_back({level, std::string(text)});
+    if (s.echo) std::fprintf(stderr, "%s\n", Log::format(s.ring.back()).c_str());
 }
 
 }  // namespace
@@ -71,6 +68,16 @@ void Log::setEcho(bool echo) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.echo = echo;
+}
+
+bool Log::echo() {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.echo;
+}
+
+std::string Log::format(const Entry& entry) {
+    return (entry.level == Level::Error ? "[error] " : "[info] ") + entry.text;
 }
 
 std::size_t Log::capacity() { return kCapacity; }

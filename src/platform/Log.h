@@ -33,6 +33,9 @@ public:
     static void clear();
     // Whether lines are also printed to standard error (on by default).
     static void setEcho(bool echo);
+    static bool echo();
+    // An entry as standard error shows it ("[error] text").
+    static std::string format(const Entry& entry);
     static std::size_t capacity();
 };
 

@@ -9,6 +9,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Threads.h"
 
 namespace platform {
 
@@ -70,18 +71,34 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::startAsync(const SceneDefinition* 
     }
     auto load = std::make_shared<AsyncSceneLoad>();
     load->sceneName_ = def->name;
+    load->serial_ = asyncStarted_++;
     if (def->prepare) {
         // The preparation sees only its own inputs and the progress value; the
         // scene graph is touched on the main thread when the scene is built.
         ScenePrepareFn prepare = def->prepare;
         AsyncSceneLoad* raw = load.get();
-        load->prepared_ = std::async(std::launch::async, [prepare, raw] {
-            return prepare([raw](float f) { raw->progress_.store(0.9f * std::clamp(f, 0.0f, 1.0f)); });
-        });
+        auto done = std::make_shared<std::promise<std::shared_ptr<void>>>();
+        load->preparation_ = done->get_future();
+        const auto report = [raw](float f) { raw->working_.store(0.9f * std::clamp(f, 0.0f, 1.0f)); };
+        const auto work = [prepare, report, done] {
+            try {
+                done->set_value(prepare(report));
+            } catch (...) {
+                done->set_exception(std::current_exception());
+            }
+        };
+        // The load joins its worker before it goes, so raw outlives the thread.
+        if (auto worker = Threads::start(work)) {
+            load->worker_ = std::move(*worker);
+        } else {
+            Log::error("Scene " + std::string(what) +
+                       " is prepared on the main thread: no thread could be started");
+            work();
+        }
     } else {
         std::promise<std::shared_ptr<void>> ready;
         ready.set_value(nullptr);
-        load->prepared_ = ready.get_future();
+        load->preparation_ = ready.get_future();
     }
     pendingAsync_.push_back(load);
     return load;
@@ -110,16 +127,26 @@ void SceneManager::endOfFrame() {
         perform(*def, prepared);
         return;
     }
+    for (const auto& pending : pendingAsync_) sample(*pending);
     if (pendingAsync_.empty()) return;
     std::shared_ptr<AsyncSceneLoad> load = pendingAsync_.front();
-    if (load->prepared_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    load->progress_.store(0.9f);
-    if (!load->allowActivation_.load()) return;
+    if (!load->prepared_ || !load->allowActivation_.load()) return;
     pendingAsync_.erase(pendingAsync_.begin());
-    std::shared_ptr<void> prepared = load->prepared_.get();
+    std::shared_ptr<void> prepared = load->preparation_.get();  // waits when a sampler said it had ended
+    if (load->worker_.joinable()) load->worker_.join();
     if (const SceneDefinition* def = byName(load->sceneName_)) perform(*def, prepared);
     load->progress_.store(1.0f);
     load->done_.store(true);
+}
+
+void SceneManager::sample(AsyncSceneLoad& load) const {
+    if (waitForPreparations_) load.preparation_.wait();
+    LoadSample live;
+    live.prepared = load.preparation_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    live.progress = live.prepared ? 0.9f : std::min(load.working_.load(), 0.9f);
+    const LoadSample seen = sampler_ ? sampler_(load.serial_, live) : live;
+    load.prepared_ = seen.prepared;
+    load.progress_.store(seen.prepared ? 0.9f : seen.progress);
 }
 
 void SceneManager::perform(const SceneDefinition& def, const std::shared_ptr<void>& prepared) {

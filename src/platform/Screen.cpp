@@ -7,6 +7,7 @@ namespace {
 int gWidth = 1280;
 int gHeight = 720;
 float gDpi = 1.0f;
+bool gPointerLocked = false;
 const StaticState::Registration kReset(&Screen::reset);
 }  // namespace
 
@@ -20,6 +21,12 @@ void Screen::setSize(int width, int height, float dpiScale) {
     gDpi = dpiScale > 0 ? dpiScale : 1.0f;
 }
 
-void Screen::reset() { setSize(1280, 720, 1.0f); }
+void Screen::setPointerLocked(bool locked) { gPointerLocked = locked; }
+bool Screen::pointerLocked() { return gPointerLocked; }
+
+void Screen::reset() {
+    setSize(1280, 720, 1.0f);
+    gPointerLocked = false;
+}
 
 }  // namespace platform

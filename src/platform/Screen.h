@@ -10,6 +10,14 @@ public:
     static int height();
     static float dpiScale();
     static void setSize(int width, int height, float dpiScale = 1.0f);
+
+    // The mouse pointer held in the window and hidden, so that mouse motion
+    // keeps turning the view past the window's edges (relative motion). A
+    // request: the window backend applies it at the next frame's start;
+    // headless runs only keep the flag.
+    static void setPointerLocked(bool locked);
+    static bool pointerLocked();
+
     static void reset();
 };
 

@@ -25,6 +25,8 @@ public:
     static double time();
     static float deltaTime();
     static float unscaledDeltaTime();
+    // Seconds since the engine started, uncapped and unaffected by the time
+    // scale (headless: frames x the fixed frame step).
     static double realtimeSinceStartup();
     static float timeScale();
     // Negative values are treated as 0.

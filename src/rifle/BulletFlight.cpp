@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/Engine.h"
+#include "platform/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/Camera.h"
@@ -99,11 +100,13 @@ void BulletFlight::onStart() {
             FirstDetectTarget();
         }
     }
+    startedAt_ = platform::Time::time();
     invoke("LifeTime", static_cast<float>(LifeTime), [this] { endAtFrameEnd(); });
     if ((b = body())) {
         b->setVelocity(initialVelocity);
         faceAlong(transform(), initialVelocity);
     }
+    if (finishOnStart_) finishFlight();
 }
 
 void BulletFlight::measureTravel() {
@@ -135,8 +138,14 @@ void BulletFlight::onLateFrame() {
     if (fc && fc->transform().isChildOf(transform())) fc->transform().setParent(nullptr, true);
 }
 
+// A bullet that is not the one the rifle follows (an earlier shot still in
+// the air, another bullet of the same shot) leaves the kill-cam of that one
+// alone.
 void BulletFlight::onDestroy() {
-    if (Gun* gun = Gun::instance.get()) {
+    Gun* gun = Gun::instance.get();
+    const GameObject* followed = gun ? gun->bullet.get() : nullptr;
+    if (followed && followed != &gameObject()) return;
+    if (gun) {
         if (platform::render::Camera* fc = gun->followCam.get()) fc->transform().setParent(nullptr, true);
         gun->CamReset();
         gun->tempChk = false;
@@ -173,7 +182,10 @@ bool BulletFlight::RayShoot(bool first) {
     if (length <= kMinRayLength) length = kMinRayLength;
     const glm::vec3 origin = first ? initialPosition : transform().position() - direction * length;
     if (lineRenderer) drawRay(origin, direction, length);
+    return castHitRay(origin, direction, length, first);
+}
 
+bool BulletFlight::castHitRay(const glm::vec3& origin, const glm::vec3& direction, float length, bool first) {
     const std::vector<RaycastHit> hits = Physics::raycastAll(origin, direction, length, ignoreWalkThru);
     std::vector<casthit> accepted;
     for (std::size_t i = 0; i < hits.size(); ++i) {
@@ -202,6 +214,21 @@ bool BulletFlight::RayShoot(bool first) {
         engine().destroy(&gameObject(), 3.0f);
     }
     return processed;
+}
+
+void BulletFlight::finishFlight() {
+    if (!started()) {
+        finishOnStart_ = true;
+        setEnabled(true);
+        return;
+    }
+    if (destroyed) return;
+    const platform::physics::PhysicsBody* b = body();
+    const glm::vec3 v = b ? b->velocity() : glm::vec3(0.0f);
+    const glm::vec3 direction = glm::length(v) > 0.0f ? glm::normalize(v) : transform().forward();
+    const double lifeLeft = static_cast<double>(LifeTime) - (platform::Time::time() - startedAt_);
+    const float reach = MuzzleVelocity * static_cast<float>(std::max(lifeLeft, 0.0));
+    if (!castHitRay(transform().position(), direction, std::max(reach, kMinRayLength), false)) endAtFrameEnd();
 }
 
 void BulletFlight::process(const RaycastHit& hit, const glm::vec3& direction, bool first) {

@@ -74,6 +74,13 @@ public:
 
     // The hit ray; returns whether a hit was processed.
     bool RayShoot(bool first);
+    // The rest of the flight at once (the player skipped the kill-cam): one
+    // hit ray from the bullet along its flight over the reach its lifetime
+    // has left, processed as in flight, so what the bullet would meet on its
+    // line is hit and counts; with nothing on the line the bullet ends. A
+    // bullet whose flight has not started yet is switched on and does this
+    // at its start.
+    void finishFlight();
     void FirstDetectTarget();
     void RunningDetectTarget();
     void PredictionTrajectory();
@@ -95,6 +102,7 @@ public:
     static glm::quat lookRotation(const glm::vec3& direction);
 
 private:
+    bool castHitRay(const glm::vec3& origin, const glm::vec3& direction, float length, bool first);
     bool tagPasses(const platform::GameObject& object) const;
     platform::physics::PhysicsBody* body() const;
     void process(const platform::physics::RaycastHit& hit, const glm::vec3& direction, bool first);
@@ -105,4 +113,6 @@ private:
     void measureTravel();
 
     bool endsThisFrame_ = false;
+    bool finishOnStart_ = false;
+    double startedAt_ = 0.0;
 };

@@ -63,7 +63,7 @@ GameObject* buildBulletTemplate(platform::Engine& engine, const BulletTemplateSe
     addMuzzleSequence(engine, bullet, "Muzzle0", 0.01f);
     addMuzzleSequence(engine, bullet, "Muzzle1", 0.01f);
     GameObject* behind = engine.createObject("Behind", bullet);
-    behind->transform().setLocalPosition(glm::vec3(0.0f, 0.15f, -1.2f));
+    behind->transform().setLocalPosition(glm::vec3(0.0f, 0.03f, -0.25f));
     GameObject* point2 = engine.createObject("point2", bullet);
     point2->transform().setLocalPosition(glm::vec3(0.4f, 0.1f, 0.6f));
     return bullet;

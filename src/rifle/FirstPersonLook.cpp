@@ -38,6 +38,18 @@ void FirstPersonLook::onStart() {
     for (float& p : noisePhase_) p = platform::Random::range(0.0f, 6.2831853f);
 }
 
+float FirstPersonLook::breathe(float dt) {
+    const bool holding = noise && breathTarget < 1.0f && !winded_;
+    if (holding) {
+        air_ = std::max(air_ - dt / std::max(breathHoldSeconds, 1e-3f), 0.0f);
+        if (air_ <= 0.0f) winded_ = true;
+        return breathTarget;
+    }
+    air_ = std::min(air_ + dt / std::max(breathRecoverSeconds, 1e-3f), 1.0f);
+    if (winded_ && air_ >= 1.0f) winded_ = false;
+    return winded_ ? windedBreath : breathTarget;
+}
+
 void FirstPersonLook::onLateFrame() {
     const float dt = Time::deltaTime();
 
@@ -48,13 +60,14 @@ void FirstPersonLook::onLateFrame() {
     pendingLook_ = glm::vec2(0.0f);
     rotationChange_ = glm::vec3(pitch_ - oldPitch, yaw_ - oldYaw, 0.0f);
 
-    breath = approach(breath, breathTarget, breathEase * dt);
+    breath = approach(breath, breathe(dt), breathEase * dt);
     kick = approach(kick, 0.0f, kickDecay * dt);
     for (int i = 0; i < 3; ++i) cameraRotationOffset[i] = approach(cameraRotationOffset[i], 0.0f, offsetDecay * dt);
 
     glm::vec2 drift(0.0f);
     if (noise) {
-        noiseClock_ += dt * noiseSpeed;
+        // A winded player's aim also sways faster: the drift's clock runs with the breath.
+        noiseClock_ += dt * noiseSpeed * std::max(breath, 1.0f);
         const double t = noiseClock_ * 6.2831853;
         drift.x = static_cast<float>(std::sin(t + noisePhase_[0]) * 0.6 + std::sin(t * 2.3 + noisePhase_[1]) * 0.4);
         drift.y = static_cast<float>(std::sin(t * 0.8 + noisePhase_[2]) * 0.6 + std::sin(t * 1.9 + noisePhase_[3]) * 0.4);

@@ -36,6 +36,14 @@ public:
     float breath = 1.0f;
     float breathTarget = 1.0f;
     float breathEase = 2.0f;
+    // A held breath costs air. While the aim noise is on and the target is
+    // below 1, the air lasts breathHoldSeconds; once it is gone the player is
+    // winded: the drift swells to windedBreath and holding does nothing until
+    // the air is full again. The air comes back in breathRecoverSeconds from
+    // empty, whenever the breath is not held (and always while winded).
+    float breathHoldSeconds = 4.0f;
+    float breathRecoverSeconds = 3.0f;
+    float windedBreath = 2.5f;
 
     // Degrees added to the upward look angle, decaying by kickDecay per second.
     float kick = 0.0f;
@@ -67,6 +75,9 @@ public:
     glm::vec3 moveInput() const { return move_; }
     glm::vec3 velocity() const { return velocity_; }
     bool jumping() const { return jump_; }
+    // The air left for holding the breath, 1 full to 0 empty.
+    float air() const { return air_; }
+    bool winded() const { return winded_; }
     float yaw() const { return yaw_; }
     float pitch() const { return pitch_; }
 
@@ -74,6 +85,9 @@ public:
     void onLateFrame() override;
 
 private:
+    // Spends or recovers air over dt; returns the breath value to ease toward.
+    float breathe(float dt);
+
     glm::vec2 pendingLook_{0.0f};
     glm::vec3 move_{0.0f};
     glm::vec3 velocity_{0.0f};
@@ -83,6 +97,8 @@ private:
     float fall_ = 0.0f;
     float yaw_ = 0.0f;
     float pitch_ = 0.0f;
+    float air_ = 1.0f;
+    bool winded_ = false;
     float noisePhase_[4] = {0, 0, 0, 0};
     double noiseClock_ = 0.0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hunt/LevelTally.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
@@ -19,6 +20,7 @@
 #include "rifle/BulletFlight.h"
 #include "rifle/FirstPersonLook.h"
 #include "rifle/KillCam.h"
+#include "rifle/ScopeOverlay.h"
 #include "rifle/TimeManager.h"
 #include "rifle/follow.h"
 
@@ -86,10 +88,23 @@ void Gun::ZoomToggle() {
     }
 }
 
+// Step 0 of the list is the unscoped view (the slider's 0 and ZoomToggle's
+// "off" mean the same), so a raised scope starts at step 1, the first real
+// magnification, and scoping out goes back to step 0.
+int Gun::firstScopedStep() const { return std::min(1, std::max(static_cast<int>(ZoomFOVLists.size()) - 1, 0)); }
+
+void Gun::Zoom() {
+    Zooming = !Zooming;
+    IndexZoom = Zooming ? std::max(IndexZoom, firstScopedStep()) : 0;
+}
+
+// While the scope is up the lowest step is the first magnified one: stepping
+// down to the unscoped view would leave the scope up without magnification.
 void Gun::ZoomDelta(int plus) {
     if (!Active) return;
+    const int lowest = Zooming ? firstScopedStep() : 0;
     if (plus <= 0) {
-        if (IndexZoom > 0) --IndexZoom;
+        if (IndexZoom > lowest) --IndexZoom;
     } else if (IndexZoom < static_cast<int>(ZoomFOVLists.size()) - 1) {
         ++IndexZoom;
     }
@@ -134,13 +149,43 @@ platform::Routine Gun::GunParts() { return KillCam::GunParts(this); }
 
 void Gun::CamReset() { KillCam::CamReset(*this); }
 
-void Gun::onLateFrame() { KillCam::LateFrame(*this); }
+bool Gun::killCamShowing() const { return KillCam::Showing(*this); }
+
+void Gun::SkipKillCam() { KillCam::Skip(*this); }
+
+// After the kill-cam's hand-back, so that every drawn frame matches the zoom
+// state whatever changed it during the frame (a control, a reload, a rifle
+// switch, the end of a kill-cam).
+void Gun::onLateFrame() {
+    KillCam::LateFrame(*this);
+    if (!Active) return;
+    const platform::render::Camera* cam = NormalCamera.get();
+    showZoomState(cam && cam->enabled());
+}
+
+// While the player's own view is up: the scope lens (with its mask) and the
+// hidden rifle exactly while zooming, the plain marker otherwise, and the
+// slider on the current step. During a kill-cam the markers stay hidden
+// until CamReset.
+void Gun::showZoomState(bool viewIsOurs) {
+    if (!viewIsOurs) return;
+    if (auto* cross = crossHairOwnUse.get()) {
+        if (cross->enabled() != Zooming) cross->setEnabled(Zooming);
+        if (auto* overlay = cross->getComponent<ScopeOverlay>()) overlay->followLens();
+    }
+    if (auto* aim = simpleAim.get(); aim && aim->enabled() == Zooming) aim->setEnabled(!Zooming);
+    if (FirstPersonLook* look = FPSmotor.get(); look && HideGunWhileZooming) look->HideGun(!Zooming);
+    if (platform::ui::Slider* slider = mainSlider.get(); slider && Zooming) {
+        slider->setValueWithoutNotify(static_cast<float>(IndexZoom));
+    }
+}
 
 // ---- the shot ---------------------------------------------------------------
 
 void Gun::Shoot() {
     if (!Active || !(Time::time() > static_cast<double>(timefire) + FireRate) || gunState != 0) return;
     if (AmmoIn >= 1) {
+        ++LevelTally::shots;
         if (FirstPersonLook* look = FPSmotor.get()) look->kick = KickPower;
         play(SoundGunFire);
         bool viewHandedOver = false;
@@ -304,7 +349,7 @@ void Gun::advanceCycle(ClipPlayer& player) {
                     look->kick = 0.1f;
                 }
             }
-            if (t > 0.9) {
+            if (t > kChamberedAt) {
                 gunState = 0;
                 AmmoIn = 1;
                 player.crossFade(IdlePose);

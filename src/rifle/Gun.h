@@ -51,6 +51,9 @@ class Gun : public platform::ComponentOf<Gun, bulletRayHit> {
 public:
     using Sound = std::shared_ptr<platform::audio::AudioClip>;
 
+    // The bolt clip's normalised time at which the next round is chambered.
+    static constexpr double kChamberedAt = 0.9;
+
     bool Active = true;
     platform::ObjectRef Bullets;
     platform::ObjectRef Shell;
@@ -111,7 +114,9 @@ public:
 
     void Shoot();
     void Reload();
-    void Zoom() { Zooming = !Zooming; }
+    // Raises the scope at its first magnified step (or the step chosen
+    // before), lowers it back to step 0.
+    void Zoom();
     void ZoomToggle();
     void ZoomDelta(int plus);
     void OffsetAdjust(glm::vec2 adj) { Offset += adj; }
@@ -124,6 +129,10 @@ public:
     // and the reset every bullet's end calls (see KillCam).
     platform::Routine GunParts();
     void CamReset();
+    // The kill-cam of this rifle's follow shot has the view (KillCam::Showing).
+    bool killCamShowing() const;
+    // The player's skip of the kill-cam (KillCam::Skip).
+    void SkipKillCam();
 
     void onCreate() override;
     void onStart() override;
@@ -137,6 +146,8 @@ public:
 
 private:
     platform::anim::ClipPlayer* clipPlayer() const;
+    int firstScopedStep() const;
+    void showZoomState(bool viewIsOurs);
     void advanceCycle(platform::anim::ClipPlayer& player);
     void startReloadClip(platform::anim::ClipPlayer& player);
     void EjectShell();

@@ -32,8 +32,17 @@ void GunHanddle::Shoot() {
     if (Gun* g = CurrentGun.get()) g->Shoot();
 }
 
+bool GunHanddle::killCamShowing() const {
+    const Gun* g = CurrentGun.get();
+    return g && g->killCamShowing();
+}
+
+void GunHanddle::SkipKillCam() {
+    if (Gun* g = CurrentGun.get()) g->SkipKillCam();
+}
+
 void GunHanddle::Zoom() {
-    if (Gun* g = CurrentGun.get()) g->Zooming = !g->Zooming;
+    if (Gun* g = CurrentGun.get()) g->Zoom();
 }
 
 void GunHanddle::ZoomAdjust(int delta) {

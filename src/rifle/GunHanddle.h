@@ -26,6 +26,10 @@ public:
     platform::Ref<platform::ui::Slider> mainSlider;
 
     void Shoot();
+    // While the current rifle's kill-cam has the view, a press of the fire
+    // control skips it instead of firing (Gun::SkipKillCam).
+    bool killCamShowing() const;
+    void SkipKillCam();
     void Zoom();
     void ZoomAdjust(int delta);
     void ZoomToggle();

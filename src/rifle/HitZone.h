@@ -9,7 +9,8 @@ class DamageManager;
 // (DamageMult x Damage, truncated toward zero) and hands it, the push of
 // the shot, the shot distance and the zone code (Suffix) to the animal's
 // health. The zone's reward, if any, comes first, so a killing head shot
-// shows its reward before the kill is counted.
+// shows its reward before the kill is counted. The hit that kills is
+// reported to the scene's shot report card, when it has one.
 class HitZone : public platform::ComponentOf<HitZone, HitReceiver> {
 public:
     int Suffix = 2;
@@ -21,6 +22,8 @@ public:
     void onStart() override;
 
     static int damageFor(float damageMult, int damage) { return static_cast<int>(damageMult * static_cast<float>(damage)); }
+    // The zone as the shot report names it ("HEAD", "BODY", ...).
+    virtual const char* zoneName() const { return "ZONE"; }
 
 protected:
     virtual void reward() {}

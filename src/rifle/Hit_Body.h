@@ -9,6 +9,7 @@ public:
         Suffix = 0;
         DamageMult = 1.0f;
     }
+    const char* zoneName() const override { return "BODY"; }
 
 protected:
     void reward() override;

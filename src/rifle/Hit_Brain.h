@@ -9,4 +9,5 @@ public:
         Suffix = 2;
         DamageMult = 3.0f;
     }
+    const char* zoneName() const override { return "BRAIN"; }
 };

@@ -9,6 +9,7 @@ public:
         Suffix = 2;
         DamageMult = 3.0f;
     }
+    const char* zoneName() const override { return "HEAD"; }
 
 protected:
     void reward() override;

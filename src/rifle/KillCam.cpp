@@ -8,6 +8,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "rifle/BulletFlight.h"
 #include "rifle/Gun.h"
 #include "rifle/SmoothFollow.h"
 #include "rifle/TimeManager.h"
@@ -76,6 +77,18 @@ void restoreDisplay(Gun& gun) {
     }
 }
 
+// The view is back with the player: what was left of the sequence happens at
+// once. A bullet not yet released still flies; one still in the air flies on
+// as a normal shot, in normal time, with the follow camera home (CamReset).
+void finishSequence(Gun& gun) {
+    gun.stopRoutine("GunParts");
+    restoreDisplay(gun);
+    if (gun.bullet) {
+        Gun::switchOnFlight(gun.bullet);
+        gun.CamReset();
+    }
+}
+
 struct Step {
     void (*action)(Gun&, GameObject&);
     double wait;  // game seconds after the action
@@ -118,8 +131,20 @@ void KillCam::LateFrame(Gun& gun) {
     if (main && !main->enabled()) {
         main->setEnabled(true);
         if (auto* gc = gun.gunCam.get()) gc->setEnabled(true);
+        finishSequence(gun);
     }
     if (fc) fc->setEnabled(false);
+}
+
+bool KillCam::Showing(const Gun& gun) {
+    const platform::render::Camera* main = gun.NormalCamera.get();
+    return follow::followChk && gun.bullet && main && !main->enabled();
+}
+
+void KillCam::Skip(Gun& gun) {
+    if (!Showing(gun) || TimeManager::held()) return;
+    if (BulletFlight* flight = gun.bullet->getComponent<BulletFlight>()) flight->finishFlight();
+    follow::followChk = false;
 }
 
 void KillCam::CamReset(Gun& gun) {

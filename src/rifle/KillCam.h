@@ -23,7 +23,21 @@ public:
     // player once follow::followChk is lowered or the bullet is gone. While
     // the kill-cam goes on with tempChk set, the follow camera glides toward
     // the bullet's "point2" (a new 0.1 s move every frame).
+    //
+    // At the hand-back the sequence goes to its end at once: GunParts stops,
+    // the display rifle hides, the hidden parts and muzzle glow are restored,
+    // and a bullet still in the air (the kill-cam was cancelled: the line
+    // ahead cleared) is released if it was not yet and flies on as a normal
+    // shot after CamReset (normal time, follow camera home, aim markers).
     static void LateFrame(Gun& gun);
+    // A follow shot's kill-cam has the view: follow::followChk is up, its
+    // bullet exists and the main camera is off.
+    static bool Showing(const Gun& gun);
+    // The player's skip: the bullet flies the rest of its way at once
+    // (BulletFlight::finishFlight: what it hits is hit and counts) and the
+    // kill-cam ends, so this frame's late-frame hook hands the view back.
+    // Nothing while the level flow holds time (the pause panel is up).
+    static void Skip(Gun& gun);
     // Normal time (TimeManager::restoreNormal), the follow camera home (a
     // child of the main camera behind the left shoulder) with its chase off,
     // the aim markers back.

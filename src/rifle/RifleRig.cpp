@@ -21,6 +21,7 @@
 #include "rifle/FirstPersonLook.h"
 #include "rifle/Gun.h"
 #include "rifle/GunHanddle.h"
+#include "rifle/RifleHud.h"
 #include "rifle/RigInput.h"
 #include "rifle/ScopeOverlay.h"
 #include "rifle/SmoothFollow.h"
@@ -73,15 +74,30 @@ void buildHud(platform::Engine& engine, RifleRig& rig) {
     rig.simpleAim->raycastTarget = false;
     addMarkerPulse(*rig.simpleAim);
     rig.crossHair = ScopeOverlay::build(engine, *hud);
-
-    rig.zoomSlider = widget<platform::ui::Slider>(engine, hud, "ZoomSlider", {0.8f, 0.9f}, {0, 0}, {260, 28});
-    rig.zoomSlider->gameObject().addComponent<platform::ui::Image>(glm::vec4(1.0f, 1.0f, 1.0f, 0.3f));
-    rig.zoomSlider->setWholeNumbers(true);
+    rig.zoomSlider = RifleHud::build(engine, *hud)->zoomSlider.get();
 
     rig.distanceText = widget<platform::ui::Text>(engine, hud, "Distance", {0.5f, 0.5f}, {0, 40}, {200, 30});
     rig.distanceText->setEnabled(false);
     rig.zoneText = widget<platform::ui::Text>(engine, hud, "BodyDetection", {0.5f, 0.5f}, {0, -40}, {200, 30});
     rig.zoneText->setEnabled(false);
+}
+
+void setLayerOfTree(GameObject& root, int layer) {
+    root.setLayer(layer);
+    for (std::size_t i = 0; i < root.transform().childCount(); ++i)
+        setLayerOfTree(root.transform().child(i).gameObject(), layer);
+}
+
+// The rifle as the kill-cam shows it in the player's hands: a copy of the
+// gun-view model where the rifle sits, on the world's layer (the gun-view
+// layer is drawn over the scene by the gun camera alone).
+GameObject* displayRifle(platform::Engine& engine, GameObject& head, const Gun& gun) {
+    GameObject* shown = engine.createObject("DisplayRifle " + gun.gameObject().name(), &head);
+    shown->transform().setLocalPosition(rifleRestPosition());
+    engine.instantiate(gun.transform().find("Model")->gameObject(), shown);
+    setLayerOfTree(*shown, 0);
+    shown->setActive(false);
+    return shown;
 }
 
 Camera* camera(platform::Engine& engine, GameObject* parent, const char* name, float fov) {
@@ -135,24 +151,26 @@ RifleRig buildRifleRig(platform::Engine& engine, const RifleRig::Settings& setti
 
     rig.followCamera = camera(engine, head, "FollowCamera", 50.0f);
     rig.followCamera->setDepth(2.0f);
+    rig.followCamera->setNearClipPlane(0.02f);
+    rig.followCamera->setFarClipPlane(2500.0f);
     rig.followCamera->transform().setLocalPosition(glm::vec3(-0.545f, 0.07f, -0.982f));
     rig.followCamera->transform().setLocalEulerAngles(glm::vec3(0.0f, 27.055f, 0.0f));
     rig.followCamera->setEnabled(false);
+    // The chase rides close behind the bullet and keeps up at once, even in
+    // the slow motion that scales its damping down.
     rig.smoothFollow = rig.followCamera->gameObject().addComponent<SmoothFollow>();
-    rig.smoothFollow->distance = 1.5f;
-    rig.smoothFollow->height = 0.3f;
+    rig.smoothFollow->distance = 0.35f;
+    rig.smoothFollow->height = 0.06f;
+    rig.smoothFollow->heightDamping = 600.0f;
+    rig.smoothFollow->rotationDamping = 600.0f;
     rig.smoothFollow->setEnabled(false);
+    // At a follow shot the camera glides to a point ahead of the muzzle on the
+    // line of fire and looks back along it at the rifle: no roll whatever the
+    // pitch of the view, and the bullet it then rides stays in the middle.
     GameObject* followInitial = engine.createObject("FollowInitialPosition", head);
-    followInitial->transform().setLocalEulerAngles(glm::vec3(0.0f, -60.0f, 0.0f));
+    followInitial->transform().setLocalEulerAngles(glm::vec3(5.0f, 180.0f, 0.0f));
     GameObject* followEnd = engine.createObject("FollowCamEndPosition", head);
-    followEnd->transform().setLocalPosition(glm::vec3(0.9f, -0.1f, 0.9f));
-
-    rig.firstGun = engine.createObject("DisplayRifle", head);
-    rig.firstGun->transform().setLocalPosition(glm::vec3(0.25f, -0.15f, 1.6f));
-    rig.firstGun->addComponent<platform::render::MeshRenderer>(
-        platform::render::MeshFactory::box(glm::vec3(0.06f, 0.08f, 1.1f), glm::vec4(0.2f, 0.18f, 0.16f, 1.0f)),
-        platform::render::Material::make("DisplayRifle"));
-    rig.firstGun->setActive(false);
+    followEnd->transform().setLocalPosition(glm::vec3(0.12f, 0.08f, 2.0f));
 
     rig.aimRay = head->addComponent<camRAy>();
     rig.aimRay->simpleAim = rig.simpleAim;
@@ -177,7 +195,8 @@ RifleRig buildRifleRig(platform::Engine& engine, const RifleRig::Settings& setti
         gun->crossHairOwnUse = rig.crossHair;
         gun->simpleAim = rig.simpleAim;
         gun->mainSlider = rig.zoomSlider;
-        gun->firstGun = rig.firstGun;
+        gun->firstGun = displayRifle(engine, *head, *gun);
+        if (!rig.firstGun) rig.firstGun = gun->firstGun.get();
         gun->gunHideParts = {platform::ObjectRef(&gun->transform().find("Model")->gameObject())};
         gun->time = rig.timeManager;
         gun->followCamEndPosition = followEnd;

@@ -65,7 +65,7 @@ struct RifleRig {
     platform::ui::Slider* zoomSlider = nullptr;
     platform::ui::Text* distanceText = nullptr;
     platform::ui::Text* zoneText = nullptr;
-    platform::GameObject* firstGun = nullptr;
+    platform::GameObject* firstGun = nullptr;  // the first rifle's display rifle (each Gun has its own)
     platform::GameObject* bulletTemplate = nullptr;
     platform::GameObject* shellTemplate = nullptr;
     SmoothFollow* smoothFollow = nullptr;  // on followCamera, off between shots
@@ -79,6 +79,7 @@ struct RifleRig {
 // aim markers, slider and time manager), the kill-cam's display rifle,
 // end point and chase (SmoothFollow on the follow camera), the time manager and bulletDetector (holding a `follow`
 // behaviour), the aim ray on the main camera, a HUD with the aim marker
-// (pulsing while its state machine runs), scope crosshair, zoom slider and
-// the aim ray's texts, and, when asked for, the bullet camera.
+// (pulsing while its state machine runs), scope crosshair, the rifle's name,
+// rounds, zoom slider and breath gauge (RifleHud) and the aim ray's texts,
+// and, when asked for, the bullet camera.
 RifleRig buildRifleRig(platform::Engine& engine, const RifleRig::Settings& settings = {});

@@ -1,9 +1,11 @@
 #include "rifle/RigInput.h"
 
 #include "platform/Engine.h"
+#include "platform/Time.h"
 #include "platform/input/Input.h"
 #include "rifle/FirstPersonLook.h"
 #include "rifle/GunHanddle.h"
+#include "rifle/TimeManager.h"
 
 using platform::input::Input;
 using platform::input::Key;
@@ -24,16 +26,26 @@ void RigInput::onStart() {
 
 void RigInput::onFrame() {
     if (FirstPersonLook* l = look.get()) {
-        l->Aim(glm::vec2(Input::getAxis("Mouse X"), Input::getAxis("Mouse Y")));
+        // While the level flow holds time (briefing, pause, outcome panels) the
+        // pointer is the player's to press buttons with: it does not turn the view.
+        if (platform::Time::timeScale() >= TimeManager::kHoldBelow) {
+            l->Aim(glm::vec2(Input::getAxis("Mouse X"), Input::getAxis("Mouse Y")));
+        }
         l->Move(glm::vec3(Input::getAxis("Horizontal"), 0.0f, Input::getAxis("Vertical")));
         l->Jump(Input::getButton("Jump"));
-        const bool steady = Input::getKey(Key::LeftShift);
+        // Left Shift on a keyboard, the on-screen breath button on a touch screen.
+        const bool steady = Input::getKey(Key::LeftShift) || Input::getButton("Breath");
         l->breathTarget = steady ? 0.0f : 1.0f;
         l->Boost(steady);
     }
     GunHanddle* h = handler.get();
     if (!h) return;
-    if (Input::getButton("Fire1")) h->Shoot();
+    if (h->killCamShowing()) {
+        // A click or tap off the widgets skips it.
+        if (Input::getButtonDown("Fire1") || Input::pressedOffUi()) h->SkipKillCam();
+    } else if (Input::getButton("Fire1")) {
+        h->Shoot();
+    }
     if (Input::getButtonDown("Fire2")) h->Zoom();
     const float wheel = Input::getAxis("Mouse ScrollWheel");
     if (wheel < 0.0f) h->ZoomAdjust(-1);

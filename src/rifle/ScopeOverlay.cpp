@@ -43,7 +43,9 @@ std::shared_ptr<platform::ui::Sprite> sharedLens() {
 
 }  // namespace
 
-void ScopeOverlay::onLateFrame() {
+void ScopeOverlay::onLateFrame() { followLens(); }
+
+void ScopeOverlay::followLens() {
     const Image* l = lens.get();
     const bool on = l && l->enabled();
     for (Image* side : {leftBar.get(), rightBar.get()}) {

@@ -31,6 +31,9 @@ public:
     platform::Ref<platform::render::Camera> eye;
 
     void onLateFrame() override;
+    // The bars take the lens's switch now (the rifle calls it when it sets
+    // the lens, so both change in the same frame).
+    void followLens();
 
     // Builds the lens ("ScopeCrosshair", off) and its bars under hud, which
     // fills the screen; returns the lens image for the rifles' crosshair.

@@ -72,7 +72,12 @@ void TouchZoneInput::onFrame() {
         l->Move(glm::vec3(moveInput.x, 0.0f, moveInput.y));
     }
     if (GunHanddle* h = handler.get()) {
-        if (shoot) h->Shoot();
+        // A finger put down off the widgets during the kill-cam skips it.
+        if (h->killCamShowing()) {
+            if (Input::pressedOffUi()) h->SkipKillCam();
+        } else if (shoot) {
+            h->Shoot();
+        }
         if (zoomReleased) h->ZoomToggle();
     }
 }

@@ -1,7 +1,7 @@
 #include "rifle/bulletRayHit.h"
 
 #include "platform/GameObject.h"
-#include "platform/physics/Physics.h"
+#include "platform/Time.h"
 #include "rifle/DetectorRay.h"
 #include "rifle/Gun.h"
 #include "rifle/follow.h"
@@ -10,11 +10,11 @@ void bulletRayHit::onStart() { Gun::camDetachChk = false; }
 
 void bulletRayHit::onPhysicsStep() {
     if (!follow::followChk) return;
+    const DetectorRay::Seen ahead = DetectorRay::look(transform(), kClearLineLength);
     if (!firstDetecte) {
-        const DetectorRay::Seen seen = DetectorRay::look(transform(), 2000.0f);
-        if (seen == DetectorRay::Seen::Receiver) {
+        if (ahead == DetectorRay::Seen::Receiver) {
             firstDetecte = true;
-        } else if (seen == DetectorRay::Seen::Other) {
+        } else if (ahead == DetectorRay::Seen::Other) {
             follow::followChk = false;
         }
     }
@@ -34,5 +34,14 @@ void bulletRayHit::onPhysicsStep() {
         } else if (seen == DetectorRay::Seen::Other) {
             DetectorRay::lose(true);
         }
+    }
+    // Counted once a frame, by the frame's real step: a frame may run many
+    // physics steps (the fixed step shrinks in slow motion) or none.
+    if (ahead == DetectorRay::Seen::Receiver) {
+        clearFor_ = 0.0;
+    } else if (platform::Time::frameCount() != clearCounted_) {
+        clearCounted_ = platform::Time::frameCount();
+        clearFor_ += platform::Time::unscaledDeltaTime();
+        if (clearFor_ >= kClearFor && follow::followChk) DetectorRay::lose(false);
     }
 }

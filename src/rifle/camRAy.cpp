@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rifle/HitReceiver.h"
@@ -21,6 +22,16 @@ std::string camRAy::distanceText(float distance) {
 }
 
 void camRAy::onFrame() {
+    platform::ui::Text* label = BodyDetectiontext.get();
+    platform::ui::Text* distance = showDistance.get();
+    // While the kill-cam has the view the aim ray rests: the marker and its
+    // labels are hidden, and raising follow::followChk would undo a detector
+    // that lowered it.
+    if (const auto* view = getComponent<platform::render::Camera>(); view && !view->enabled()) {
+        if (label) label->setEnabled(false);
+        if (distance) distance->setEnabled(false);
+        return;
+    }
     platform::physics::RaycastHit hit;
     if (!platform::physics::Physics::raycast(transform().position(), transform().forward(), 2000.0f, hit,
                                              ignoreWalkThru)) {
@@ -34,8 +45,6 @@ void camRAy::onFrame() {
             marker->setEnabled(zone);
         }
     }
-    platform::ui::Text* label = BodyDetectiontext.get();
-    platform::ui::Text* distance = showDistance.get();
     if (!zone) {
         if (label) label->setEnabled(false);
         if (distance) distance->setEnabled(false);

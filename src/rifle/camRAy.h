@@ -17,6 +17,7 @@ class Text;
 // for a zone tagged "Head" and "BODY" for every other, and the distance
 // label gives the metres to the zone's own position (not to the point under
 // the crosshair), rounded, followed by "M"; off a zone both labels hide.
+// It rests while a camera on its object is off (the kill-cam has the view).
 class camRAy : public platform::ComponentOf<camRAy, BulletCamPreset> {
 public:
     static constexpr int ignoreWalkThru = -738197525;

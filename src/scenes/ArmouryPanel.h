@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <string>
 
 namespace platform {
 class Engine;
@@ -9,25 +11,40 @@ class GameObject;
 namespace platform::ui {
 class Button;
 }
+struct RifleTraits;
+class Guns_Selection;
 class StartGate;
 
 namespace scenes {
 
-// The armoury step of the selection: for now rifle 0, the rifle every player
-// owns, on show with its card, a Back control and the Start button. The rifle
-// shop replaces this builder; the selection flow only needs the panel, its
-// Start button and the gate that keeps Start usable while a level is picked
-// and an owned rifle is on show.
+struct ArmouryStandHandles;
+
+// The armoury panel, "GunSelectionPanel" (off), over the stand's 3D view:
+// the arrows, the lock, the notices, the inspection view buttons, one
+// specification card per rifle, the price and Buy (or the OWNED mark,
+// Guns_Selection's Selectbtn) and Start, wired to Guns_Selection on the
+// panel. The cards read the table the hunt's rifles are built from
+// (HuntBalance::rifles).
+// A drag over the rifle turns it: the panel carries a touch rig whose look
+// zone is the middle of the screen.
 struct ArmouryPanelHandles {
-    platform::GameObject* panel = nullptr;  // "GunSelectionPanel", off
+    platform::GameObject* panel = nullptr;
     platform::ui::Button* startButton = nullptr;
     StartGate* gate = nullptr;
+    Guns_Selection* guns = nullptr;
 };
 
 class ArmouryPanel {
 public:
+    // The five numbers of a rifle's card, in the card's order: damage, zoom
+    // (the widest view over the narrowest, "8.6x"), seconds between shots
+    // ("1.6 s"), magazine, action ("BOLT" or "SEMI-AUTO").
+    static constexpr std::array<const char*, 5> kCardCaptions = {"DAMAGE", "ZOOM", "FIRE RATE", "MAGAZINE", "ACTION"};
+    static std::array<std::string, 5> cardValues(const RifleTraits& rifle);
+
     static ArmouryPanelHandles build(platform::Engine& engine, platform::GameObject& parent,
-                                     std::function<void()> start, std::function<void()> back);
+                                     const ArmouryStandHandles& stand, std::function<void()> start,
+                                     std::function<void()> back);
 };
 
 }  // namespace scenes

@@ -1,30 +1,37 @@
 #include "scenes/GamePlayScene.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "hunt/EscapePause.h"
+#include "hunt/HuntPointerLock.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/HuntPanels.h"
 #include "hunt/HuntSpawnPoints.h"
 #include "hunt/LevelsContoller.h"
+#include "hunt/ScoreSystem.h"
+#include "hunt/ShotReportPanel.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/UiRect.h"
+#include "platform/ai/AnimalAISettings.h"
+#include "platform/physics/CapsuleMover.h"
 #include "progress/GlobalScripts.h"
 #include "rifle/Gun.h"
 #include "rifle/RifleRig.h"
+#include "scenes/HuntBalance.h"
 #include "scenes/LevelTable.h"
+#include "scenes/PlayerHealthHud.h"
 #include "scenes/ThermalVisionRig.h"
 #include "scenes/TouchRigHud.h"
-#include "wildlife/DamageCharacter.h"
+#include "scenes/animals/AnimalTemperament.h"
 #include "scenes/animals/AnimalTemplates.h"
+#include "scenes/animals/AnimalZones.h"
 #include "scenes/hunt/HuntWorld.h"
+#include "wildlife/ShotAlarm.h"
 
 namespace scenes {
 namespace {
@@ -46,42 +53,45 @@ std::shared_ptr<const HuntWorldData> preparedWorld(const std::function<void(floa
     return cached;
 }
 
+// How far off a bold animal must start its charge for a steady player with
+// this rifle to stop it: head shots (three times the bullet's damage) until
+// its hit points are gone, each after the rifle's cycle and a moment to aim
+// again, and two seconds to see it coming, at its running speed.
+float chargeDistanceFor(AnimalKind kind, const RifleTraits& rifle) {
+    const AnimalTemperament& t = temperamentOf(kind);
+    if (t.aggression < platform::ai::kBold) return 0.0f;
+    const float shots =
+        std::ceil(static_cast<float>(HuntBalance::hitPoints(kind)) / (3.0f * std::max(1, rifle.damage)));
+    const float cycle =
+        (rifle.semiAuto ? rifle.fireRate : std::max(rifle.boltSeconds, rifle.cooldownTime)) + 0.6f;
+    return std::clamp(t.runSpeed * (shots * cycle + 2.0f), 40.0f, 140.0f);
+}
+
 // Child k of the template holder is the animal of level k; levels 13 and 14
 // reuse the animals of levels 0 and 1. Only the level being played needs its
 // animal built: the other children are empty stand-ins that keep the order.
-void buildTemplates(platform::Engine& engine, platform::GameObject& holder, int level) {
+// The hunt's animals run on the AI kit: they keep within range of the vantage
+// point (the farthest spawn point's distance, less a margin) and on the
+// terrain, and a charge comes on in the player's view.
+void buildTemplates(platform::Engine& engine, platform::GameObject& holder, int level, const glm::vec3& eye,
+                    const RifleTraits& rifle) {
     const int used = level == 13 ? 0 : (level == 14 ? 1 : level);
+    const AnimalKind kind = LevelTable::row(used).kind;
+    AnimalTemplates::KitOptions options;
+    options.rangeCentre = eye;
+    options.rangeRadius = HuntSpawns::kMaxDistance - 15.0f;
+    options.chargeDistance = chargeDistanceFor(kind, rifle);
+    // A charge comes on within the player's view: half a 60 degree view either side, and a margin.
+    options.chargeArc = 45.0f;
+    options.groundLayers = 1 << HuntWorld::kTerrainLayer;
     for (int k = 0; k < LevelTable::kLevelCount; ++k) {
         if (k == used) {
-            platform::GameObject* animal = AnimalTemplates::build(engine, LevelTable::row(k).kind);
+            platform::GameObject* animal = AnimalTemplates::buildKit(engine, kind, options);
             animal->transform().setParent(&holder.transform(), false);
         } else {
             engine.createObject("Level " + std::to_string(k), &holder);
         }
     }
-}
-
-// The player's health: DamageCharacter on the player, its bar at the top
-// left under the pause button (shown while hurt), and the hit and death sounds.
-void addPlayerHealth(platform::Engine& engine, platform::GameObject& player, platform::GameObject& canvas) {
-    platform::GameObject* frame = engine.createObject("HealthBarFrame", &canvas);
-    frame->addComponent<platform::ui::UiRect>()->place({0.0f, 0.0f}, {24, 90}, {260, 22});
-    frame->addComponent<platform::ui::Image>(glm::vec4(0.0f, 0.0f, 0.0f, 0.5f))->raycastTarget = false;
-    platform::GameObject* fill = engine.createObject("HealthBar", frame);
-    fill->addComponent<platform::ui::UiRect>()->stretch();
-    auto* bar = fill->addComponent<platform::ui::Image>(glm::vec4(0.85f, 0.15f, 0.12f, 1.0f));
-    bar->raycastTarget = false;
-    bar->type = platform::ui::Image::Type::Filled;
-    bar->fillMethod = platform::ui::Image::FillMethod::Horizontal;
-    frame->setActive(false);
-
-    const auto& bank = platform::audio::SoundBank::shared();
-    auto* health = player.addComponent<DamageCharacter>();
-    health->TotalHealth = 100.0f;
-    health->HealthBar = bar;
-    health->hitsound = bank.clip("player_hit");
-    health->deadSound = bank.clip("death");
-    health->audioSource = player.addComponent<platform::audio::AudioSource>();
 }
 
 float yawOf(const glm::quat& rotation) {
@@ -133,21 +143,38 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
     }
     setupOptions.lastLevelCount = LevelTable::row(LevelTable::kLastLevel).targetCount;
     LevelsContoller* setup = HuntSpawnPoints::build(engine, setupOptions);
-    buildTemplates(engine, HuntSpawnPoints::templates(*setup), level);
 
     RifleRig::Settings rigSettings;
+    rigSettings.rifles = HuntBalance::rifles();
     if (!setupOptions.playerPositions.empty()) {
         rigSettings.position = setupOptions.playerPositions.front().position;
         rigSettings.yaw = yawOf(setupOptions.playerPositions.front().rotation);
     }
     const RifleRig rig = buildRifleRig(engine, rigSettings);
+    if (rig.player) {
+        if (auto* body = rig.player->getComponent<platform::physics::CapsuleMover>()) {
+            body->setCollisionLayers(~(1 << AnimalZones::kZoneLayer));
+        }
+    }
+    // Every rifle's bullets tell the animals of the shot.
+    for (Gun* gun : rig.guns) {
+        platform::GameObject* bullets = gun->Bullets.get();
+        if (bullets && !bullets->getComponent<ShotAlarm>()) bullets->addComponent<ShotAlarm>();
+    }
+    const int rifle = GamePlay_UI_Handler::SelectedRifle ? *GamePlay_UI_Handler::SelectedRifle : 0;
+    const RifleTraits& traits = rigSettings.rifles.at(
+        static_cast<std::size_t>(std::clamp(rifle, 0, static_cast<int>(rigSettings.rifles.size()) - 1)));
+    buildTemplates(engine, HuntSpawnPoints::templates(*setup), level, world.layout.eye, traits);
 
     HuntPanels::Options panelOptions;
     panelOptions.kills = kills;
     for (Gun* gun : rig.guns) panelOptions.gunsModel.emplace_back(&gun->gameObject());
     GamePlay_UI_Handler* flow = HuntPanels::build(engine, *canvas, panelOptions);
-    if (rig.player) addPlayerHealth(engine, *rig.player, *canvas);
+    if (rig.player) PlayerHealthHud::build(engine, *rig.player, *canvas);
     flow->gameObject().addComponent<EscapePause>();
+    flow->gameObject().addComponent<HuntPointerLock>();
+    engine.createObject("ScoreSystem")->addComponent<ScoreSystem>();
+    ShotReportPanel::build(engine, *canvas);
     // With the rifle's HUD, beneath the level's panels.
     if (platform::GameObject* hud = engine.find("HUD")) {
         TouchRigHud::build(engine, *hud);

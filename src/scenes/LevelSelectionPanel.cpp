@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/Guns_Selection.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/LockBadge.h"
 #include "frontend/MainMenuScript.h"
@@ -52,7 +53,8 @@ GameObject* levelButton(Engine& engine, GameObject& container, int level, glm::v
     effect->setActive(false);
     MenuWidgets::label(engine, *b, "Animal", animal, {0.5f, 0.82f}, {0, 0}, {176, 36}, 24,
                        glm::vec4(0.95f, 0.86f, 0.6f, 1.0f));
-    GameObject* lock = MenuWidgets::padlock(engine, *b, "Lock", {1.0f, 0.0f}, {-26, 28}, 40.0f);
+    // In the corner, clear of a two-digit number.
+    GameObject* lock = MenuWidgets::padlock(engine, *b, "Lock", {1.0f, 0.0f}, {-8, 8}, 30.0f);
     GameObject* mark = MenuWidgets::card(engine, *b, "Mark", {0.0f, 0.0f}, {14, 14}, {16, 16}, MenuWidgets::kPrimary);
     mark->setActive(false);
     b->addComponent<LockBadge>()->lock = lock->ref();
@@ -99,7 +101,7 @@ LevelSelectionPanelHandles LevelSelectionPanel::build(Engine& engine, GameObject
     auto gate = std::make_shared<Ref<StartGate>>();
     selection->cam1 = backdrop.cam1->ref();
     selection->cam2 = backdrop.cam2->ref();
-    selection->GunsModels = backdrop.gunsModels->ref();
+    selection->GunsModels = backdrop.armoury.models->ref();
 
     // The mission list and, over it, one container of level buttons per mission.
     GameObject* levels = MenuWidgets::cover(engine, *root, "LevelsSelectionPanel", MenuWidgets::kShade);
@@ -184,14 +186,17 @@ LevelSelectionPanelHandles LevelSelectionPanel::build(Engine& engine, GameObject
             if (GameObject* e = env.get()) e->setActive(false);
         },
         MenuWidgets::kSecondary);
-    MenuWidgets::button(engine, *card, "EnvironmentNext", "NEXT", {0.5f, 1.0f}, {200, -40}, {260, 84}, [ref] {
+    auto guns = std::make_shared<Ref<Guns_Selection>>();
+    // Into the armoury: the rifle on show gets its owned or locked state.
+    MenuWidgets::button(engine, *card, "EnvironmentNext", "NEXT", {0.5f, 1.0f}, {200, -40}, {260, 84}, [ref, guns] {
         if (LevelSelection* s = ref.get()) s->Select_Env();
+        if (Guns_Selection* g = guns->get()) g->Guns_Selected();
     });
     environment->setActive(false);
     selection->EnvirponmentPanel = environment->ref();
 
     const ArmouryPanelHandles armoury = ArmouryPanel::build(
-        engine, *root,
+        engine, *root, backdrop.armoury,
         [ref] {
             if (LevelSelection* s = ref.get()) s->Start_Game();
         },
@@ -201,6 +206,8 @@ LevelSelectionPanelHandles LevelSelectionPanel::build(Engine& engine, GameObject
     selection->GunSelectionPanel = armoury.panel->ref();
     selection->Start_button = armoury.startButton;
     *gate = armoury.gate;
+    *guns = armoury.guns;
+    handles.guns = armoury.guns;
 
     root->setActive(false);
     handles.selection = selection;

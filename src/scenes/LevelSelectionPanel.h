@@ -6,6 +6,7 @@ namespace platform {
 class Engine;
 class GameObject;
 }  // namespace platform
+class Guns_Selection;
 class LevelSelection;
 class MainMenuScript;
 
@@ -23,6 +24,8 @@ struct LevelSelectionPanelHandles {
     // The mission list and its four mission buttons.
     platform::GameObject* missionList = nullptr;
     platform::GameObject* missions[4] = {};
+    // The armoury's controller on its panel.
+    Guns_Selection* guns = nullptr;
 };
 
 class LevelSelectionPanel {

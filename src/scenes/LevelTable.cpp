@@ -9,8 +9,9 @@ using K = AnimalKind;
 // Spawned animals: the target plus half again (at least two spare), so a
 // missed or fleeing animal never makes a level unwinnable.
 constexpr int spawnFor(int kills) { return kills + std::max(2, kills / 2); }
-// Time limit: two minutes plus fifteen seconds per kill.
-constexpr float timeFor(int kills) { return 120.0f + 15.0f * static_cast<float>(kills); }
+// Time limit: two minutes plus eighteen seconds per kill (animals run from
+// the shots that miss them and need a moment to come back).
+constexpr float timeFor(int kills) { return 120.0f + 18.0f * static_cast<float>(kills); }
 constexpr LevelRow level(K kind, int kills) { return {kind, kills, spawnFor(kills), timeFor(kills)}; }
 
 constexpr std::array<LevelRow, LevelTable::kLevelCount> kRows = {{

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "frontend/AutoType.h"
+#include "frontend/Guns_Selection.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainMenuScript.h"
 #include "frontend/MenuMusic.h"
 #include "frontend/PageAddresses.h"
 #include "frontend/PanelBackKey.h"
 #include "frontend/loadingscript.h"
+#include "hunt/ScoreSystem.h"
+#include "hunt/TotalScoreLabel.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
@@ -173,6 +176,8 @@ platform::SceneDefinition MainMenuScene::definition() {
 void MainMenuScene::build(Engine& engine) {
     platform::Engine::HookDeferral deferHooks(engine);
     const MenuBackdropHandles backdrop = MenuBackdrop::build(engine);
+    // Before the total's label, which reads it when it starts.
+    engine.createObject("ScoreSystem")->addComponent<ScoreSystem>();
 
     const auto& bank = platform::audio::SoundBank::shared();
     engine.createObject("ButtonClickSound")->addComponent<platform::audio::AudioSource>(bank.clip("button_click"));
@@ -191,11 +196,26 @@ void MainMenuScene::build(Engine& engine) {
     auto settingsRef = std::make_shared<ObjectRef>();
     buildMainPanel(engine, *canvas, *script, menu, settingsRef);
 
-    GameObject* coins = MenuWidgets::card(engine, *canvas, "currencyInfo", {1.0f, 0.0f}, {-24, 20}, {220, 64},
+    const LevelSelectionPanelHandles panel = LevelSelectionPanel::build(engine, *canvas, backdrop, menu);
+    LevelSelection* selection = panel.selection;
+    script->LevelSelection = selection->gameObject().ref();
+    script->missionselection = panel.missionList->ref();
+    script->mission2 = panel.missions[1]->ref();
+    script->mission3 = panel.missions[2]->ref();
+    script->mission4 = panel.missions[3]->ref();
+
+    // The balance over the selection's and the armoury's top strips, under
+    // the dialogs; the armoury's purchases write the same label.
+    GameObject* coins = MenuWidgets::card(engine, *canvas, "currencyInfo", {1.0f, 0.0f}, {-24, 20}, {240, 64},
                                           glm::vec4(0, 0, 0, 0.5f));
     MenuWidgets::card(engine, *coins, "Coin", {0.0f, 0.5f}, {32, 0}, {34, 34}, glm::vec4(0.98f, 0.78f, 0.2f, 1.0f));
-    script->coins = MenuWidgets::label(engine, *coins, "coins", "$ 0", {0.5f, 0.5f}, {20, 0}, {170, 56}, 32);
+    script->coins = MenuWidgets::label(engine, *coins, "coins", "$ 0", {0.5f, 0.5f}, {20, 0}, {190, 56}, 32);
     script->currencyInfo = coins->ref();
+    panel.guns->cash = script->coins;
+    // The shot reports' running total, on the main screen under the coins.
+    GameObject* score = MenuWidgets::card(engine, *script->MainMenuPanel.get(), "ScoreInfo", {1.0f, 0.0f},
+                                          {-24, 92}, {240, 52}, glm::vec4(0, 0, 0, 0.5f));
+    TotalScoreLabel::build(engine, *score, {0.5f, 0.5f}, {0, 0}, {228, 48}, 22);
 
     GameObject* settings = SettingsScreen::build(engine, *canvas);
     *settingsRef = settings->ref();
@@ -221,13 +241,6 @@ void MainMenuScene::build(Engine& engine) {
                         call(menu, &MainMenuScript::OnClickCross));
     script->PrivacySubPanel = privacy->ref();
 
-    const LevelSelectionPanelHandles panel = LevelSelectionPanel::build(engine, *canvas, backdrop, menu);
-    LevelSelection* selection = panel.selection;
-    script->LevelSelection = selection->gameObject().ref();
-    script->missionselection = panel.missionList->ref();
-    script->mission2 = panel.missions[1]->ref();
-    script->mission3 = panel.missions[2]->ref();
-    script->mission4 = panel.missions[3]->ref();
     buildLoading(engine, *canvas, *script);
 
     GameObject* noticeCanvas = MenuWidgets::canvas(engine, "NoticeCanvas", 10);

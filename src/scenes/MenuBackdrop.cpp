@@ -12,6 +12,7 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "scenes/ArmouryStand.h"
 #include "scenes/hunt/HuntPalette.h"
 #include "scenes/hunt/HuntShapes.h"
 
@@ -24,12 +25,14 @@ namespace {
 
 glm::vec4 rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 
-// A bowl of meadow ringed by hills, flat where the hide stands (the origin).
+// A bowl of meadow ringed by hills, flat where the hide and the armoury's
+// stand are (around the origin, at the stand's floor).
 float ground(float x, float z) {
     const float d = std::sqrt(x * x + z * z);
     const float rim = std::clamp((d - 30.0f) / 90.0f, 0.0f, 1.0f);
     const float hills = 3.0f * std::sin(x * 0.045f) * std::cos(z * 0.038f) + 1.4f * std::sin(x * 0.11f + z * 0.07f);
-    return hills * std::clamp(d / 25.0f, 0.0f, 1.0f) + rim * rim * (22.0f + 10.0f * std::sin(std::atan2(z, x) * 3.0f));
+    return ArmouryStand::kFloor + hills * std::clamp(d / 25.0f, 0.0f, 1.0f) +
+           rim * rim * (22.0f + 10.0f * std::sin(std::atan2(z, x) * 3.0f));
 }
 
 GameObject* place(Engine& engine, const char* name, const MeshPtr& mesh, const MaterialPtr& material,
@@ -72,20 +75,6 @@ void windPump(Engine& engine, const glm::vec3& at, const MaterialPtr& material) 
     wheel->addComponent<Rotator>()->speed = 45.0f;
 }
 
-// A rifle at rest, long axis along x: stock, action, barrel, scope.
-MeshPtr rifleMesh() {
-    const glm::vec4 wood = rgb(122, 78, 44), steel = rgb(48, 50, 54), glass = rgb(30, 34, 40);
-    auto at = [](float x, float y) { return glm::translate(glm::mat4(1.0f), {x, y, 0.0f}); };
-    return MeshFactory::merge({
-        {MeshFactory::box({0.42f, 0.13f, 0.05f}, wood), at(-0.42f, -0.02f)},
-        {MeshFactory::box({0.36f, 0.08f, 0.05f}, wood), at(-0.02f, 0.0f)},
-        {MeshFactory::box({0.22f, 0.07f, 0.055f}, steel), at(0.1f, 0.05f)},
-        {MeshFactory::cylinder(0.014f, 0.62f, 8, steel), glm::rotate(at(0.5f, 0.05f), glm::radians(90.0f), {0, 0, 1})},
-        {MeshFactory::cylinder(0.028f, 0.3f, 10, glass), glm::rotate(at(0.08f, 0.13f), glm::radians(90.0f), {0, 0, 1})},
-        {MeshFactory::box({0.04f, 0.1f, 0.03f}, steel), at(0.06f, -0.06f)},
-    });
-}
-
 }  // namespace
 
 MenuBackdropHandles MenuBackdrop::build(Engine& engine) {
@@ -125,21 +114,10 @@ MenuBackdropHandles MenuBackdrop::build(Engine& engine) {
               0.8f + 0.4f * float(i % 5) / 4.0f);
         if (i % 5 == 0) place(engine, "Rock", rock, stones, {x + 2.5f, ground(x + 2.5f, z), z}, float(i), 1.3f);
     }
-    place(engine, "Hide", HuntShapes::hut(), walls, {-6.0f, 0.0f, -3.0f}, 150.0f);
+    place(engine, "Hide", HuntShapes::hut(), walls, {-6.0f, ArmouryStand::kFloor, -3.0f}, 150.0f);
     windPump(engine, {34.0f, ground(34.0f, 58.0f), 58.0f}, plain);
 
-    // The rack by the hide with the armoury's rifle on it.
-    GameObject* rack = place(engine, "Rack", MeshFactory::box({1.6f, 0.9f, 0.7f}, rgb(110, 80, 56)), plain,
-                             {0.0f, 0.45f, 2.0f});
-    rack->transform().setEulerAngles({0.0f, 8.0f, 0.0f});
-    GameObject* models = engine.createObject("GunsModels");
-    models->transform().setPosition({0.0f, 0.98f, 2.0f});
-    models->transform().setEulerAngles({0.0f, 8.0f, 0.0f});
-    place(engine, "Rifle0", rifleMesh(), plain, {0, 0, 0}, 0.0f, 1.6f, models);
-    models->setActive(false);
-
     MenuBackdropHandles handles;
-    handles.gunsModels = models;
 
     // cam1 rides a pivot whose own z axis points up, so that the Rotator's
     // spin about z is a slow turn about the valley's centre.
@@ -153,11 +131,12 @@ MenuBackdropHandles MenuBackdrop::build(Engine& engine) {
     handles.cam1->setTag("MainCamera");
     handles.cam1->addComponent<Camera>()->setFieldOfView(55.0f);
 
+    // cam2 at the armoury camera's home pose, over the stand to the valley.
     handles.cam2 = engine.createObject("cam2");
-    handles.cam2->transform().setPosition({0.2f, 1.85f, -0.9f});
-    handles.cam2->transform().setEulerAngles({10.0f, -4.0f, 0.0f});
+    handles.cam2->transform().setPosition({0.0f, 0.0f, -2.0f});
     handles.cam2->setTag("MainCamera");
     handles.cam2->addComponent<Camera>()->setFieldOfView(50.0f);
+    handles.armoury = ArmouryStand::build(engine, *handles.cam2);
     handles.cam2->setActive(false);
     return handles;
 }

@@ -1,5 +1,7 @@
 #include "scenes/SceneCatalog.h"
 
+#include "frontend/Guns_Selection.h"
+#include "hunt/GamePlay_UI_Handler.h"
 #include "platform/SceneManager.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/LaunchScene.h"
@@ -7,6 +9,8 @@
 #include "scenes/TestRangeScene.h"
 
 void SceneCatalog::registerAll(platform::SceneManager& scenes) {
+    // The hunt's flow controller shows the rifle the armoury left on show.
+    GamePlay_UI_Handler::SelectedRifle = &Guns_Selection::g_no;
     scenes.registerScene({LaunchScene::kName, LaunchScene::kBuildIndex,
                           [](platform::Engine& e, const std::shared_ptr<void>&) { LaunchScene::build(e); }});
     scenes.registerScene(scenes::MainMenuScene::definition());

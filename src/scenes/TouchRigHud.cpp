@@ -46,12 +46,13 @@ TouchRigHud* TouchRigHud::build(platform::Engine& engine, GameObject& canvas) {
     hud->rig = rig;
     hud->fire = drawn(engine, *root, "FireButton", rig->fireButton, "FIRE");
     hud->zoom = drawn(engine, *root, "ZoomButton", rig->zoomButton, "SCOPE");
+    hud->breath = drawn(engine, *root, "BreathButton", rig->breathButton, "BREATH");
     hud->stick = drawn(engine, *root, "MoveStick", rig->moveStick, nullptr);
     NormalisedRect knobArea = rig->moveStick;
     knobArea.width *= 0.4f;
     knobArea.height *= 0.4f;
     hud->knob = drawn(engine, *root, "MoveStickKnob", knobArea, nullptr);
-    for (Image* image : {hud->fire.get(), hud->zoom.get(), hud->stick.get(), hud->knob.get()}) {
+    for (Image* image : {hud->fire.get(), hud->zoom.get(), hud->breath.get(), hud->stick.get(), hud->knob.get()}) {
         image->gameObject().setActive(false);
     }
     return hud;
@@ -62,7 +63,9 @@ void TouchRigHud::onLateFrame() {
     // Shown from the first finger the rig itself takes: taps on buttons and
     // panels do not count, so a player who never touches the controls (or
     // plays with a mouse) never sees them.
-    if (r && (r->firePressed() || r->zoomPressed() || r->stickActive() || r->lookActive())) touched_ = true;
+    if (r && (r->firePressed() || r->zoomPressed() || r->breathPressed() || r->stickActive() || r->lookActive())) {
+        touched_ = true;
+    }
     const bool show = touched_ && r && r->isActiveAndEnabled();
     const auto set = [show](Image* image, bool held) {
         if (!image) return;
@@ -71,6 +74,7 @@ void TouchRigHud::onLateFrame() {
     };
     set(fire.get(), r && r->firePressed());
     set(zoom.get(), r && r->zoomPressed());
+    set(breath.get(), r && r->breathPressed());
     set(stick.get(), r && r->stickActive());
     set(knob.get(), r && r->stickActive());
     if (!show || !r) return;

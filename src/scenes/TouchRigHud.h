@@ -12,15 +12,15 @@ class Image;
 
 namespace scenes {
 
-// Draws the on-screen touch controls ("Rivo-Rig"): the fire and zoom buttons
-// and the move stick with its knob, where the rig reads its fingers. They
+// Draws the on-screen touch controls ("Rivo-Rig"): the fire, zoom and breath
+// buttons and the move stick with its knob, where the rig reads its fingers. They
 // show once the rig has taken a finger (a desktop player never sees them),
 // brighten while held, and hide with the rig during the kill-cam. The
 // drawings take no touches themselves, so the rig still gets every finger.
 class TouchRigHud : public platform::ComponentOf<TouchRigHud> {
 public:
     platform::Ref<platform::input::TouchControlRig> rig;
-    platform::Ref<platform::ui::Image> fire, zoom, stick, knob;
+    platform::Ref<platform::ui::Image> fire, zoom, breath, stick, knob;
 
     void onLateFrame() override;
 

@@ -4,7 +4,7 @@
 
 float AnimalAIHealth::kitStartingHealth() const {
     const auto* kit = getComponent<platform::ai::AnimalAI>();
-    return kit ? kit->startingHealth : 0.0f;
+    return kit ? kit->settings.startingHealth : 0.0f;
 }
 
 float AnimalAIHealth::kitCurrentHealth() const {

@@ -40,6 +40,19 @@ void DamageCharacter::ApplyDamage(float damage) {
     takeHealth(damage);
 }
 
+void DamageCharacter::receiveAttack(float damage) {
+    if (GamePlay_UI_Handler* ui = GamePlay_UI_Handler::instance) {
+        if (GameObject* overlay = ui->BloodImage.get()) {
+            overlay->setActive(true);
+            const platform::ObjectRef shown = ui->BloodImage;
+            invoke("HideBloodImage", 1.0f, [shown] {
+                if (GameObject* o = shown.get()) o->setActive(false);
+            });
+        }
+    }
+    ApplyDamage(damage);
+}
+
 void DamageCharacter::Damage(float damage) {
     playOnce(hitsound);
     showContainer(true);

@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/ObjectRef.h"
 #include "platform/Ref.h"
+#include "platform/ai/AttackReceiver.h"
 
 namespace platform {
 namespace audio {
@@ -24,7 +25,7 @@ class Image;
 //
 // The bar's container is the parent object of HealthBar. Without a HealthBar
 // the container steps are skipped.
-class DamageCharacter : public platform::ComponentOf<DamageCharacter> {
+class DamageCharacter : public platform::ComponentOf<DamageCharacter>, public platform::ai::AttackReceiver {
   public:
     float TotalHealth = 100.0f;
     float currentHealth = 0.0f;
@@ -42,6 +43,9 @@ class DamageCharacter : public platform::ComponentOf<DamageCharacter> {
     void ApplyDamage(float damage);
     void Death();
     void Fail();
+    // An AI-kit animal's strike: ApplyDamage, with the hunt's blood overlay
+    // shown for a second as an attack collider's contact shows it.
+    void receiveAttack(float damage) override;
 
     void onStart() override;
 

@@ -56,13 +56,13 @@ void Enemy::onFrame() {
     const float dt = platform::Time::deltaTime();
     platform::Transform& t = transform();
 
-    if (timethink > 0) {
-        --timethink;
+    if (timethink > 0.0f) {
+        timethink -= platform::Time::timeScale();
     } else {
         const int x = Random::range(-200, 200);
         const int z = Random::range(-200, 200);
         targetPosition = glm::vec3(static_cast<float>(x), 0.0f, static_cast<float>(z));
-        timethink = Random::range(100, 500);
+        timethink = static_cast<float>(Random::range(100, 500));
         state = Random::range(0, 2);
     }
 

@@ -12,7 +12,7 @@ class CapsuleMover;
 }
 
 // Self-contained wandering for animals without the AI kit. Every 100 to 499
-// frames it picks a point of the integer grid in [-200, 199] x [-200, 199],
+// frames of normal speed it picks a point of the integer grid in [-200, 199] x [-200, 199],
 // then either runs at it (state 0) or stands idle (state 1); in both states
 // it turns towards it. It applies its own gravity through the capsule mover
 // on the same object. There is no arrival test: a runner that reaches its
@@ -27,8 +27,11 @@ class Enemy : public platform::ComponentOf<Enemy> {
     platform::ObjectRef Myself;
     float Speed = 3.0f;
     glm::vec3 targetPosition{0.0f};
-    // Frames left until the next decision.
-    int timethink = 0;
+    // Frames left until the next decision. Each frame takes the time scale
+    // off it (1 at normal speed, 0.01 in a kill-cam's slow motion), so that a
+    // decision spans the same game time whatever the speed: an animal does
+    // not turn away from a bullet that takes hundreds of slowed frames.
+    float timethink = 0.0f;
     std::string RunPose = "Run";
     std::string IdlePose = "Idle";
     // Extra reach of the downward ground ray.

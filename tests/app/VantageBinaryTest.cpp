@@ -1,38 +1,18 @@
 // Runs the real executable as a player's shell would.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "RunVantage.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string output;
-};
-
-Result runVantage(const std::string& args) {
-    const std::string command = std::string(VANTAGE_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    Result r{-1, {}};
-    if (!pipe) return r;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 TEST(VantageBinary, HeadlessRunLeavesAStoreAndExitsZero) {
     TempDir dir;
     const auto data = dir.path() / "data";
-    const Result r = runVantage("--headless --frames 120 --data-dir " + data.string());
+    const VantageRun r = runVantage("--headless --frames 120 --data-dir " + data.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(data / "prefs.sqlite3"));
     EXPECT_NE(r.output.find("Vantage launch scene ready"), std::string::npos) << r.output;
@@ -41,7 +21,7 @@ TEST(VantageBinary, HeadlessRunLeavesAStoreAndExitsZero) {
 TEST(VantageBinary, BadOptionExitsTwoWithOneLineAndWritesNothing) {
     TempDir dir;
     const auto data = dir.path() / "data";
-    const Result r = runVantage("--frames x --data-dir " + data.string());
+    const VantageRun r = runVantage("--frames x --data-dir " + data.string());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.output, "vantage: option --frames: 'x' is not a whole number of 1 or more\n");
     EXPECT_FALSE(std::filesystem::exists(data));
@@ -62,7 +42,7 @@ TEST(VantageBinary, PlainRunStartsAtTheSplashAndDumpsTheMenuWithItsNotice) {
     TempDir dir;
     const auto data = dir.path() / "data";
     const auto splash = dir.path() / "splash.jsonl";
-    Result r = runVantage("--headless --frames 30 --data-dir " + data.string() + " --dump-ui " + splash.string());
+    VantageRun r = runVantage("--headless --frames 30 --data-dir " + data.string() + " --dump-ui " + splash.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(readFile(splash).find("{\"name\":\"Title\",\"text\":\"VANTAGE\""), std::string::npos);
     const auto menu = dir.path() / "menu.jsonl";
@@ -82,7 +62,7 @@ TEST(VantageBinary, PlainRunStartsAtTheSplashAndDumpsTheMenuWithItsNotice) {
 
 TEST(VantageBinary, DumpUiIntoAMissingFolderEndsWithOneLine) {
     TempDir dir;
-    const Result r = runVantage("--headless --frames 2 --data-dir " + (dir.path() / "data").string() + " --dump-ui " +
+    const VantageRun r = runVantage("--headless --frames 2 --data-dir " + (dir.path() / "data").string() + " --dump-ui " +
                                 (dir.path() / "no" / "ui.jsonl").string());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("vantage: the widget list could not be written to "), std::string::npos) << r.output;
@@ -90,7 +70,7 @@ TEST(VantageBinary, DumpUiIntoAMissingFolderEndsWithOneLine) {
 
 TEST(VantageBinary, DumpUiWithoutFramesIsRefused) {
     TempDir dir;
-    const Result r = runVantage("--headless --dump-ui " + (dir.path() / "ui.jsonl").string());
+    const VantageRun r = runVantage("--headless --dump-ui " + (dir.path() / "ui.jsonl").string());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.output, "vantage: --dump-ui needs --frames N: the frame whose widgets to write\n");
 }
@@ -103,7 +83,7 @@ TEST(VantageBinary, EnvironmentChoosesTheHuntsDressAsTheLevelSelectionWould) {
     };
     for (const Case c : {Case{"jungle", true}, Case{"forest", false}, Case{"snow", false}}) {
         TempDir dir;
-        const Result r = runVantage(std::string("--headless --level 3 --frames 3 --environment ") + c.environment +
+        const VantageRun r = runVantage(std::string("--headless --level 3 --frames 3 --environment ") + c.environment +
                                     " --data-dir " + (dir.path() / "data").string());
         EXPECT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(r.output.find("[info] True\n") != std::string::npos, c.jungle) << c.environment << "\n" << r.output;

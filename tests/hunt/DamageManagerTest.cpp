@@ -95,7 +95,7 @@ TEST_F(DamageTest, TwoDeathsInOneFrameCountTwoAndCheckTheTargetTwice) {
     all[0]->ApplyDamage(100, {}, 10.0f, 0);
     all[1]->ApplyDamage(150, {}, 10.0f, 1);
     EXPECT_EQ(DamageManager::KilledAnimal, 2);
-    EXPECT_EQ(ads.requests, 2);
+    EXPECT_EQ(adRequests(), 2);
     EXPECT_EQ(bodies(), 2u);
 }
 

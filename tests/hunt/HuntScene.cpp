@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ads/AdmobAds.h"
+
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/HuntPanels.h"
@@ -9,6 +11,8 @@
 #include "hunt/LevelsContoller.h"
 #include "hunt/Timer.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
 #include "progress/GlobalScripts.h"
@@ -80,7 +84,11 @@ void buildHunt(Engine& e, const HuntSceneConfig& config) {
 void HuntTest::SetUp() {
     EngineTest::SetUp();
     platform::Prefs::install(platform::prefs::PreferenceStore::open(dir.path() / "prefs.db"));
-    InterstitialAds::instance = &ads;
+    platform::ads::AdNetworkSettings networks;
+    networks.clock = platform::ads::AdServer::Clock::Driven;
+    networks.latencySeconds = 3600.0;  // no answer within a test: nothing covers the level
+    platform::ads::AdNetworks::configure(networks);
+    engine().createObject("AdmobAds")->addComponent<AdmobAds>();
     engine().scenes().registerScene({"MainMenu", 1, [](Engine&, const std::shared_ptr<void>&) {}, {}});
     engine().scenes().registerScene(
         {"Game_Play", 2, [this](Engine& e, const std::shared_ptr<void>&) { buildHunt(e, config); }, {}});
@@ -135,4 +143,9 @@ std::string HuntTest::text(const std::string& objectName) {
 
 void HuntTest::seconds(float s) {
     frames(static_cast<int>(std::lround(s * 60.0f)));
+}
+
+int HuntTest::adRequests() {
+    return static_cast<int>(platform::Log::count("testing") +
+                            platform::Log::count("Interstitial ad not ready at the moment! Please try again later!"));
 }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "hunt/InterstitialAds.h"
 #include "hunt/ScoreDisplay.h"
 #include "support/EngineTest.h"
 #include "support/TempDir.h"
@@ -16,13 +15,6 @@ class Timer;
 namespace platform {
 class GameObject;
 }
-
-// Counts the interstitial requests of the flow.
-class CountingAds final : public InterstitialAds {
-  public:
-    int requests = 0;
-    void showVexilInterstitialAd() override { ++requests; }
-};
 
 // Records what kills report to the scene's score display.
 class RecordingScoreDisplay : public platform::ComponentOf<RecordingScoreDisplay, ScoreDisplay> {
@@ -47,7 +39,8 @@ struct HuntSceneConfig {
 
 // A fresh world with the fixture scenes "MainMenu" (build index 1, empty)
 // and "Game_Play" (index 2) registered, a preference store in a temporary
-// SQLite file and the counting ad component installed.
+// SQLite file and the ad component on local networks that take an hour to
+// answer: requests reach them and nothing covers the level.
 class HuntTest : public EngineTest {
   protected:
     void SetUp() override;
@@ -68,8 +61,9 @@ class HuntTest : public EngineTest {
     std::string text(const std::string& objectName);
     // Runs frames of the fixed step for about seconds of game time at scale 1.
     void seconds(float s);
+    // Interstitial requests AdmobAds has had: it logs one of two lines for each.
+    static int adRequests();
 
     HuntSceneConfig config;
-    CountingAds ads;
     TempDir dir;
 };

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "HuntScene.h"
+#include "ads/AdmobAds.h"
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
@@ -80,6 +81,29 @@ TEST_F(HuntTest, RewardsPayCoinsAndShowTheirTextsForTwoAndAHalfSeconds) {
     }
 }
 
+// A balance near the top of int stops there: the next reward neither
+// overflows nor wraps into a negative balance.
+TEST_F(HuntTest, RewardsSaturateTheBalanceAtItsLimit) {
+    struct Case {
+        void (GamePlay_UI_Handler::*reward)();
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {&GamePlay_UI_Handler::HeadShotScore, 2147483600, 2147483647},
+        {&GamePlay_UI_Handler::BodyShotScore, 2147483647, 2147483647},
+        {&GamePlay_UI_Handler::BodyShotScore, 2147483597, 2147483647},
+        {&GamePlay_UI_Handler::HeadShotScore, 2147483547, 2147483647},
+        {&GamePlay_UI_Handler::HeadShotScore, 2147483546, 2147483646},
+    };
+    startHunt(4);
+    for (const Case& c : cases) {
+        Prefs::setInt("Coins", c.before);
+        (ui().*c.reward)();
+        EXPECT_EQ(Prefs::getInt("Coins"), c.after) << c.before;
+    }
+}
+
 struct UnlockCase {
     int level;
     int unlockedBefore;
@@ -96,7 +120,7 @@ TEST_P(UnlockTest, CompletingALevelUnlocksOnlyTheNewestAndSetsTempAtTen) {
     killAll(animals(), 2);
     EXPECT_FALSE(GlobalScripts::GameStarted);
     EXPECT_TRUE(GlobalScripts::timeOver);
-    EXPECT_EQ(ads.requests, 1);
+    EXPECT_EQ(adRequests(), 1);
     seconds(2.9f);
     EXPECT_FALSE(ui().successPanel->activeSelf());
     seconds(0.2f);
@@ -107,7 +131,10 @@ TEST_P(UnlockTest, CompletingALevelUnlocksOnlyTheNewestAndSetsTempAtTen) {
     EXPECT_EQ(AudioListener::volume(), 0.0f);
     EXPECT_EQ(Prefs::getInt("Unlocked"), c.unlockedAfter);
     EXPECT_EQ(Prefs::getInt("temp"), c.tempAfter);
-    std::vector<std::string> expected = {"level number in TEMP>>>>>" + std::to_string(c.unlockedAfter)};
+    // The kill's interstitial request reaches the ad component first.
+    std::vector<std::string> expected = {"Loading the interstitial ad.", "Interstitial ad is not ready yet.",
+                                         "Interstitial ad not ready at the moment! Please try again later!",
+                                         "level number in TEMP>>>>>" + std::to_string(c.unlockedAfter)};
     if (c.tempAfter == 10) expected.push_back("value set>>10");
     std::vector<std::string> logged = Log::lines();
     logged.erase(logged.begin());  // the briefing's line
@@ -133,7 +160,7 @@ TEST_F(HuntTest, ASecondKillAfterTheTargetSchedulesASecondCompletion) {
     seconds(1.0f);
     all[2]->ApplyDamage(200, {}, 25.0f, 0);
     EXPECT_EQ(DamageManager::KilledAnimal, 3);
-    EXPECT_EQ(ads.requests, 2);
+    EXPECT_EQ(adRequests(), 2);
     seconds(2.1f);
     EXPECT_EQ(Log::count("level number in TEMP>>>>>5"), 1u);
     EXPECT_TRUE(ui().isInvoking("Wait"));
@@ -155,7 +182,7 @@ TEST_F(HuntTest, FailureFreezesTheWorldAndShowsTheFailedPanel) {
     EXPECT_FALSE(ui().gameplaybanners->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(AudioListener::volume(), 0.0f);
-    EXPECT_EQ(ads.requests, 1);
+    EXPECT_EQ(adRequests(), 1);
     EXPECT_TRUE(GlobalScripts::GameStarted);
     EXPECT_FALSE(GlobalScripts::timeOver);
 }
@@ -167,13 +194,13 @@ TEST_F(HuntTest, PauseAndResume) {
     EXPECT_FALSE(ui().gameplaybanners->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(AudioListener::volume(), 0.0f);
-    EXPECT_EQ(ads.requests, 1);
+    EXPECT_EQ(adRequests(), 1);
     ui().OnTapResume();
     EXPECT_FALSE(ui().pausedPanel->activeSelf());
     EXPECT_TRUE(ui().gameplaybanners->activeSelf());
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(AudioListener::volume(), 1.0f);
-    EXPECT_EQ(ads.requests, 1);
+    EXPECT_EQ(adRequests(), 1);
 }
 
 // Restart from the pause, failure or success panel hides the panel behind
@@ -212,7 +239,7 @@ TEST_P(RestartTest, RestartShowsTheLoadingBarAndReloadsAboutFourAndAHalfSecondsL
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(AudioListener::volume(), 1.0f);
     EXPECT_EQ(DamageManager::KilledAnimal, 0);
-    EXPECT_EQ(ads.requests, 2);
+    EXPECT_EQ(adRequests(), 2);
 
     int framesRun = 0;
     float scaleBeforeReload = 0.0f;
@@ -271,13 +298,13 @@ TEST_F(HuntTest, RestartFromTheSuccessPanelReloadsAtOnce) {
     killAll(animals(), 2);
     seconds(3.1f);
     const platform::ObjectRef oldController = ui().gameObject().ref();
-    const int requests = ads.requests;
+    const int requests = adRequests();
     ui().OnTapRestart_Success();
     EXPECT_EQ(DamageManager::KilledAnimal, 0);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     frames(1);
     EXPECT_FALSE(oldController);
-    EXPECT_EQ(ads.requests, requests);
+    EXPECT_EQ(adRequests(), requests);
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, 6);
 }
 
@@ -317,7 +344,7 @@ TEST_F(HuntTest, HomeReturnsToTheMenuWithAnInterstitial) {
     killAll(animals(), 1);
     ui().OnTapPause();
     ui().OnTapHome();
-    EXPECT_EQ(ads.requests, 2);
+    EXPECT_EQ(adRequests(), 2);
     EXPECT_EQ(DamageManager::KilledAnimal, 0);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     frames(1);
@@ -326,13 +353,14 @@ TEST_F(HuntTest, HomeReturnsToTheMenuWithAnInterstitial) {
 }
 
 TEST_F(HuntTest, WithoutAnAdComponentTheRequestsAreSkipped) {
-    InterstitialAds::instance = nullptr;
+    engine().destroy(&AdmobAds::instance->gameObject());
     startHunt(2);
+    ASSERT_EQ(AdmobAds::instance, nullptr);
     ui().OnTapPause();
     ui().OnTapRestart();
     killAll(animals(), 2);
     EXPECT_TRUE(ui().loadingPanel->activeSelf());
-    EXPECT_EQ(ads.requests, 0);
+    EXPECT_EQ(adRequests(), 0);
 }
 
 }  // namespace

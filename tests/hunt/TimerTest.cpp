@@ -91,11 +91,11 @@ TEST_F(HuntTest, ZeroFailsTheLevelOnce) {
     EXPECT_TRUE(timer().Timeup->activeSelf());
     EXPECT_TRUE(ui().failedPanel->activeSelf());
     EXPECT_EQ(platform::Time::timeScale(), 0.0f);
-    EXPECT_EQ(ads.requests, 1);
+    EXPECT_EQ(adRequests(), 1);
     // Resuming time does not fail the level again.
     platform::Time::setTimeScale(1.0f);
     frames(30);
-    EXPECT_EQ(ads.requests, 1);
+    EXPECT_EQ(adRequests(), 1);
 }
 
 }  // namespace

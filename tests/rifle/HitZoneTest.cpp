@@ -3,6 +3,7 @@
 
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
+#include "hunt/LevelTally.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioSource.h"
@@ -188,4 +189,18 @@ TEST_F(HitZoneTest, AShotThroughTheRigPaysTheHeadShotBeforeTheKill) {
     EXPECT_EQ(coins(), 100);
     EXPECT_EQ(hitMessage(), "HEAD SHOT");
     EXPECT_NEAR(deer.health->distancedamage, 80.0f - 1.2f - 0.3f, 0.05f);
+}
+
+// The outcome panels' tally: one shot, one hit, whatever zones the bullet
+// passed through on its way (here the head and the body behind it).
+TEST_F(RifleWorld, AShotThroughAnAnimalCountsOneShotAndOneHit) {
+    buildSingleRifleRig();
+    buildFlowController();
+    const Animal animal = buildAnimal({0.0f, 0.0f, 60.0f}, 1000);
+    frames(15);
+    gun().Shoot();
+    ASSERT_TRUE(stepUntil([&] { return !gun().bullet; }, 20000));
+    EXPECT_LT(animal.health->hp, 1000);
+    EXPECT_EQ(LevelTally::shots, 1);
+    EXPECT_EQ(LevelTally::hits, 1);
 }

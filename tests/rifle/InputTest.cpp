@@ -42,6 +42,8 @@ TEST_F(InputTest, TheRigControlsReachTheRifleAndTheLook) {
          [](Gun& g, RifleRig&) { return g.Offset == glm::vec2(-1.0f, 0.0f); }},
         {"Shift steadies the breath", [](auto& in) { in.pressKey(Key::LeftShift); },
          [](Gun&, RifleRig& r) { return r.look->breathTarget == 0.0f; }},
+        {"the breath button steadies the breath", [](auto& in) { in.press("Breath"); },
+         [](Gun&, RifleRig& r) { return r.look->breathTarget == 0.0f; }},
         {"Mouse X turns the view", [](auto& in) { in.setAxis("Mouse X", 5.0f); },
          [](Gun&, RifleRig& r) { return r.look->yaw() > 9.0f; }},
         {"Vertical moves the player", [](auto& in) { in.setAxis("Vertical", 1.0f); },

@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
@@ -107,6 +108,9 @@ TEST_F(KillCamTest, AZoomedFollowShotGivesTheViewBackToTheScope) {
     rig_.zoomSlider->setValue(1.0f);
     ASSERT_TRUE(gun().Zooming);
     ASSERT_TRUE(rig_.crossHair->enabled());
+    // The scope's aim drifts; held breath steadies it for the shot.
+    input().pressKey(platform::input::Key::LeftShift);
+    frames(60);
     followShot();
     EXPECT_FALSE(rig_.crossHair->enabled()) << "hidden while the kill-cam runs";
     platform::ObjectRef bullet = gun().bullet;
@@ -119,31 +123,77 @@ TEST_F(KillCamTest, AZoomedFollowShotGivesTheViewBackToTheScope) {
     EXPECT_FALSE(rig_.simpleAim->enabled());
 }
 
-TEST_F(KillCamTest, AFollowShotWhoseLineClearsGivesTheViewBackAndStaysSlowUntilTheBulletEnds) {
-    Animal deer = buildAnimal({0.0f, 0.0f, 60.0f}, 30);
-    buildWall(150.0f, "scene");
-    followShot();
-    platform::ObjectRef bullet = gun().bullet;
-    ASSERT_TRUE(stepUntil([&] { return bullet.get() && bullet->transform().position().z > 10.0f; }, 20000));
-    // The animal walks off the line.
-    deer.root->transform().setPosition(glm::vec3(30.0f, 0.0f, 60.0f));
-
-    ASSERT_TRUE(stepUntil([&] { return probe_->mainOn; }, 20000));
-    EXPECT_TRUE(bullet) << "the view came back while the bullet still flies";
-    EXPECT_FALSE(follow::followChk);
-    EXPECT_FALSE(rig_.followCamera->enabled());
-    int slowFrames = 0;
-    while (bullet && slowFrames < 20000) {
-        EXPECT_LT(Time::timeScale(), 1.0f);
-        EXPECT_TRUE(probe_->mainOn);
+// The line ahead clears when the animal walks off it: after half a second
+// of real time with no hit zone first on the line (well within a second) the
+// view comes back, and the bullet flies on as a normal shot in normal time.
+// An animal that leaves the line for less than that is still followed.
+TEST_F(KillCamTest, ALineThatStaysClearForHalfASecondOfRealTimeGivesTheViewBack) {
+    struct Case {
+        const char* what;
+        int framesAway;  // real frames of 1/60 s off the line; 0: for good
+        bool followed;
+    };
+    const Case cases[] = {{"walks off", 0, false}, {"steps off for a moment", 15, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Animal deer = buildAnimal({0.0f, 0.0f, 60.0f}, 30);
+        platform::GameObject* wall = buildWall(150.0f, "scene");
+        followShot();
+        platform::ObjectRef bullet = gun().bullet;
+        ASSERT_TRUE(stepUntil([&] { return bullet.get() && bullet->transform().position().z > 10.0f; }, 20000));
+        deer.root->transform().setPosition(glm::vec3(30.0f, 0.0f, 60.0f));
+        const double away = Time::realtimeSinceStartup();
+        if (c.followed) {
+            frames(c.framesAway);
+            deer.root->transform().setPosition(glm::vec3(0.0f, 0.0f, 60.0f));
+            ASSERT_TRUE(stepUntil([&] { return !bullet; }, 20000));
+            EXPECT_FALSE(probe_->mainOn) << "the kill-cam rode the bullet to the strike";
+            EXPECT_EQ(DamageManager::KilledAnimal, 1);
+        } else {
+            ASSERT_TRUE(stepUntil([&] { return probe_->mainOn; }, 20000));
+            const double back = Time::realtimeSinceStartup() - away;
+            EXPECT_GE(back, 0.5);
+            EXPECT_LT(back, 1.0);
+            EXPECT_TRUE(bullet) << "the view came back while the bullet still flies";
+            EXPECT_FALSE(follow::followChk);
+            EXPECT_FALSE(rig_.followCamera->enabled());
+            EXPECT_FALSE(rig_.firstGun->activeSelf());
+            EXPECT_EQ(Time::timeScale(), 1.0f);
+            EXPECT_EQ(Time::fixedDeltaTime(), 0.02f);
+            ASSERT_TRUE(stepUntil([&] { return !bullet; }, 60)) << "the bullet reached the wall at full speed";
+            EXPECT_EQ(deer.health->hp, 30);
+        }
         frames(1);
-        ++slowFrames;
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_TRUE(probe_->mainOn);
+        engine().destroy(deer.root.get());
+        engine().destroy(wall);
+        DamageManager::KilledAnimal = 0;
+        ASSERT_TRUE(stepUntil([&] { return gun().gunState == 0 && gun().AmmoIn == 1; }, 300)) << "bolt cycled";
     }
-    EXPECT_FALSE(bullet);
-    EXPECT_GT(slowFrames, 10);
-    EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_EQ(deer.health->hp, 30);
+}
+
+// The end of a bullet the kill-cam does not follow (here the second bullet of
+// a two-bullet shot, released at once, striking first) leaves the kill-cam
+// on; the end of the followed bullet gives the view back.
+TEST_F(KillCamTest, AnotherBulletsEndLeavesTheKillCamOn) {
+    Animal deer = buildAnimal({0.0f, 0.0f, 60.0f}, 1000);
+    gun().BulletNum = 2;
+    followShot();
+    platform::ObjectRef followed = gun().bullet;
+    std::vector<BulletFlight*> flights = engine().findObjectsOfType<BulletFlight>();
+    ASSERT_EQ(flights.size(), 2u);
+    platform::ObjectRef other(&(&flights[0]->gameObject() == followed.get() ? flights[1] : flights[0])->gameObject());
+    ASSERT_TRUE(stepUntil([&] { return !other; }, 20000));
+    EXPECT_LT(deer.health->hp, 1000) << "the other bullet struck";
+    ASSERT_TRUE(followed);
     frames(1);
+    EXPECT_FALSE(probe_->mainOn);
+    EXPECT_TRUE(follow::followChk);
+    EXPECT_LT(Time::timeScale(), 1.0f);
+    ASSERT_TRUE(stepUntil([&] { return !followed; }, 20000));
+    frames(1);
+    EXPECT_TRUE(probe_->mainOn);
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
@@ -240,9 +290,9 @@ TEST_F(KillCamStepsTest, TheStepsRunAfterTheirWaitsInGameTime) {
                 1e-4f);
 }
 
-// A bullet gone while the routine waits sends it straight to its last step
-// when the next one is due: the display rifle and the hidden parts come back,
-// and nothing of the later steps runs. The bullet strikes a wall that steps
+// A bullet gone while the routine waits ends the sequence with the view's
+// hand-back: the display rifle and the hidden parts come back at once, and
+// nothing of the later steps runs. The bullet strikes a wall that steps
 // into its way right after the step named by the parameter.
 class KillCamGoneTest : public KillCamStepsTest, public ::testing::WithParamInterface<int> {};
 
@@ -253,9 +303,10 @@ TEST_P(KillCamGoneTest, ABulletGoneDuringAWaitJumpsToTheLastStep) {
     rig_.timeManager->slowDownFactor = 0.0f;
     buildWall(gun().bullet->transform().position().z + 0.3f, "scene");
     ASSERT_TRUE(stepUntil([&] { return !gun().bullet; }, 10));
-    EXPECT_TRUE(rig_.firstGun->activeSelf()) << "restored before the step was due";
-
-    ASSERT_TRUE(stepUntil([&] { return !rig_.firstGun->activeSelf(); }, 10));
+    // The view comes back in the next frame, and the sequence ends with it,
+    // long before its next step would be due.
+    frames(1);
+    EXPECT_FALSE(rig_.firstGun->activeSelf());
     EXPECT_TRUE(gun().transform().find("Model")->gameObject().activeSelf());
     EXPECT_TRUE(rig_.followCamera->transform().parent() == &rig_.mainCamera->transform());
     // No later step: no slow motion of the kill-cam, no chase.

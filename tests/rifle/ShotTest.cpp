@@ -109,6 +109,9 @@ TEST_F(ShotTest, ANormalShotFliesAHundredthOfASecondLaterWithoutTheFollowCamera)
 }
 
 TEST_F(ShotTest, OnlyTheFirstBulletOfAFollowShotHandsTheViewOver) {
+    // An animal's head on the line, so that the kill-cam goes on.
+    const glm::vec3 eye = rig_.mainCamera->transform().position();
+    buildAnimal(eye + cameraForward() * 60.0f - glm::vec3(0.0f, 1.6f, -1.2f));
     rig_.simpleAim->color = glm::vec4(0, 1, 0, 1);
     gun().BulletNum = 3;
     gun().Shoot();

@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Op::DeltaDown, 0, false, 0}, {Op::DeltaUp, 0, false, 1}, {Op::DeltaUp, 0, false, 2},
                   {Op::DeltaUp, 0, false, 3}, {Op::DeltaUp, 0, false, 3}, {Op::Zoom, 0, true, 3},
                   {Op::DeltaDown, 0, true, 2}}},
+        ZoomCase{"ZoomRaisesTheScopeAtTheFirstMagnifiedStepAndLowersItToZero",
+                 {{Op::Zoom, 0, true, 1}, {Op::DeltaDown, 0, true, 1}, {Op::DeltaUp, 0, true, 2},
+                  {Op::Zoom, 0, false, 0}, {Op::Zoom, 0, true, 1}}},
         ZoomCase{"SliderSetsTheStepAndTheScope",
                  {{Op::Slider, 2.0f, true, 2}, {Op::Slider, 3.0f, true, 3}, {Op::Slider, 0.0f, false, 0}}}),
     [](const auto& info) { return info.param.name; });

@@ -66,7 +66,7 @@ TEST_F(PlayerHealthTest, TenContactsOfTenKillThePlayerOnce) {
     EXPECT_TRUE(player->PlayerDied);
     EXPECT_FALSE(container(player)->activeSelf());
     EXPECT_TRUE(ui().failedPanel->activeSelf());
-    EXPECT_EQ(ads.requests, 1);
+    EXPECT_EQ(adRequests(), 1);
     EXPECT_EQ(platform::Time::timeScale(), 0.0f);
     EXPECT_EQ(sounding(player), 11u);  // ten hits and the death
 
@@ -77,7 +77,7 @@ TEST_F(PlayerHealthTest, TenContactsOfTenKillThePlayerOnce) {
     EXPECT_EQ(player->currentHealth, -35.0f);
     EXPECT_EQ(player->HealthBar->fillAmount(), 0.0f);
     EXPECT_FALSE(ui().failedPanel->activeSelf());
-    EXPECT_EQ(ads.requests, 1);
+    EXPECT_EQ(adRequests(), 1);
 }
 
 // A creature has no died flag: every deadly hit reports another kill.
@@ -156,7 +156,7 @@ TEST_F(PlayerHealthTest, FailReportsAFailedLevel) {
     frames(1);
     player->Fail();
     EXPECT_TRUE(ui().failedPanel->activeSelf());
-    EXPECT_EQ(ads.requests, 1);
+    EXPECT_EQ(adRequests(), 1);
     EXPECT_FALSE(player->PlayerDied);
 }
 
@@ -164,7 +164,7 @@ TEST_F(PlayerHealthTest, FailReportsAFailedLevel) {
 TEST_F(PlayerHealthTest, KitHealthBarMirrorsTheKitsHealth) {
     GameObject* animal = engine().createObject("Rhino");
     auto* kit = animal->addComponent<platform::ai::AnimalAI>();
-    kit->startingHealth = 200.0f;
+    kit->settings.startingHealth = 200.0f;
     animal->addComponent<AnimalAIHealth>();
     GameObject* container = engine().createObject("RhinoBar", animal);
     auto* bar = animal->addComponent<Change_Health_Bar>();

@@ -117,7 +117,7 @@ TEST_F(RoamingDeathTest, CheckAIWorkingRemovesAnAnimalWithoutTheKitInItsFirstFra
 TEST_F(RoamingDeathTest, TheKitsHealthIsReadThroughItsCompanion) {
     GameObject* animal = engine().createObject("Boar");
     auto* kit = animal->addComponent<platform::ai::AnimalAI>();
-    kit->startingHealth = 80.0f;
+    kit->settings.startingHealth = 80.0f;
     animal->addComponent<AnimalAIHealth>();
     const auto* health = animal->getComponent<AnimalKitHealth>();
     ASSERT_NE(health, nullptr);

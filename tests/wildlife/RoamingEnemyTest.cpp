@@ -74,7 +74,7 @@ TEST_F(RoamingEnemyTest, TheFirstFrameDecidesWithTheDrawsInOrderThenTheTimerCoun
 TEST_F(RoamingEnemyTest, TargetsLieOnTheIntegerGridOfTheMapAtTheAnimalsOwnHeight) {
     Enemy* e = spawn({0.0f, 7.25f, 0.0f}, false);
     std::set<int> xs, zs, states;
-    int minTime = 1000, maxTime = 0;
+    float minTime = 1000.0f, maxTime = 0.0f;
     for (int i = 0; i < 4000; ++i) {
         e->timethink = 0;
         frames(1);
@@ -98,8 +98,35 @@ TEST_F(RoamingEnemyTest, TargetsLieOnTheIntegerGridOfTheMapAtTheAnimalsOwnHeight
     EXPECT_EQ(*zs.begin(), -200);
     EXPECT_EQ(*zs.rbegin(), 199);
     EXPECT_EQ(states, (std::set<int>{0, 1}));
-    EXPECT_EQ(minTime, 100);
-    EXPECT_EQ(maxTime, 499);
+    EXPECT_EQ(minTime, 100.0f);
+    EXPECT_EQ(maxTime, 499.0f);
+}
+
+// The decision timer takes the time scale off at each frame: a kill-cam's
+// slow motion does not make the animal re-decide while the bullet flies.
+TEST_F(RoamingEnemyTest, TheDecisionTimerCountsFramesScaledByTheTimeScale) {
+    struct Case {
+        float scale;
+        int frames;
+        float counted;
+    };
+    const Case cases[] = {{1.0f, 5, 5.0f}, {0.5f, 10, 5.0f}, {0.01f, 100, 1.0f}, {0.0f, 30, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Random::seed(3);
+        Enemy* e = spawn({0.0f, 0.0f, 0.0f}, false);
+        frames(1);
+        const float start = e->timethink;
+        const glm::vec3 target = e->targetPosition;
+        platform::Time::setTimeScale(c.scale);
+        frames(c.frames);
+        platform::Time::setTimeScale(1.0f);
+        EXPECT_NEAR(e->timethink, start - c.counted, 1e-3f);
+        EXPECT_EQ(e->targetPosition.x, target.x);
+        EXPECT_EQ(e->targetPosition.z, target.z);
+        engine().destroy(&e->gameObject());
+        frames(1);
+    }
 }
 
 TEST_F(RoamingEnemyTest, AnIdleAnimalTurnsButDoesNotMoveSidewaysAndStillFalls) {

@@ -60,7 +60,8 @@ void AudioSystem::animate(Engine& engine, float gameStep) {
 
     MixListener listener;
     listener.gain = AudioListener::volume();
-    listener.paused = AudioListener::pause();
+    // An overlay holding the game silences it, as a pause would.
+    listener.paused = AudioListener::pause() || engine.gameHeld();
     if (!listeners_.empty()) {
         const Transform& t = listeners_.front()->transform();
         listener.position = t.position();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/audio/AlsaMessages.h"
 #include "platform/audio/Mixer.h"
 
 namespace platform::audio {
@@ -132,7 +133,9 @@ private:
 }  // namespace
 
 std::unique_ptr<Mixer> openOpenAlMixer() {
+    AlsaMessages::capture();
     ALCdevice* device = alcOpenDevice(nullptr);
+    if (const std::string alsa = AlsaMessages::takeSummary(); !alsa.empty()) Log::info(alsa);
     if (device == nullptr) {
         Log::info("audio: no sound device could be opened; sound is silent");
         return nullptr;

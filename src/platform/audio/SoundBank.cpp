@@ -194,6 +194,8 @@ SoundBank::SoundBank() {
     add("dog_bark", bark());
     add("roar", call(2.0f, 140.0f, 80.0f, 5.0f, 0.8f, 0.3f, 30, 1100.0f));
     add("lion_roar", call(2.2f, 110.0f, 65.0f, 4.0f, 0.7f, 0.35f, 32, 900.0f));
+    // A short snarl with a snap: an animal's strike.
+    add("bite", call(0.45f, 260.0f, 110.0f, 9.0f, 1.0f, 0.015f, 36, 1600.0f));
     add("wind", ambience(4.0f, 33, false));
     add("forest_ambience", ambience(6.0f, 34, true));
     add("heartbeat", heartbeat());

@@ -14,8 +14,8 @@ namespace platform::audio {
 // sound files are shipped). The synthesis is seeded, so every run makes the
 // same samples. Clip names:
 //   "shot", "bolt", "reload", "empty", "hit", "player_hit", "death",
-//   "deer_call", "bear_growl", "dog_bark", "roar", "lion_roar", "button_click",
-//   "wind", "forest_ambience", "heartbeat"
+//   "deer_call", "bear_growl", "dog_bark", "roar", "lion_roar", "bite",
+//   "button_click", "wind", "forest_ambience", "heartbeat"
 // "wind" and "forest_ambience" are meant to loop.
 class SoundBank {
 public:

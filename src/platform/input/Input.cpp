@@ -47,6 +47,11 @@ bool Input::anyKey() {
     return s && s->anyKey();
 }
 
+bool Input::pressedOffUi() {
+    const InputSystem* s = InputSystem::current();
+    return s && s->pressedOffUi();
+}
+
 bool Input::anyKeyDown() {
     const InputSystem* s = InputSystem::current();
     return s && s->anyKeyDown();

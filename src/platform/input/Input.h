@@ -42,6 +42,8 @@ public:
     static const std::vector<Touch>& touches();
     // Touches plus the mouse pointer (see InputSystem::pointers).
     static const std::vector<Touch>& pointers();
+    // A finger or the left mouse button went down this frame off the widgets.
+    static bool pressedOffUi();
 };
 
 }  // namespace platform::input

@@ -29,7 +29,19 @@ bool controlOf(const InputSource::Event& e, ControlKey& out) {
 
 }  // namespace
 
-void InputSource::push(Event event) { queue_.push_back(std::move(event)); }
+void InputSource::push(Event event) {
+    if (!playback_) queue_.push_back(std::move(event));
+}
+
+void InputSource::inject(Event event) {
+    event.due = rolls_;
+    queue_.push_back(std::move(event));
+}
+
+void InputSource::setCapture(bool on) {
+    capture_ = on;
+    applied_.clear();
+}
 
 bool InputSource::mouseButton(int button) const {
     return button >= 0 && button < kMouseButtons && mouse_.test(static_cast<std::size_t>(button));
@@ -52,6 +64,7 @@ void InputSource::roll() {
     wheel_ = 0.0f;
     axes_.clear();
     positionReported_ = false;
+    applied_.clear();
 
     std::vector<Event> later;
     std::set<ControlKey> changed;  // pressed or released in this roll
@@ -73,7 +86,10 @@ void InputSource::roll() {
             later.push_back(std::move(e));
             continue;
         }
-        if (apply(e) && isControl) changed.insert(key);
+        const bool pressedOrReleased = apply(e);
+        if (pressedOrReleased && isControl) changed.insert(key);
+        const bool noOp = !pressedOrReleased && (e.type == Type::Key || e.type == Type::Button);
+        if (capture_ && !noOp) applied_.push_back(e);
     }
     queue_.swap(later);
 }
@@ -137,6 +153,7 @@ bool InputSource::apply(const Event& e) {
 }
 
 void InputSource::releaseAll() {
+    if (playback_) return;
     queue_.clear();
     const std::uint64_t now = nextRoll();
     auto release = [&](Type type, int code, std::string name) {

@@ -23,6 +23,11 @@ namespace platform::input {
 // frame, and so does every later event of that control, so a press and a
 // release that arrive between two frames still read as held for one frame.
 // Motion, wheel and axis values that arrive within a frame add up.
+//
+// Recording and replay: with capture on, a roll keeps the events it applied,
+// in order; fed back by inject() into a source in playback, the same events
+// in the same frames give the same state, frame by frame. A source in
+// playback ignores its live feed (push, releaseAll).
 class InputSource {
 public:
     static constexpr int kMouseButtons = 5;
@@ -49,6 +54,17 @@ public:
     void roll();
     // Drops every queued event and releases everything held (touches end).
     void releaseAll();
+
+    // While on, each roll keeps the events it applied (applied()). Events that
+    // changed nothing and moved nothing (a press of a key already held) are
+    // left out: they play no part in what the frame reads.
+    void setCapture(bool on);
+    const std::vector<Event>& applied() const { return applied_; }
+    // While on, push() and releaseAll() do nothing: only inject() feeds the source.
+    void setPlayback(bool on) { playback_ = on; }
+    bool playback() const { return playback_; }
+    // Queues an event for the frame begun last (call after begin()).
+    void inject(Event event);
     // Index of the next frame to begin (the first is 1).
     std::uint64_t nextRoll() const { return rolls_ + 1; }
     bool pending() const { return !queue_.empty(); }
@@ -72,6 +88,9 @@ private:
     Touch* findTouch(int id);
 
     std::vector<Event> queue_;
+    bool capture_ = false;
+    bool playback_ = false;
+    std::vector<Event> applied_;
     std::uint64_t rolls_ = 0;
     std::bitset<kKeyCount> keys_;
     std::bitset<kMouseButtons> mouse_;

@@ -34,11 +34,13 @@ void InputSystem::mapSource(const InputSource& s, VirtualInput& out) const {
     for (const auto& [name, value] : s.axes()) out.add(name, value);
 }
 
-void InputSystem::beginFrame(Engine&) {
+void InputSystem::beginFrame(Engine& engine) {
     if (pending_) roll();
+    held_ = engine.gameHeld();
     desktop_.source().begin();
     scripted_.source().begin();
     pending_ = true;
+    if (frameFeed_) frameFeed_();
 }
 
 void InputSystem::present(Engine&) {
@@ -77,6 +79,9 @@ void InputSystem::roll() {
             mouseOnUi_.set(i);
         }
     }
+    const auto offUi = [&](glm::vec2 p) { return !(uiHitTest_ && uiHitTest_(p)); };
+    pressedOffUi_ = mouse_.test(0) && !previousMouse_.test(0) && !mouseOnUi_.test(0);
+    for (const Touch& t : touches_) pressedOffUi_ = pressedOffUi_ || (t.phase == TouchPhase::Began && offUi(t.position));
     mapSource(d, now_);
     mapSource(s, now_);
     // Rigs may be removed from the list by their own hooks; walk a copy.
@@ -105,23 +110,29 @@ void InputSystem::roll() {
                                                : TouchPhase::Stationary;
         pointers_.push_back(m);
     }
+    // Under an overlay that holds the game only the UI sees the pointers.
+    if (held_) {
+        now_.clear();
+        keys_.reset();
+        touches_.clear();
+    }
 }
 
 bool InputSystem::anyKey() const {
     settled();
-    return keys_.any() || mouse_.any() ||
+    return keys_.any() || (!held_ && mouse_.any()) ||
            std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase != TouchPhase::Ended; });
 }
 
 bool InputSystem::anyKeyDown() const {
     settled();
-    return (keys_ & ~previousKeys_).any() || (mouse_ & ~previousMouse_).any() ||
+    return (keys_ & ~previousKeys_).any() || (!held_ && (mouse_ & ~previousMouse_).any()) ||
            std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; });
 }
 
 bool InputSystem::mouseButton(int button) const {
     settled();
-    return button >= 0 && button < InputSource::kMouseButtons && mouse_.test(static_cast<std::size_t>(button));
+    return !held_ && button >= 0 && button < InputSource::kMouseButtons && mouse_.test(static_cast<std::size_t>(button));
 }
 
 bool InputSystem::mouseButtonDown(int button) const {
@@ -130,7 +141,7 @@ bool InputSystem::mouseButtonDown(int button) const {
 
 bool InputSystem::mouseButtonUp(int button) const {
     settled();
-    return button >= 0 && button < InputSource::kMouseButtons && !mouse_.test(static_cast<std::size_t>(button)) &&
+    return !held_ && button >= 0 && button < InputSource::kMouseButtons && !mouse_.test(static_cast<std::size_t>(button)) &&
            previousMouse_.test(static_cast<std::size_t>(button));
 }
 

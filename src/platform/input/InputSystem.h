@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ class TouchControlRig;
 // of the frame (or at present when nobody read). So the desktop events a
 // window pumps in its own beginFrame belong to that frame whichever system was
 // added first, and script events queued during a frame wait for the next one.
+// While the engine holds the game (Engine::holdGame) every read gives neutral
+// input (nothing held, no axis, no touch); pointers() still reach the UI.
 // Obtain it with engine.systemOrAdd<InputSystem>().
 class InputSystem : public EngineSystem {
 public:
@@ -52,6 +55,9 @@ public:
     void setMouseSensitivity(float unitsPerPixel) { mouseSensitivity_ = unitsPerPixel; }
     float mouseSensitivity() const { return mouseSensitivity_; }
     void setUiHitTest(UiHitTest test) { uiHitTest_ = std::move(test); }
+    // Called at the start of every frame once the sources have begun it and
+    // before anything can read it: a replay injects the recorded events here.
+    void setFrameFeed(std::function<void()> feed) { frameFeed_ = std::move(feed); }
 
     // The combined state of this frame.
     float axis(std::string_view name) const { return settled().now_.axis(name); }
@@ -72,6 +78,9 @@ public:
     // Touches plus the mouse (id kMousePointerId) while its left button is
     // held or released this frame: what the UI hit-tests.
     const std::vector<Touch>& pointers() const { return settled().pointers_; }
+    // A finger or the left mouse button went down this frame where no widget
+    // takes the press (judged as the press arrives, before the UI acts on it).
+    bool pressedOffUi() const { return settled().pressedOffUi_; }
 
     // Rigs register themselves while enabled.
     void addRig(const TouchControlRig& rig);
@@ -89,11 +98,13 @@ private:
     }
 
     bool pending_ = false;
+    bool held_ = false;
 
     DesktopInput desktop_;
     ScriptedInput scripted_;
     float mouseSensitivity_ = 0.1f;
     UiHitTest uiHitTest_;
+    std::function<void()> frameFeed_;
     std::vector<Ref<TouchControlRig>> rigs_;
 
     VirtualInput now_;
@@ -103,6 +114,7 @@ private:
     std::bitset<InputSource::kMouseButtons> mouse_;
     std::bitset<InputSource::kMouseButtons> previousMouse_;
     std::bitset<InputSource::kMouseButtons> mouseOnUi_;  // pressed on a widget, not yet released
+    bool pressedOffUi_ = false;
     glm::vec2 mousePosition_{0.0f};
     std::vector<Touch> touches_;
     std::vector<Touch> pointers_;

@@ -47,7 +47,7 @@ void TouchControlRig::onDisable() {
 
 void TouchControlRig::releaseAll() {
     fingers_.clear();
-    fireFingers_ = zoomFingers_ = lookFingers_ = 0;
+    fireFingers_ = zoomFingers_ = breathFingers_ = lookFingers_ = 0;
     stickFinger_.reset();
     stickValue_ = glm::vec2(0.0f);
 }
@@ -68,6 +68,8 @@ void TouchControlRig::update(const std::vector<Touch>& touches, const UiHitTest&
                 role = Role::Fire;
             } else if (zoomButton.contains(n)) {
                 role = Role::Zoom;
+            } else if (breathButton.contains(n)) {
+                role = Role::Breath;
             } else if (moveStick.contains(n) && !stickFinger_) {
                 role = Role::Stick;
                 stickFinger_ = t.id;
@@ -78,7 +80,7 @@ void TouchControlRig::update(const std::vector<Touch>& touches, const UiHitTest&
         }
     }
 
-    fireFingers_ = zoomFingers_ = lookFingers_ = 0;
+    fireFingers_ = zoomFingers_ = breathFingers_ = lookFingers_ = 0;
     stickValue_ = glm::vec2(0.0f);
     glm::vec2 look(0.0f);
     for (const Touch& t : touches) {
@@ -88,6 +90,7 @@ void TouchControlRig::update(const std::vector<Touch>& touches, const UiHitTest&
         switch (it->second) {
             case Role::Fire: fireFingers_ += down ? 1 : 0; break;
             case Role::Zoom: zoomFingers_ += down ? 1 : 0; break;
+            case Role::Breath: breathFingers_ += down ? 1 : 0; break;
             case Role::Look:
                 look += t.delta;
                 lookFingers_ += down ? 1 : 0;
@@ -110,6 +113,7 @@ void TouchControlRig::update(const std::vector<Touch>& touches, const UiHitTest&
 
     if (fireFingers_ > 0) out.hold("Fire1");
     if (zoomFingers_ > 0) out.hold("Fire2");
+    if (breathFingers_ > 0) out.hold("Breath");
     const float perPixel = lookSensitivity / size.y;
     if (look.x != 0.0f) out.add("Mouse X", look.x * perPixel);
     if (look.y != 0.0f) out.add("Mouse Y", -look.y * perPixel);

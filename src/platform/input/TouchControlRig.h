@@ -32,8 +32,8 @@ struct NormalisedRect {
 //   - the look zone: a finger that went down in it gives its drag as
 //     "Mouse X" / "Mouse Y" (x right, y up), lookSensitivity axis units per
 //     screen height dragged (72 matches the desktop mouse at 720 pixels);
-//   - the fire button holds "Fire1" and the zoom button "Fire2" while a finger
-//     that went down on it stays down;
+//   - the fire button holds "Fire1", the zoom button "Fire2" and the breath
+//     button "Breath" while a finger that went down on it stays down;
 //   - the move stick: a finger that went down in it gives "Horizontal" /
 //     "Vertical" from its offset to the stick's centre, full at half the
 //     stick's shorter side, clamped to the unit circle.
@@ -53,11 +53,13 @@ public:
     NormalisedRect lookZone{0.35f, 0.0f, 0.65f, 1.0f};
     NormalisedRect fireButton{0.84f, 0.58f, 0.13f, 0.23f};
     NormalisedRect zoomButton{0.84f, 0.30f, 0.13f, 0.2f};
+    NormalisedRect breathButton{0.69f, 0.64f, 0.12f, 0.17f};
     NormalisedRect moveStick{0.03f, 0.52f, 0.24f, 0.43f};
     float lookSensitivity = 72.0f;
 
     bool firePressed() const { return fireFingers_ > 0; }
     bool zoomPressed() const { return zoomFingers_ > 0; }
+    bool breathPressed() const { return breathFingers_ > 0; }
     bool lookActive() const { return lookFingers_ > 0; }
     bool stickActive() const { return stickFinger_.has_value(); }
     // Stick deflection, x right and y up, length at most 1 (zero when released).
@@ -74,12 +76,13 @@ public:
     void update(const std::vector<Touch>& touches, const UiHitTest& overUi, VirtualInput& out);
 
 private:
-    enum class Role { Fire, Zoom, Stick, Look, Ignored };
+    enum class Role { Fire, Zoom, Breath, Stick, Look, Ignored };
     void releaseAll();
 
     std::map<int, Role> fingers_;
     int fireFingers_ = 0;
     int zoomFingers_ = 0;
+    int breathFingers_ = 0;
     int lookFingers_ = 0;
     std::optional<int> stickFinger_;
     glm::vec2 stickValue_{0.0f};

@@ -39,6 +39,12 @@ public:
     void setRadius(float radius);
     float height() const { return height_; }
     void setHeight(float height);
+    // When off, the object keeps a height of its owner's choosing (on the
+    // ground rather than on the navmesh's coarser detail surface): the agent
+    // writes only x and z into it, and only a move in x or z counts as a move
+    // by hand. On by default.
+    bool updateHeight() const { return updateHeight_; }
+    void setUpdateHeight(bool on) { updateHeight_ = on; }
 
     // Snaps target to the nearest polygon (within the system's destination
     // extent) and asks for a path there. False when the agent is off the mesh
@@ -97,6 +103,7 @@ private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     bool stopped_ = false;
+    bool updateHeight_ = true;
     glm::vec3 destination_{0.0f};
     Link link_;
 };

@@ -12,6 +12,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include "platform/Threads.h"
 #include "platform/nav/DetourConvert.h"
 #include "platform/nav/NavMeshNative.h"
 
@@ -271,9 +272,16 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::build(const NavGeometry& geometry,
                       : std::min(8, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     threads = std::clamp(threads, 1, tileCount);
     {
-        std::vector<std::jthread> helpers;
-        for (int i = 1; i < threads; ++i) helpers.emplace_back(work, false);
+        // Helpers the system refuses to start leave their tiles to the others
+        // (at worst all of them to the calling thread).
+        std::vector<std::thread> helpers;
+        for (int i = 1; i < threads; ++i) {
+            auto helper = Threads::start([&work] { work(false); });
+            if (!helper) break;
+            helpers.push_back(std::move(*helper));
+        }
         work(true);
+        for (std::thread& helper : helpers) helper.join();
     }
 
     const auto freeAll = [&] {

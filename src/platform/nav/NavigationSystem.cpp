@@ -164,7 +164,8 @@ void NavigationSystem::animate(Engine&, float gameStep) {
 void NavigationSystem::steer(NavAgent& a) {
     NavAgent::Link& l = a.link_;
     const glm::vec3 now = a.transform().position();
-    const glm::vec3 d = now - l.lastPosition;
+    glm::vec3 d = now - l.lastPosition;
+    if (!a.updateHeight()) d.y = 0.0f;
     if (glm::dot(d, d) > kMovedByHand2) {
         const bool hadDestination = l.index >= 0 && l.hasDestination;
         const glm::vec3 destination = a.destination_;
@@ -174,7 +175,10 @@ void NavigationSystem::steer(NavAgent& a) {
     float maxSpeed = a.speed();
     if (a.isStopped()) {
         maxSpeed = 0.0f;
-    } else if (l.hasDestination && crowd_->targetValid(l.index)) {
+    } else if (l.hasDestination && (crowd_->targetValid(l.index) || crowd_->targetPending(l.index))) {
+        // A path still pending is found in this very update, so brake by the
+        // straight way there already: a new destination within the stopping
+        // distance must not set the agent off for a frame.
         const float slack = crowd_->remainingDistance(l.index) - a.stoppingDistance();
         maxSpeed = slack <= 0.0f ? 0.0f : std::min(maxSpeed, std::sqrt(2.0f * a.acceleration() * slack));
     }
@@ -186,7 +190,9 @@ void NavigationSystem::steer(NavAgent& a) {
 void NavigationSystem::follow(NavAgent& a, float dt) {
     NavAgent::Link& l = a.link_;
     Transform& t = a.transform();
-    t.setPosition(crowd_->position(l.index));
+    glm::vec3 p = crowd_->position(l.index);
+    if (!a.updateHeight()) p.y = t.position().y;
+    t.setPosition(p);
     l.lastPosition = t.position();
     if (l.hasDestination && crowd_->targetValid(l.index)) l.hadPath = true;
 

@@ -23,7 +23,8 @@ enum MoverContact : std::uint8_t { kMoverNone = 0, kMoverSides = 1, kMoverAbove 
 //     surface steeper than slopeLimit is a wall it cannot climb;
 //  4. it goes down by the step taken up plus the downward part of the
 //     displacement (or up by the upward part, first), landing on what it meets.
-// It keeps skinWidth away from surfaces. A displacement shorter than
+// It keeps skinWidth away from surfaces. Only colliders on collisionLayers
+// (every layer unless set) stop or push it. A displacement shorter than
 // minMoveDistance does nothing (grounded state kept), and so does any move
 // of a mover that is not enabled in the world. isGrounded() tells
 // whether the last move ended standing on a surface no steeper than slopeLimit.
@@ -44,6 +45,9 @@ class CapsuleMover : public ComponentOf<CapsuleMover, Collider> {
     void setSkinWidth(float width);
     float minMoveDistance() const { return minMoveDistance_; }
     void setMinMoveDistance(float distance);
+    // A layer mask, like a ray's.
+    int collisionLayers() const { return collisionLayers_; }
+    void setCollisionLayers(int layerMask) { collisionLayers_ = layerMask; }
 
     // Returns the MoverContact flags of this move.
     std::uint8_t move(const glm::vec3& displacement);
@@ -63,6 +67,7 @@ class CapsuleMover : public ComponentOf<CapsuleMover, Collider> {
     float slopeLimit_ = 45.0f;
     float skinWidth_ = 0.08f;
     float minMoveDistance_ = 0.001f;
+    int collisionLayers_ = ~0;
     bool grounded_ = false;
     std::uint8_t flags_ = kMoverNone;
     glm::vec3 velocity_{0.0f};

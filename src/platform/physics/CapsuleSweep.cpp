@@ -100,6 +100,7 @@ CapsuleSweep::CapsuleSweep(WorldImpl& world, ColliderRecord& self, const Capsule
 
 bool CapsuleSweep::wanted(const ColliderRecord* r) const {
     return r && r != &self_ && r->role != ColliderRecord::Role::Trigger &&
+           (mover_.collisionLayers() & (1 << r->collider->gameObject().layer())) != 0 &&
            !r->collider->transform().isChildOf(mover_.transform());
 }
 

@@ -28,8 +28,8 @@ class CapsuleSweep {
     // and leaves its collision object at the result.
     Result move(const glm::vec3& start, const glm::vec3& displacement);
 
-    // What the capsule collides with: solid colliders other than its own and
-    // those on its object and below.
+    // What the capsule collides with: solid colliders on its collision layers
+    // other than its own and those on its object and below.
     bool wanted(const ColliderRecord* r) const;
     const ColliderRecord& self() const { return self_; }
 

@@ -31,6 +31,11 @@ std::vector<RaycastHit> Physics::raycastAll(const glm::vec3& origin, const glm::
     return w ? w->raycastAll(origin, direction, maxDistance, layerMask) : std::vector<RaycastHit>{};
 }
 
+bool Physics::terrainBelow(const glm::vec3& from, float maxDrop, float& y, int layerMask) {
+    PhysicsWorld* w = currentWorld();
+    return w && w->terrainBelow(from, maxDrop, y, layerMask);
+}
+
 glm::vec3 Physics::gravity() {
     PhysicsWorld* w = currentWorld();
     return w ? w->gravity() : WorldImpl::kDefaultGravity;

@@ -16,7 +16,8 @@ namespace platform::physics {
 //  - only colliders whose object's layer is in layerMask count, and never
 //    triggers;
 //  - a ray that starts inside a box, sphere, capsule or capsule mover does not
-//    hit that collider (it still hits others further on); one that starts
+//    hit that collider, whichever way it points (it still hits others further
+//    on): an eye inside its own body sees out of it; one that starts
 //    outside hits it where it enters, however close to the surface it starts
 //    (down to 0.1 mm);
 //  - heightfields and meshes are hit on their front faces only;
@@ -39,6 +40,12 @@ class Physics {
     static std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance = kMaxRayDistance,
                                               int layerMask = kDefaultRaycastLayers);
+
+    // The first heightfield surface straight below from, within maxDrop:
+    // its height into y. Only heightfields (terrain) on layerMask count, so
+    // it is a cheap way to keep something on the ground where the terrain is
+    // all there is below it; false (y untouched) when no field lies there.
+    static bool terrainBelow(const glm::vec3& from, float maxDrop, float& y, int layerMask = kAllLayers);
 
     // (0, -9.81, 0) unless set; applies to the running engine's world.
     static glm::vec3 gravity();

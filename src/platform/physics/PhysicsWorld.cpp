@@ -31,6 +31,10 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const 
     return RayQuery(*impl_).all(origin, direction, maxDistance, layerMask);
 }
 
+bool PhysicsWorld::terrainBelow(const glm::vec3& from, float maxDrop, float& y, int layerMask) {
+    return RayQuery(*impl_).terrainBelow(from, maxDrop, layerMask, y);
+}
+
 glm::vec3 PhysicsWorld::gravity() const {
     return impl_->gravity;
 }

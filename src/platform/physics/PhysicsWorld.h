@@ -41,6 +41,8 @@ class PhysicsWorld : public EngineSystem {
     std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                        int layerMask);
 
+    bool terrainBelow(const glm::vec3& from, float maxDrop, float& y, int layerMask);
+
     glm::vec3 gravity() const;
     void setGravity(const glm::vec3& g);
     void syncTransforms();

@@ -33,9 +33,48 @@ bool objectWanted(const btBroadphaseProxy* proxy, int mask) {
     return false;
 }
 
+int hitChild(const btCollisionWorld::LocalRayResult& r) {
+    return r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+}
+
 ColliderRecord* hitRecord(const btCollisionWorld::LocalRayResult& r) {
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-    return recordOf(r.m_collisionObject, child);
+    return recordOf(r.m_collisionObject, hitChild(r));
+}
+
+// Whether p lies strictly inside the box, sphere or capsule that a ray hit
+// (the body's compound child it names, for a body). Bullet's convex ray
+// test reports a shape the ray starts in for some directions and not for
+// others; rays never report it.
+bool startsInside(const btCollisionWorld::LocalRayResult& r, const btVector3& p) {
+    const btCollisionShape* shape = r.m_collisionObject->getCollisionShape();
+    btTransform pose = r.m_collisionObject->getWorldTransform();
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        const int child = hitChild(r);
+        if (child < 0 || child >= compound->getNumChildShapes()) return false;
+        pose = pose * compound->getChildTransform(child);
+        shape = compound->getChildShape(child);
+    }
+    const btVector3 local = pose.invXform(p);
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            return btFabs(local.x()) < half.x() && btFabs(local.y()) < half.y() && btFabs(local.z()) < half.z();
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const btScalar radius = static_cast<const btSphereShape*>(shape)->getRadius();
+            return local.length2() < radius * radius;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const int axis = capsule->getUpAxis();
+            btVector3 offAxis = local;
+            offAxis[axis] -= btClamped(local[axis], -capsule->getHalfHeight(), capsule->getHalfHeight());
+            return offAxis.length2() < capsule->getRadius() * capsule->getRadius();
+        }
+        default:
+            return false;
+    }
 }
 
 glm::vec3 worldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorld, const glm::vec3& dir) {
@@ -48,12 +87,16 @@ glm::vec3 worldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorld, c
     return glm::dot(g, dir) > 0.0f ? -g : g;
 }
 
+// Both callbacks get the origin of the whole ray (not of the segment cast):
+// the collider it starts in is left out.
 struct ClosestCallback : btCollisionWorld::RayResultCallback {
-    explicit ClosestCallback(int m, const glm::vec3& d) : mask(m), dir(d) { m_flags = kRayFlags; }
+    ClosestCallback(int m, const glm::vec3& o, const glm::vec3& d) : mask(m), origin(toBt(o)), dir(d) {
+        m_flags = kRayFlags;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return objectWanted(proxy, mask); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         ColliderRecord* rec = hitRecord(r);
-        if (!rec || !rec->accepts(mask) || r.m_hitFraction > m_closestHitFraction)
+        if (!rec || !rec->accepts(mask) || r.m_hitFraction > m_closestHitFraction || startsInside(r, origin))
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
@@ -62,6 +105,7 @@ struct ClosestCallback : btCollisionWorld::RayResultCallback {
         return m_closestHitFraction;
     }
     int mask;
+    btVector3 origin;
     glm::vec3 dir;
     ColliderRecord* hit = nullptr;
     glm::vec3 normal{0.0f};
@@ -74,11 +118,13 @@ struct RawHit {
 };
 
 struct AllCallback : btCollisionWorld::RayResultCallback {
-    explicit AllCallback(int m, const glm::vec3& d) : mask(m), dir(d) { m_flags = kRayFlags; }
+    AllCallback(int m, const glm::vec3& o, const glm::vec3& d) : mask(m), origin(toBt(o)), dir(d) {
+        m_flags = kRayFlags;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return objectWanted(proxy, mask); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         ColliderRecord* rec = hitRecord(r);
-        if (rec && rec->accepts(mask)) {
+        if (rec && rec->accepts(mask) && !startsInside(r, origin)) {
             hits.push_back(
                 {rec, static_cast<float>(r.m_hitFraction), worldNormal(r, normalInWorldSpace, dir)});
             m_collisionObject = r.m_collisionObject;
@@ -86,6 +132,7 @@ struct AllCallback : btCollisionWorld::RayResultCallback {
         return m_closestHitFraction;  // stays 1: keep walking the whole ray
     }
     int mask;
+    btVector3 origin;
     glm::vec3 dir;
     std::vector<RawHit> hits;
 };
@@ -151,7 +198,7 @@ bool RayQuery::closest(const glm::vec3& origin, const glm::vec3& direction, floa
         const bool last = start + 1.5f * segment >= maxDistance;
         const float stop = last ? maxDistance : start + segment;
         const float end = stop + kOverlap;
-        ClosestCallback cb(layerMask, dir);
+        ClosestCallback cb(layerMask, origin, dir);
         world_.world.rayTest(toBt(origin + dir * start), toBt(origin + dir * end), cb);
         if (cb.hit) {
             const float distance = start + cb.m_closestHitFraction * (end - start);
@@ -168,6 +215,26 @@ bool RayQuery::closest(const glm::vec3& origin, const glm::vec3& direction, floa
     return true;
 }
 
+bool RayQuery::terrainBelow(const glm::vec3& from, float maxDrop, int layerMask, float& y) {
+    if (!(maxDrop > 0.0f) || !std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(from.z)) {
+        return false;
+    }
+    const glm::vec3 down(0.0f, -1.0f, 0.0f);
+    bool found = false;
+    float nearest = maxDrop;
+    world_.syncFields();
+    for (const ColliderRecord* f : world_.fields) {
+        if (!f->accepts(layerMask)) continue;
+        const FieldHit h = castField(*f, from, down, nearest);
+        if (h.record && h.distance <= nearest) {
+            nearest = h.distance;
+            found = true;
+        }
+    }
+    if (found) y = from.y - nearest;
+    return found;
+}
+
 std::vector<RaycastHit> RayQuery::all(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       int layerMask) {
     std::vector<RaycastHit> out;
@@ -175,7 +242,7 @@ std::vector<RaycastHit> RayQuery::all(const glm::vec3& origin, const glm::vec3& 
     if (!prepare(origin, direction, maxDistance, dir)) return out;
     world_.syncIfStale();
     const float end = maxDistance + kOverlap;
-    AllCallback cb(layerMask, dir);
+    AllCallback cb(layerMask, origin, dir);
     world_.world.rayTest(toBt(origin), toBt(origin + dir * end), cb);
     // Bullet reports hits unordered, and a surface several times (one per
     // triangle, twice on a shared edge): keep each collider's nearest.

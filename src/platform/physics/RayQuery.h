@@ -27,6 +27,10 @@ class RayQuery {
     std::vector<RaycastHit> all(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                 int layerMask);
 
+    // Straight down through the heightfields alone (see Physics::terrainBelow);
+    // brings only the fields up to date, not the whole world.
+    bool terrainBelow(const glm::vec3& from, float maxDrop, int layerMask, float& y);
+
     static constexpr float kFirstSegment = 50.0f;
     // Segments overlap by this, and the last one runs this far past the end,
     // so that a face right at a cut or at the end is not missed.

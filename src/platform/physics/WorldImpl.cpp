@@ -412,6 +412,13 @@ void WorldImpl::sync() {
     }
 }
 
+void WorldImpl::syncFields() {
+    for (ColliderRecord* f : fields) {
+        const unsigned long long v = f->collider->transform().version();
+        if (v != f->version) syncCollider(*f, v);
+    }
+}
+
 void WorldImpl::step(float dt) {
     sync();
     for (const auto& b : bodies) {

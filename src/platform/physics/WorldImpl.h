@@ -130,6 +130,8 @@ struct WorldImpl {
     void syncIfStale() {
         if (syncedEpoch != epoch) sync();
     }
+    // Only the heightfields, for queries of the terrain alone.
+    void syncFields();
     void step(float dt);
     void writeBack();
     // Re-adds a body after its colliders or settings changed.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/Threads.h"
 
 namespace platform::prefs {
 
@@ -26,9 +27,18 @@ BackgroundCheckpointer::BackgroundCheckpointer(sqlite3* writer, const std::files
         sqlite3_wal_autocheckpoint(writer_, frameThreshold_);
         return;
     }
+    auto thread = Threads::start([this] { run(); });
+    if (!thread) {
+        Log::error("Preference store " + name + ": no background checkpoint (no thread could be started), "
+                   "checkpointing on commit");
+        sqlite3_close_v2(reader_);
+        reader_ = nullptr;
+        sqlite3_wal_autocheckpoint(writer_, frameThreshold_);
+        return;
+    }
+    thread_ = std::move(*thread);
     // Replaces the automatic checkpoint, which is itself a commit hook.
     sqlite3_wal_hook(writer_, &BackgroundCheckpointer::onCommit, this);
-    thread_ = std::thread(&BackgroundCheckpointer::run, this);
 }
 
 BackgroundCheckpointer::~BackgroundCheckpointer() {

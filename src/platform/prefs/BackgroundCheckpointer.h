@@ -22,8 +22,8 @@ namespace platform::prefs {
 // commit then restarts the log from its beginning. During a long burst of
 // writes the log grows instead, and is cut back after the burst.
 //
-// If the second connection cannot be opened, the writer falls back to
-// SQLite's own automatic checkpoint (logged).
+// If the second connection cannot be opened or no thread can be started,
+// the writer falls back to SQLite's own automatic checkpoint (logged).
 class BackgroundCheckpointer {
 public:
     static constexpr int kDefaultFrameThreshold = 1000;

@@ -1,43 +1,50 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
+#include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/prefs/PreferenceFile.h"
 
 namespace platform::prefs {
 
-class BackgroundCheckpointer;
+class PreferenceWriter;
 
 // Integer, real and text values by string key, kept in one SQLite database.
 //
-// Reads are served from a cache loaded at open, so they never touch the file.
-// Every write is one committed transaction before it returns: a process killed
-// right after a set still finds the value at the next open. A key holds one
-// type at a time (the type of its last write); reading it as another type
-// gives the caller's default, as does an absent key.
+// Reads are served from memory, loaded at open; a write is visible to every
+// later read at once. Writes go to the store's own thread (PreferenceWriter),
+// in order, each its own committed transaction there, so the game's thread
+// never waits on the disk. A key holds one type at a time (the type of its
+// last write); reading it as another type gives the caller's default, as does
+// an absent key.
 //
-// The game's connection never checkpoints on its own: a background thread
-// copies the write-ahead log into the database once the log has grown, so the
-// fsyncs of a checkpoint never land on the frame that made a write.
+// Crash safety: a write is saved once flush() has returned true after it; a
+// process killed after that still finds the value at the next open. Without
+// a flush a write usually reaches the file within a fraction of a
+// millisecond, but a kill in that moment loses it. The game flushes at the
+// moments it reports progress (a level's outcome) and at quit.
+//
+// A store that cannot be written (read-only file, full disk, locked) keeps
+// serving its values and the session's changes, says so once in the log and
+// through saveProblem(), and keeps trying to save.
 //
 // Not thread-safe: all reads and writes come from the main thread.
 class PreferenceStore {
-public:
-    // Opens (or creates) the database file, creating its folder. A file that is
-    // not a database, is corrupt, or holds a foreign schema is renamed aside to
-    // "<name>.corrupt-<YYYYmmdd-HHMMSS>" (with its -wal and -shm companions),
-    // one error line is logged, and a fresh store is created in its place.
-    // Returns nullptr, after logging why, when no usable store can be made
-    // (folder not creatable, file locked or unreadable, rename refused).
-    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dbFile);
+  public:
+    // Opens (or creates) the database file, creating its folder; a foreign or
+    // corrupt file is moved aside (see PreferenceFile). A file that cannot be
+    // written is opened for reading. Returns nullptr, after logging why (or
+    // writing it to `problem`, when given), when no store can be had there
+    // (folder not creatable, nothing readable).
+    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dbFile,
+                                                 std::string* problem = nullptr);
     // A store that lives only as long as the object; for tests and tools.
     static std::unique_ptr<PreferenceStore> openInMemory();
 
@@ -55,41 +62,38 @@ public:
     // True when a value of any type is stored under the key.
     bool hasKey(std::string_view key) const;
 
-    // Passive checkpoint on the calling thread, for moments where a stall is
-    // hidden (scene loads). Never blocks on, or discards, later writes.
-    void checkpoint();
+    // A stored value in its own type: integer, real or text.
+    using Stored = std::variant<std::int64_t, double, std::string>;
+    using Entries = std::vector<std::pair<std::string, Stored>>;
+    // Every key with its value, sorted by key: a copy of the whole progress
+    // (values of a storage class the store never writes are left out).
+    Entries entries() const;
+    // Writes a value of entries() back, in its own type.
+    void put(std::string_view key, const Stored& value);
+
+    // Waits at most `budget` for every write so far to be in the file; true
+    // when they are (always in memory). Returns early when saving failed.
+    bool flush(std::chrono::milliseconds budget);
+    // Flushes, then runs a passive checkpoint on the store's thread, waiting
+    // at most `budget`: for quit, where a stall is hidden.
+    void checkpoint(std::chrono::milliseconds budget = std::chrono::seconds(2));
+    // Why progress cannot be saved at the moment; nothing while saving works
+    // (and always in memory).
+    std::optional<std::string> saveProblem() const;
     // Checkpoints by the background thread so far that copied the whole log
     // into the database (0 in memory).
     int backgroundCheckpoints() const;
     // Empty for an in-memory store.
     std::filesystem::path path() const;
 
-private:
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
-    // monostate: a value of a storage class the store never writes (a blob put
-    // there by another tool); the key exists but every read gives the default.
-    using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
-    using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+  private:
+    explicit PreferenceStore(PrefValues values);
 
-    struct OpenFailure;
+    const PrefValue* find(std::string_view key) const;
+    void store(std::string_view key, PrefValue value);
 
-    PreferenceStore(sqlite3* db, std::filesystem::path file);
-    // Configures the connection, checks the file and loads the cache; on
-    // failure fills `failure` and returns nullptr (the connection is closed).
-    static std::unique_ptr<PreferenceStore> connect(sqlite3* db, const std::filesystem::path& file,
-                                                    OpenFailure& failure);
-
-    const Value* find(std::string_view key) const;
-    void store(std::string_view key, Value value);
-
-    sqlite3* db_;
-    sqlite3_stmt* upsert_ = nullptr;
-    std::filesystem::path file_;
-    Cache cache_;
-    std::unique_ptr<BackgroundCheckpointer> checkpointer_;
+    PrefValues cache_;
+    std::unique_ptr<PreferenceWriter> writer_;  // null in memory
 };
 
 }  // namespace platform::prefs

@@ -32,5 +32,7 @@ void Prefs::setFloat(std::string_view key, float v) { store().setFloat(key, v); 
 std::string Prefs::getString(std::string_view key, std::string_view def) { return store().getString(key, def); }
 void Prefs::setString(std::string_view key, std::string_view v) { store().setString(key, v); }
 bool Prefs::hasKey(std::string_view key) { return store().hasKey(key); }
+bool Prefs::flush(std::chrono::milliseconds budget) { return store().flush(budget); }
+std::optional<std::string> Prefs::saveProblem() { return store().saveProblem(); }
 
 }  // namespace platform

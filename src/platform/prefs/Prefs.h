@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,16 @@ public:
     static std::string getString(std::string_view key, std::string_view def = "");
     static void setString(std::string_view key, std::string_view v);
     static bool hasKey(std::string_view key);
+
+    // Budgets of the waits for the disk: at a moment the game reports
+    // progress (a level's outcome, where the game stands still anyway), and
+    // at quit.
+    static constexpr std::chrono::milliseconds kReportBudget{250};
+    static constexpr std::chrono::milliseconds kQuitBudget{3000};
+    // Waits at most `budget` for every write so far to be saved; true when it is.
+    static bool flush(std::chrono::milliseconds budget = kReportBudget);
+    // Why progress cannot be saved at the moment; nothing while saving works.
+    static std::optional<std::string> saveProblem();
 
     // Replaces the current store (the old one is closed).
     static void install(std::unique_ptr<prefs::PreferenceStore> store);

@@ -548,6 +548,15 @@ void GlRenderer::render(Engine& engine) {
     stats_.cameras = im.plan.passes.size();
 }
 
+void GlRenderer::sceneUnloaded(Engine&) {
+    // The last frame's plan still holds the old scene's meshes.
+    impl_->plan.passes.clear();
+    impl_->plan.shadowCasters.clear();
+    if (impl_->resources) impl_->resources->collect();
+}
+
+std::size_t GlRenderer::gpuMeshes() const { return impl_->resources ? impl_->resources->meshCount() : 0; }
+
 void GlRenderer::present(Engine& engine) {
     Impl& im = *impl_;
     if (!im.ok) return;
@@ -565,7 +574,9 @@ void GlRenderer::present(Engine& engine) {
     if (shotDue) {
         const Impl::Screenshot shot = *im.screenshot;
         im.screenshot.reset();
-        if (lastFrame_.writePng(shot.path)) Log::info("Screenshot written: " + shot.path.string());
+        const bool written = lastFrame_.writePng(shot.path);
+        screenshotState_ = written ? ScreenshotState::Written : ScreenshotState::Failed;
+        if (written) Log::info("Screenshot written: " + shot.path.string());
         if (shot.quitAfter) engine.quit();
     }
 }
@@ -576,6 +587,7 @@ bool GlRenderer::requestScreenshot(const std::filesystem::path& path, std::uint6
         return false;
     }
     impl_->screenshot = Impl::Screenshot{path, frame, quitAfter};
+    screenshotState_ = ScreenshotState::Pending;
     return true;
 }
 

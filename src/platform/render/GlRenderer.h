@@ -31,6 +31,9 @@ public:
     void setDrawableSize(int width, int height);
     void render(Engine& engine) override;
     void present(Engine& engine) override;
+    // The old scene's GPU copies go before the new scene uploads its own, so
+    // that a load never holds two scenes' meshes at once.
+    void sceneUnloaded(Engine& engine) override;
     bool requestScreenshot(const std::filesystem::path& path, std::uint64_t frame, bool quitAfter) override;
     bool drawsPixels() const override { return true; }
 
@@ -40,6 +43,8 @@ public:
     // Frees every GL object while the context is still current; the renderer
     // draws nothing after. The window calls it before its context goes.
     void releaseGl();
+    // GPU copies of meshes held now.
+    std::size_t gpuMeshes() const;
     // The GL version and renderer strings, for logs.
     std::string describe() const;
 

@@ -71,6 +71,8 @@ public:
     void drawDynamic(const std::vector<GlVertex>& vertices);
 
     void collect();
+    // GPU copies of meshes held now.
+    std::size_t meshCount() const { return meshes_.size(); }
     // Frees copies of overlay textures the overlay no longer has.
     void collectOverlay(const Overlay2D& overlay);
 

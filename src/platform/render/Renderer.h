@@ -30,8 +30,14 @@ public:
     virtual bool drawsPixels() const = 0;
     const RenderStats& stats() const { return stats_; }
 
+    // What became of the last screenshot asked for: none asked (or refused),
+    // waiting for its frame, written, or not written (the log says why).
+    enum class ScreenshotState { None, Pending, Written, Failed };
+    ScreenshotState screenshotState() const { return screenshotState_; }
+
 protected:
     RenderStats stats_;
+    ScreenshotState screenshotState_ = ScreenshotState::None;
 };
 
 }  // namespace platform::render

@@ -47,15 +47,61 @@ void reap(bool block) {
     gChildren.insert(gChildren.end(), running.begin(), running.end());
 }
 
-// For log lines: printable, bounded.
+constexpr std::size_t kLoggedLength = 80;
+
+// For log lines: printable ASCII, bounded.
 std::string printable(std::string_view text) {
     std::string out;
-    for (char c : text.substr(0, 200)) {
+    for (char c : text.substr(0, kLoggedLength)) {
         const auto u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7F) ? '?' : c;
+        out += (u < 0x20 || u > 0x7E) ? '?' : c;
     }
-    if (text.size() > 200) out += "...";
+    if (text.size() > kLoggedLength) out += "...";
     return out;
+}
+
+// An accepted address as the log shows it: no query or fragment (they may
+// carry identifiers), at most kLoggedLength characters.
+std::string shortened(std::string_view url) {
+    const std::size_t cut = url.find_first_of("?#");
+    std::string out = printable(url.substr(0, cut));
+    if (cut != std::string_view::npos && out.size() <= kLoggedLength) out += "?...";
+    return out;
+}
+
+bool hostCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// host[:port], the host a name or a bracketed IPv6 address: no user-info, no
+// backslash or anything else a browser could read as a different host.
+bool validAuthority(std::string_view authority) {
+    std::string_view host = authority;
+    std::string_view port;
+    if (!host.empty() && host.front() == '[') {
+        const std::size_t close = host.find(']');
+        if (close == std::string_view::npos || close < 3) return false;
+        for (char c : host.substr(1, close - 1)) {
+            if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
+        }
+        port = host.substr(close + 1);
+        if (!port.empty() && port.front() != ':') return false;
+    } else {
+        const std::size_t colon = host.find(':');
+        if (colon != std::string_view::npos) {
+            port = host.substr(colon);
+            host = host.substr(0, colon);
+        }
+        if (host.empty() || host.front() == '-' || host.front() == '.') return false;
+        if (!std::all_of(host.begin(), host.end(), hostCharacter)) return false;
+    }
+    if (!port.empty()) {
+        port.remove_prefix(1);
+        if (port.empty() || port.size() > 5) return false;
+        if (!std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+        if (std::stoi(std::string(port)) > 65535) return false;
+    }
+    return true;
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -77,19 +123,20 @@ bool Shell::isAllowedUrl(std::string_view url) {
     } else {
         return false;
     }
+    // Printable ASCII only: no spaces, controls or bytes of other encodings.
     for (char c : url) {
         const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7F) return false;
+        if (u <= 0x20 || u >= 0x7F) return false;
     }
     const std::string_view rest = url.substr(schemeLength);
-    const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
-    return !host.empty() && host.front() != '-' && host.front() != ':' && host.front() != '@';
+    return validAuthority(rest.substr(0, rest.find_first_of("/?#")));
 }
 
 Shell::Result Shell::openUrl(std::string_view url) {
     reap(false);
     if (!isAllowedUrl(url)) {
-        Log::error("shell: refused to open \"" + printable(url) + "\": only http and https addresses are opened");
+        Log::error("shell: refused to open \"" + printable(url) +
+                   "\": only plain http and https addresses are opened");
         return Result::Refused;
     }
     const std::string address(url);
@@ -102,7 +149,7 @@ Shell::Result Shell::openUrl(std::string_view url) {
         launch = gLaunchWhenHeadless || (engine != nullptr && !engine->headless());
     }
     if (!launch) {
-        Log::info("shell: open " + address);
+        Log::info("shell: open " + shortened(address));
         return Result::Logged;
     }
 
@@ -120,14 +167,15 @@ Shell::Result Shell::openUrl(std::string_view url) {
     const int error = posix_spawnp(&pid, program.data(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
-        Log::error("shell: cannot start " + printable(opener) + " to open " + address + ": " + std::strerror(error));
+        Log::error("shell: cannot start " + printable(opener) + " to open " + shortened(address) + ": " +
+                   std::strerror(error));
         return Result::LaunchFailed;
     }
     {
         std::lock_guard<std::mutex> lock(gMutex);
         gChildren.push_back(pid);
     }
-    Log::info("shell: opening " + address);
+    Log::info("shell: opening " + shortened(address));
     return Result::Launched;
 }
 

@@ -5,11 +5,14 @@
 
 namespace platform {
 
-// Opens web and store pages in the desktop's browser. Only http:// and
-// https:// addresses with a host and no spaces or control characters are
-// accepted; anything else is refused with one log line. An accepted address
-// is passed as the single argument of the opener program (xdg-open by
-// default), started directly with posix_spawnp: no shell ever sees it.
+// Opens web and store pages in the desktop's browser. Only absolute http://
+// and https:// addresses of printable ASCII are accepted, whose host is a
+// plain name or a bracketed IPv6 address with an optional port: no user-info
+// ("user:pass@"), backslashes, spaces, control or non-ASCII characters.
+// Anything else is refused with one log line. An accepted address is passed
+// as the single argument of the opener program (xdg-open by default), started
+// directly with posix_spawnp: no shell ever sees it. The log shows addresses
+// shortened: without query or fragment, at most 80 characters.
 // Headless runs only log the address, unless launching was switched on.
 class Shell {
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -83,6 +84,23 @@ Graphic* UiSystem::raycast(glm::vec2 position) const {
         if (g->raycastTarget && g->uiRect() != nullptr && g->screenRect().contains(position)) return g;
     }
     return nullptr;
+}
+
+std::vector<UiSystem::Reachable> UiSystem::reachable() const {
+    std::vector<Reachable> out;
+    const Rect screen{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    for (Graphic* g : drawOrder()) {
+        if (!g->raycastTarget || g->uiRect() == nullptr) continue;
+        Selectable* s = handlerFor(*g);
+        if (!usable(s)) continue;
+        const auto same = [s](const Reachable& r) { return r.selectable == s; };
+        if (std::any_of(out.begin(), out.end(), same)) continue;
+        const Rect rect = g->screenRect();
+        const glm::vec2 centre = rect.center();
+        if (!screen.contains(centre) || selectableAt(centre) != s) continue;
+        out.push_back({s, centre, rect});
+    }
+    return out;
 }
 
 Selectable* UiSystem::selectableAt(glm::vec2 position) const {

@@ -64,6 +64,18 @@ public:
     // Every drawable graphic of the scene, in draw order.
     std::vector<Graphic*> drawOrder() const;
 
+    // A widget a player could press now, and where: the centre of one of its
+    // graphics, on screen and not covered by anything that takes the press.
+    struct Reachable {
+        Selectable* selectable = nullptr;
+        glm::vec2 point{0.0f};
+        Rect rect;
+    };
+    // Every interactable, active and enabled selectable that is reachable so,
+    // in draw order; found from the screen alone, so new widgets take part
+    // without being named.
+    std::vector<Reachable> reachable() const;
+
     // Widgets and labels of the last rendered frame.
     const DrawList& drawList() const { return drawList_; }
     // Rebuilds the widget part of the draw list now (render does this).

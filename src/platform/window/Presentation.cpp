@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Screen.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/window/NullWindow.h"
@@ -30,6 +31,14 @@ bool Presentation::install(Engine& engine, const PresentationOptions& options) {
         return false;
     }
     return SdlWindow::install(engine, options);
+}
+
+void Presentation::resizeWindow(Engine& engine, int width, int height) {
+    if (SdlWindow* window = engine.system<SdlWindow>()) {
+        window->resize(width, height);
+    } else {
+        Screen::setSize(width, height);
+    }
 }
 
 bool Presentation::requestScreenshot(Engine& engine, const std::filesystem::path& path, std::uint64_t frame) {

@@ -44,6 +44,9 @@ public:
     static bool requestScreenshot(Engine& engine, const std::filesystem::path& path, std::uint64_t frame);
     // True when DISPLAY or WAYLAND_DISPLAY names a display.
     static bool displayAvailable();
+    // Resizes the window as a player dragging its corner would (its resize
+    // event follows); headless, the Screen takes the size at once.
+    static void resizeWindow(Engine& engine, int width, int height);
 };
 
 }  // namespace platform::window

@@ -1,6 +1,7 @@
 #include "platform/window/SdlWindow.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <epoxy/gl.h>
 
 #include "platform/Engine.h"
@@ -18,6 +19,7 @@ struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     Engine* engine = nullptr;
+    bool pointerLocked = false;  // as last applied to SDL
 
     ~Impl() {
         // The engine drops systems last-added first, so the renderer added
@@ -55,8 +57,21 @@ std::unique_ptr<SdlWindow::Impl> openWindow(const PresentationOptions& options) 
     // Touches stay touches and the mouse stays a mouse; touch-made mouse
     // events are dropped in beginFrame.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Only the drivers of the display named in the environment: left to
+    // itself SDL falls back to an invisible off-screen driver when that
+    // display cannot be reached. SDL_VIDEODRIVER, when set, still decides.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool onWayland = wayland && *wayland;
+    if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, onWayland ? "wayland,x11" : "x11");
+    // A locked pointer is kept in place by warping it back, which every X
+    // server (Xvfb and scripted pointers included) reports as plain motion.
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::error(std::string("Window unavailable: ") + SDL_GetError());
+        const char* x11 = std::getenv("DISPLAY");
+        const std::string display = onWayland ? wayland : (x11 ? x11 : "");
+        Log::error("Window unavailable: the display " + display + " cannot be opened (" + SDL_GetError() +
+                   ")");
         return nullptr;
     }
     auto impl = std::make_unique<SdlWindow::Impl>();
@@ -106,12 +121,24 @@ bool SdlWindow::install(Engine& engine, const PresentationOptions& options) {
 SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlWindow::~SdlWindow() = default;
 
+void SdlWindow::resize(int width, int height) {
+    if (impl_) SDL_SetWindowSize(impl_->window, std::max(width, 1), std::max(height, 1));
+}
+
 int SdlWindow::drawableWidth() const { return impl_->drawable().x; }
 int SdlWindow::drawableHeight() const { return impl_->drawable().y; }
 
 void SdlWindow::beginFrame(Engine& engine) {
     if (!impl_) return;
     input::DesktopInput& feed = engine.systemOrAdd<input::InputSystem>().desktop();
+    // Someone watching a replay keeps the pointer: the recorded input plays.
+    const bool hold = Screen::pointerLocked() && !feed.source().playback();
+    if (hold != impl_->pointerLocked) {
+        impl_->pointerLocked = hold;
+        if (SDL_SetRelativeMouseMode(impl_->pointerLocked ? SDL_TRUE : SDL_FALSE) != 0) {
+            Log::error(std::string("The mouse pointer cannot be held in the window: ") + SDL_GetError());
+        }
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

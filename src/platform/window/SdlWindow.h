@@ -30,6 +30,9 @@ public:
     void beginFrame(Engine& engine) override;
     void present(Engine& engine) override;
 
+    // Asks for a new logical size; the window's resize event publishes it.
+    void resize(int width, int height);
+
     int drawableWidth() const;
     int drawableHeight() const;
 

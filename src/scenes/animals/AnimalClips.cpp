@@ -1,6 +1,7 @@
 #include "scenes/animals/AnimalClips.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -29,6 +30,20 @@ float smooth(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
+// The legs of a gait at cycle angle w, leg i phase[i] of a cycle late (a
+// biped's hind legs alternate, its arms swing armShare as far), and the
+// torso's bob twice a cycle.
+void stepLegs(ClipPose& pose, float w, bool biped, float swing, float armShare, const std::array<float, 4>& phase,
+              float bob) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        const float amplitude = (biped && i < 2) ? swing * armShare : swing;
+        const float p = biped && i >= 2 ? (i == 2 ? 0.0f : 0.5f) : phase[i];
+        turn(pose, AnimalRig::kLegs[i], kX, amplitude * std::sin(w + kTau * p));
+    }
+    pose.setLocalPosition(AnimalRig::kTorso,
+                          pose.restPosition(AnimalRig::kTorso) + glm::vec3(0.0f, bob * std::sin(2.0f * w), 0.0f));
+}
+
 }  // namespace
 
 float AnimalClips::stride(float size) {
@@ -42,18 +57,65 @@ AnimationClip AnimalClips::run(const AnimalBodyPlan& plan, float size, std::stri
     return AnimationClip(std::move(name), stride(size), WrapMode::Loop, [=](float t, ClipPose& pose) {
         const float w = kTau * t;
         // Diagonal pairs (front-left with hind-right); a biped's arms barely move.
-        static constexpr float phase[4] = {0.0f, 0.5f, 0.5f, 0.0f};
-        for (std::size_t i = 0; i < 4; ++i) {
-            const float amplitude = (biped && i < 2) ? swing * 0.25f : swing;
-            const float p = biped && i >= 2 ? (i == 2 ? 0.0f : 0.5f) : phase[i];
-            turn(pose, AnimalRig::kLegs[i], kX, amplitude * std::sin(w + kTau * p));
-        }
-        pose.setLocalPosition(AnimalRig::kTorso, pose.restPosition(AnimalRig::kTorso) +
-                                                     glm::vec3(0.0f, bob * std::sin(2.0f * w), 0.0f));
+        stepLegs(pose, w, biped, swing, 0.25f, {0.0f, 0.5f, 0.5f, 0.0f}, bob);
         turn(pose, AnimalRig::kTorso, kZ, (biped ? 3.0f : 1.5f) * std::sin(w));
         turn(pose, AnimalRig::kNeck, kX, 6.0f * std::sin(2.0f * w + 1.0f));
         turn(pose, AnimalRig::kSkull, kX, -3.0f * std::sin(2.0f * w + 1.0f));
         turn(pose, AnimalRig::kTail, kY, 12.0f * std::sin(w));
+    });
+}
+
+AnimationClip AnimalClips::walk(const AnimalBodyPlan& plan, float size, std::string name) {
+    const bool biped = plan.biped;
+    const float swing = plan.legSplay > 0.0f ? 14.0f : (biped ? 22.0f : 18.0f);
+    const float bob = 0.015f * plan.torso.y * size;
+    return AnimationClip(std::move(name), 1.7f * stride(size), WrapMode::Loop, [=](float t, ClipPose& pose) {
+        const float w = kTau * t;
+        // A walk lifts one foot at a time: each leg a quarter cycle after the last.
+        stepLegs(pose, w, biped, swing, 0.2f, {0.0f, 0.5f, 0.75f, 0.25f}, bob);
+        turn(pose, AnimalRig::kTorso, kZ, 0.8f * std::sin(w));
+        turn(pose, AnimalRig::kNeck, kX, 4.0f * std::sin(2.0f * w + 0.5f));
+        turn(pose, AnimalRig::kSkull, kX, 2.0f * std::sin(2.0f * w));
+        turn(pose, AnimalRig::kTail, kY, 8.0f * std::sin(w));
+    });
+}
+
+AnimationClip AnimalClips::alert(const AnimalBodyPlan& plan, float, std::string name) {
+    const bool biped = plan.biped;
+    return AnimationClip(std::move(name), 3.0f, WrapMode::Loop, [=](float t, ClipPose& pose) {
+        // Frozen, staring; late in each cycle a quick glance aside and back.
+        const float glance = std::sin(glm::pi<float>() * std::clamp((t - 0.7f) / 0.25f, 0.0f, 1.0f));
+        for (const char* leg : AnimalRig::kLegs) turn(pose, leg, kX, 0.0f);
+        pose.setLocalPosition(AnimalRig::kTorso, pose.restPosition(AnimalRig::kTorso));
+        turn(pose, AnimalRig::kTorso, kZ, 0.0f);
+        turn(pose, AnimalRig::kNeck, kX, biped ? -18.0f : -22.0f);
+        pose.setLocalRotation(AnimalRig::kSkull,
+                              pose.restRotation(AnimalRig::kSkull) *
+                                  glm::angleAxis(glm::radians(biped ? -30.0f : -12.0f), kX) *
+                                  glm::angleAxis(glm::radians(12.0f * glance), kY));
+        turn(pose, AnimalRig::kTail, kX, biped ? 4.0f : -14.0f);
+    });
+}
+
+AnimationClip AnimalClips::attack(const AnimalBodyPlan& plan, float size, std::string name) {
+    const bool biped = plan.biped;
+    const float reach = 0.18f * size;
+    return AnimationClip(std::move(name), 0.8f, WrapMode::Once, [=](float t, ClipPose& pose) {
+        // Wind up over the first third, strike at the middle, recover.
+        const float wind = smooth(t / 0.35f) * (1.0f - smooth((t - 0.35f) / 0.15f));
+        const float strike = smooth((t - 0.35f) / 0.15f) * (1.0f - smooth((t - 0.6f) / 0.4f));
+        pose.setLocalPosition(AnimalRig::kTorso,
+                              pose.restPosition(AnimalRig::kTorso) +
+                                  glm::vec3(0.0f, -0.15f * reach * strike, reach * (strike - 0.3f * wind)));
+        turn(pose, AnimalRig::kTorso, kX, 8.0f * strike - 6.0f * wind);
+        turn(pose, AnimalRig::kNeck, kX, 26.0f * strike - 18.0f * wind);
+        turn(pose, AnimalRig::kSkull, kX, (biped ? 20.0f : 12.0f) * strike - 14.0f * wind);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const bool front = i < 2;
+            const float rake = front && !biped ? -40.0f * strike + 20.0f * wind : 0.0f;
+            turn(pose, AnimalRig::kLegs[i], kX, front ? rake : 10.0f * strike);
+        }
+        turn(pose, AnimalRig::kTail, kX, -12.0f * strike);
     });
 }
 

@@ -51,8 +51,8 @@ struct AnimalInfo {
     // Dinosaurs die with the "Death" clip (dinoDie), mammals with "deer_died".
     bool dinosaur;
     float size;
-    // Health and base kill points of the animal's DamageManager.
-    int hp;
+    // Base kill points of the animal's DamageManager (its hit points are
+    // set with the rifles' damage: HuntBalance).
     int score;
     // Wandering speed, units per second.
     float speed;

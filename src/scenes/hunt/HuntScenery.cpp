@@ -70,6 +70,17 @@ public:
         for (const HuntPose& s : layout_.spawnPoints) {
             if (glm::length(glm::vec2(s.position.x - base.x, s.position.z - base.z)) < radius + 2.5f) return false;
         }
+        // The charge lane: down the rise the way the player faces.
+        if (!layout_.playerPositions.empty()) {
+            const HuntPose& stand = layout_.playerPositions.front();
+            const glm::vec3 dir(std::sin(glm::radians(stand.yaw)), 0.0f, std::cos(glm::radians(stand.yaw)));
+            const glm::vec3 from(stand.position.x, 0.0f, stand.position.z);
+            const glm::vec3 at(base.x, 0.0f, base.z);
+            if (segmentDistance(from, from + dir * HuntSpawns::kChargeLaneLength, at, at) <
+                radius + 0.5f * HuntSpawns::kChargeLaneWidth) {
+                return false;
+            }
+        }
         return true;
     }
 

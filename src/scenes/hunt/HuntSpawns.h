@@ -45,6 +45,10 @@ public:
     static constexpr float kTargetHeight = 0.8f;
     // Nothing of the world stands this close to a sight line.
     static constexpr float kSightClearance = 0.35f;
+    // Nor in the charge lane: a strip from the first player position down the
+    // rise the way the player faces, up which charging animals come.
+    static constexpr float kChargeLaneLength = 45.0f;
+    static constexpr float kChargeLaneWidth = 8.0f;
 
     static HuntSpawnLayout place(const HuntTerrain& terrain, WorldRandom rng);
     // The point an eye looks at for a spawn point.

@@ -117,8 +117,12 @@ platform::nav::NavMeshSettings HuntWorld::navMeshSettings() {
     platform::nav::NavMeshSettings s;
     s.agentRadius = 0.6f;
     s.agentHeight = 2.0f;
-    s.agentMaxClimb = 0.5f;
-    s.agentMaxSlope = 45.0f;
+    // Steep enough for the rise's face, so that a charging animal can come up
+    // it to the vantage point: Recast counts a cell a ledge when its
+    // neighbours' floors differ by more than the climb, so with half-unit
+    // cells a climb of 1.2 lets slopes of some 50 degrees through.
+    s.agentMaxClimb = 1.2f;
+    s.agentMaxSlope = 60.0f;
     // Half-unit cells: the ground is 2-unit facets, so finer voxels add build
     // time and nothing an animal would notice.
     s.cellSize = 0.5f;
@@ -244,6 +248,7 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     const HuntTerrain& terrain = *data.terrain;
     w.terrain = engine.createObject("Terrain");
     w.terrain->setTag(kSceneTag);
+    w.terrain->setLayer(kTerrainLayer);
     w.terrain->transform().setPosition(HuntTerrain::origin());
     w.terrain->addComponent<platform::physics::HeightfieldCollider>()->setData(terrain.data());
     auto& terrainGroup = w.groups[static_cast<std::size_t>(MeshGroup::Terrain)];

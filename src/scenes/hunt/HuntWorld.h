@@ -101,6 +101,8 @@ public:
 
     // How the hunt's navmesh is built (the animals' agents fit it).
     static platform::nav::NavMeshSettings navMeshSettings();
+    // "Terrain" lies on this layer; scenery colliders on layer 0.
+    static constexpr int kTerrainLayer = 0;
     // The walkable ground less this border is in the navmesh.
     static constexpr float kNavBorder = 24.0f;
 };

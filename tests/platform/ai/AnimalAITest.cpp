@@ -36,11 +36,11 @@ class AnimalAITest : public EngineTest {
         o->transform().setPosition(at);
         if (agent) o->addComponent<platform::nav::NavAgent>();
         auto* ai = o->addComponent<AnimalAI>();
-        ai->wanderRadius = 8.0f;
-        ai->minGrazeTime = 0.5f;
-        ai->maxGrazeTime = 1.5f;
-        ai->walkSpeed = 2.0f;
-        ai->fleeTime = 3.0f;
+        ai->settings.wanderRadius = 8.0f;
+        ai->settings.minGrazeTime = 0.5f;
+        ai->settings.maxGrazeTime = 1.5f;
+        ai->settings.walkSpeed = 2.0f;
+        ai->settings.fleeTime = 3.0f;
         return ai;
     }
 
@@ -72,7 +72,7 @@ TEST_F(AnimalAITest, ItGrazesAndWandersAroundItsHome) {
     // Walks end by arriving, so grazing and walking alternate.
     EXPECT_GE(walks, 5);
     EXPECT_GT(travelled, 20.0f);
-    EXPECT_LE(farthest, ai->wanderRadius + 1.0f);
+    EXPECT_LE(farthest, ai->settings.wanderRadius + 1.0f);
 }
 
 TEST_F(AnimalAITest, AHurtAnimalRunsAwayFromTheShotThenGrazesAgain) {
@@ -93,7 +93,7 @@ TEST_F(AnimalAITest, AHurtAnimalRunsAwayFromTheShotThenGrazesAgain) {
 
 TEST_F(AnimalAITest, AtZeroHealthItDiesStandsStillAndIgnoresFurtherDamage) {
     AnimalAI* ai = spawn({0.0f, 0.0f, 0.0f});
-    ai->startingHealth = 50.0f;
+    ai->settings.startingHealth = 50.0f;
     EXPECT_FLOAT_EQ(ai->currentHealth(), 50.0f);
     frames(1);
     ai->takeDamage(20.0f, {5.0f, 0.0f, 0.0f});

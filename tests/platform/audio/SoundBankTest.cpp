@@ -12,8 +12,9 @@ namespace {
 
 TEST(SoundBankTest, EveryGameSoundIsMadeAudibleAndWithinRange) {
     const SoundBank& bank = SoundBank::shared();
-    const char* required[] = {"shot", "bolt", "reload", "hit", "deer_call", "bear_growl", "dog_bark",
-                              "roar", "button_click", "wind", "forest_ambience"};
+    const char* required[] = {"shot",       "bolt",     "reload",       "hit",       "deer_call",
+                              "bear_growl", "dog_bark", "roar",         "lion_roar", "bite",
+                              "player_hit", "death",    "button_click", "wind",      "forest_ambience"};
     for (const char* name : required) {
         SCOPED_TRACE(name);
         const auto clip = bank.clip(name);

@@ -1,10 +1,12 @@
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Recorder.h"
 #include "platform/Log.h"
+#include "support/ChildProcess.h"
 #include "support/EngineTest.h"
 
 using platform::Engine;
@@ -88,6 +90,45 @@ TEST_F(SceneLoadTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     frames(1);
     EXPECT_TRUE(load->isDone());
     EXPECT_EQ(engine().find("Menu"), nullptr);
+    EXPECT_NE(engine().find("Prepared Hunt"), nullptr);
+}
+
+// A system that refuses new threads: the preparation runs on the main thread
+// when the load is asked for, and the load still completes.
+TEST_F(SceneLoadTest, AsyncLoadWithoutThreadsPreparesOnTheMainThread) {
+    engine().scenes().loadSceneNow("MainMenu");
+    const ChildProcess::Outcome outcome = ChildProcess::runWithoutThreads([&] {
+        auto load = engine().scenes().loadSceneAsync("Game_Play");
+        if (!load) return 1;
+        frames(1);
+        if (!load->isDone() || !engine().find("Prepared Hunt")) return 2;
+        return platform::Log::contains("Scene 'Game_Play' is prepared on the main thread: no thread could be started")
+                   ? 0
+                   : 3;
+    });
+    EXPECT_TRUE(outcome.exited && outcome.code == 0) << outcome.describe();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneLoadTest, AWaitingRunHasEveryLoadPreparedAtTheEndOfItsFirstFrame) {
+    engine().scenes().loadSceneNow("MainMenu");
+    engine().scenes().setWaitForPreparations(true);
+    releasePreparation = false;
+    std::thread release([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        releasePreparation = true;
+    });
+    auto load = engine().scenes().loadSceneAsync("Game_Play");
+    load->setAllowSceneActivation(false);
+    frames(1);  // waits for the preparation at its end
+    release.join();
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+    load->setAllowSceneActivation(true);
+    frames(1);
+    EXPECT_TRUE(load->isDone());
     EXPECT_NE(engine().find("Prepared Hunt"), nullptr);
 }
 

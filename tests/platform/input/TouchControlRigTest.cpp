@@ -1,4 +1,6 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Screen.h"
 #include "platform/input/Input.h"
@@ -128,6 +130,28 @@ TEST_F(RigTest, FingersStayWithTheirControlAndUiTouchesAreLeftAlone) {
     frames(2);
     EXPECT_FALSE(Input::getButton("Fire2"));
     EXPECT_FALSE(Input::getButtonUp("Fire2"));
+}
+
+}  // namespace
+
+namespace {
+
+// The three buttons each hold their own control while a finger stays on them.
+TEST_F(RigTest, EachButtonHoldsItsControl) {
+    const std::vector<std::pair<const NormalisedRect*, const char*>> buttons = {
+        {&rig->fireButton, "Fire1"}, {&rig->zoomButton, "Fire2"}, {&rig->breathButton, "Breath"}};
+    for (const auto& [button, control] : buttons) {
+        const int finger = script->touchDown(centreOf(*button));
+        frames(2);
+        for (const char* other : {"Fire1", "Fire2", "Breath"}) {
+            EXPECT_EQ(Input::getButton(other), std::string(other) == control) << control << " held: " << other;
+        }
+        EXPECT_EQ(Input::getAxis("Mouse X"), 0.0f);
+        script->touchUp(finger);
+        frames(2);
+        EXPECT_FALSE(Input::getButton(control));
+    }
+    EXPECT_FALSE(rig->breathPressed());
 }
 
 }  // namespace

@@ -184,3 +184,49 @@ TEST_F(NavWorld, AnObjectMovedByHandTakesItsAgentAlong) {
 }
 
 }  // namespace
+
+namespace {
+
+// An agent whose owner keeps the height: it crosses the hill in x and z as
+// any agent does while the object's height stays what the owner last set,
+// and a move up or down by hand is no move of the agent.
+TEST_F(NavWorld, AnAgentThatLeavesTheHeightToItsOwnerWritesOnlyXAndZ) {
+    layGround(Ground::Hill);
+    NavAgent* agent = spawn("Deer", onGround(-12.0f, 0.5f));
+    agent->setUpdateHeight(false);
+    frames(1);
+    ASSERT_TRUE(agent->setDestination(onGround(12.0f, 0.5f)));
+    const float held = 7.25f;
+    float highest = -1e9f;  // farthest x reached
+    for (int i = 0; i < 900 && !settled(*agent); ++i) {
+        agent->transform().setPosition(
+            {agent->transform().position().x, held, agent->transform().position().z});
+        frames(1);
+        ASSERT_FLOAT_EQ(agent->transform().position().y, held) << i;
+        highest = std::max(highest, agent->transform().position().x);
+    }
+    EXPECT_TRUE(settled(*agent));
+    EXPECT_GT(highest, 11.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// A destination within the stopping distance holds the agent where it is,
+// from the very frame it is given.
+TEST_F(NavWorld, ADestinationWithinTheStoppingDistanceNeverSetsTheAgentOff) {
+    layGround(Ground::Flat);
+    NavAgent* agent = spawn("Dog", onGround(0.0f, 0.0f));
+    agent->setStoppingDistance(2.0f);
+    frames(1);
+    const glm::vec3 start = agent->transform().position();
+    ASSERT_TRUE(agent->setDestination(onGround(1.5f, 0.5f)));
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        ASSERT_LT(glm::length(agent->velocity()), 1e-4f) << i;
+    }
+    EXPECT_EQ(agent->transform().position(), start);
+}
+
+}  // namespace

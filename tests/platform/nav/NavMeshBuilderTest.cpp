@@ -12,6 +12,8 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/Threads.h"
+#include "support/ChildProcess.h"
 #include "support/EngineTest.h"
 
 using namespace platform;
@@ -133,6 +135,25 @@ TEST(NavMeshBuilder, WorkerCountDoesNotChangeTheMeshAndProgressIsReportedOnTheCa
     for (std::size_t i = 1; i < reported.size(); ++i) EXPECT_LE(reported[i - 1], reported[i]);
     EXPECT_GE(reported.front(), 0.0f);
     EXPECT_EQ(reported.back(), 1.0f);
+}
+
+// A system that refuses every new thread (a low memory or process limit)
+// gets the same mesh, built on the calling thread.
+TEST(NavMeshBuilder, RefusedThreadsLeaveTheWholeBuildToTheCaller) {
+    NavMeshSettings settings;
+    settings.tileSize = 16;
+    settings.threads = 1;
+    const NavGeometry hill = navtest::geometry(Ground::Hill);
+    const auto serial = NavMeshBuilder::build(hill, settings);
+    ASSERT_TRUE(serial->valid());
+    settings.threads = 4;
+    const ChildProcess::Outcome outcome = ChildProcess::runWithoutThreads([&] {
+        if (Threads::start([] {})) return 10;  // the limit did not hold
+        const auto mesh = NavMeshBuilder::build(hill, settings);
+        if (!mesh->valid()) return 1;
+        return mesh->tileCount() == serial->tileCount() && mesh->polygonCount() == serial->polygonCount() ? 0 : 2;
+    });
+    EXPECT_TRUE(outcome.exited && outcome.code == 0) << outcome.describe();
 }
 
 class NavSceneLoad : public EngineTest {};

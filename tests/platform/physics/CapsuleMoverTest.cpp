@@ -126,4 +126,26 @@ TEST_F(CapsuleMoverTest, DoesNotCollideWithItsOwnParts) {
     EXPECT_FALSE(platform::physics::Physics::raycast(m->bounds().centre, {0, -1, 0}, 0.2f));
 }
 
+// Colliders off its collision layers neither stop it nor push it out; the
+// rest still do.
+TEST_F(CapsuleMoverTest, CollidesOnlyWithItsCollisionLayers) {
+    box("floor", {0, -1, 0}, {40, 2, 40});
+    box("ghost", {0, 1, 3}, {4, 2, 1}, 10);
+    box("wall", {0, 1, 8}, {4, 2, 1}, 0);
+    CapsuleMover* m = mover({0, 0.1f, 0});
+    m->setCollisionLayers(~(1 << 10));
+    ASSERT_TRUE(settle(m));
+    for (int i = 0; i < 40; ++i) m->move({0, -0.1f, 0.25f});
+    const float z = m->transform().position().z;
+    EXPECT_GT(z, 4.0f) << "through the ghost";
+    EXPECT_LT(z, 7.5f - m->radius() + 0.01f) << "stopped by the wall";
+    // Standing inside the ghost: nothing pushes it out.
+    m->transform().setPosition({0, 0.1f, 3.0f});
+    m->move({0, -0.05f, 0});
+    EXPECT_NEAR(m->transform().position().z, 3.0f, 1e-4f);
+    m->setCollisionLayers(~0);
+    m->move({0, -0.05f, 0});
+    EXPECT_GT(std::abs(m->transform().position().z - 3.0f), 0.4f) << "pushed out once it counts";
+}
+
 }  // namespace

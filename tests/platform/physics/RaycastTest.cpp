@@ -169,6 +169,47 @@ TEST_F(RaycastTest, TerrainIsHitWhereItIsDrawn) {
     EXPECT_NEAR(all.front().distance, first.distance, 1e-3f);
 }
 
+// The ground straight below through the terrain alone: what stands on it is
+// ignored, the layer mask counts, and nothing is found off the field, above
+// the start or beyond the drop.
+TEST_F(RaycastTest, TerrainBelowSeesTheHeightfieldOnly) {
+    const glm::vec3 corner(-100, -20, -100);
+    const float spacing = 2.0f;
+    GameObject* field = terrain(corner, 65, spacing);
+    box("rock", {-57.0f, terrainHeight(corner, spacing, -57.0f, -57.0f) + 1.0f, -57.0f}, glm::vec3(4.0f));
+    struct Case {
+        glm::vec3 from;
+        float drop;
+        int mask;
+        bool found;
+    };
+    const float atRock = terrainHeight(corner, spacing, -57.0f, -57.0f);
+    const Case cases[] = {
+        {{-57.0f, atRock + 3.0f, -57.0f}, 10.0f, Physics::kAllLayers, true},  // through the rock
+        {{-31.5f, 10.0f, -63.2f}, 40.0f, Physics::kAllLayers, true},
+        {{10.0f, 12.0f, 12.0f}, 40.0f, 1 << 0, true},
+        {{10.0f, 12.0f, 12.0f}, 40.0f, 1 << 3, false},                  // another layer
+        {{10.0f, 12.0f, 12.0f}, 1.0f, Physics::kAllLayers, false},      // too far down
+        {{-31.5f, -30.0f, -63.2f}, 40.0f, Physics::kAllLayers, false},  // under the ground
+        {{140.0f, 10.0f, 0.0f}, 40.0f, Physics::kAllLayers, false},     // off the field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << ", " << c.from.y << ", " << c.from.z);
+        float y = -999.0f;
+        ASSERT_EQ(Physics::terrainBelow(c.from, c.drop, y, c.mask), c.found);
+        if (c.found) {
+            EXPECT_NEAR(y, terrainHeight(corner, spacing, c.from.x, c.from.z), 1e-3f);
+        } else {
+            EXPECT_EQ(y, -999.0f);
+        }
+    }
+    // A moved field is met where it now lies.
+    field->transform().setPosition(corner + glm::vec3(0.0f, 5.0f, 0.0f));
+    float y = 0.0f;
+    ASSERT_TRUE(Physics::terrainBelow({10.0f, 20.0f, 12.0f}, 60.0f, y));
+    EXPECT_NEAR(y, terrainHeight(corner, spacing, 10.0f, 12.0f) + 5.0f, 1e-3f);
+}
+
 // The engine walks terrain cells itself; Bullet's own heightfield ray is the
 // reference, on a field moved, turned and scaled.
 TEST_F(RaycastTest, TerrainHitsAgreeWithBulletsHeightfield) {

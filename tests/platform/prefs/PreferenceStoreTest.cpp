@@ -174,10 +174,10 @@ TEST_F(PreferenceStoreTest, NaNIsRefusedAndTheKeyKeepsItsValue) {
     EXPECT_EQ(openStore()->getFloat("totalScore"), 4.0f);
 }
 
-// The child writes and is killed by SIGKILL the moment the last set returns:
+// The child writes and is killed by SIGKILL the moment its flush returns:
 // no destructor, no close, the log left behind. With many writes a background
 // checkpoint is usually running when the kill lands.
-TEST_F(PreferenceStoreTest, WriteSurvivesKillRightAfterItReturns) {
+TEST_F(PreferenceStoreTest, WriteSurvivesKillRightAfterItIsFlushed) {
     for (const int fillers : {0, 2500}) {
         SCOPED_TRACE("fillers " + std::to_string(fillers));
         fs::remove_all(file_.parent_path());
@@ -190,6 +190,7 @@ TEST_F(PreferenceStoreTest, WriteSurvivesKillRightAfterItReturns) {
             store->setFloat("totalScore", 12.5f);
             store->setString("name", "kept");
             store->setInt("Coins", 4321);
+            if (!store->flush(std::chrono::seconds(30))) _exit(5);
             raise(SIGKILL);
             _exit(4);
         }
@@ -286,6 +287,21 @@ const BadFileCase kBadFiles[] = {
      },
      false, true},
     {"foreign table", [](const fs::path& f) { execRaw(f, "CREATE TABLE prefs (a, b, c)"); }, false, false},
+    // Another program's database is not adopted: nothing is added to it.
+    {"foreign database",
+     [](const fs::path& f) { execRaw(f, "CREATE TABLE scores (name TEXT, points INT); INSERT INTO scores VALUES ('a', 1)"); },
+     false, false},
+    {"preference table beside other data",
+     [](const fs::path& f) {
+         makeStoreWithCoins(f);
+         execRaw(f, "CREATE TABLE notes (text TEXT)");
+     },
+     false, true},
+    // Shapes that read but can never be written.
+    {"preference table without a primary key", [](const fs::path& f) { execRaw(f, "CREATE TABLE prefs (key TEXT, value)"); },
+     false, false},
+    {"view named prefs", [](const fs::path& f) { execRaw(f, "CREATE VIEW prefs AS SELECT 'Coins' AS key, 5 AS value"); },
+     false, false},
 };
 
 TEST_F(PreferenceStoreTest, BadFileIsMovedAsideAndTheStoreStartsFresh) {

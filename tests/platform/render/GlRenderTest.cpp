@@ -145,6 +145,28 @@ TEST_F(GlRenderTest, AGpuOnlyMeshIsLostWithTheRendererThatHeldIt) {
     EXPECT_FALSE(kept->lost()) << "a mesh with its arrays can go up again";
 }
 
+// A scene load lets the old scene's GPU copies go before the new scene's
+// go up: a windowed load never holds both.
+TEST_F(GlRenderTest, ASceneLoadFreesTheOldScenesGpuCopiesAtOnce) {
+    engine().scenes().registerScene({"Busy", 1, [this](Engine&, const std::shared_ptr<void>&) {
+                                         addCamera("Main", CameraClear::SolidColor);
+                                         for (int i = 0; i < 3; ++i) {
+                                             addBox({float(i) - 1.0f, 0.0f, 5.0f}, glm::vec3(0.5f), {1, 0, 0, 1});
+                                         }
+                                     }});
+    engine().scenes().registerScene({"Quiet", 2, [this](Engine&, const std::shared_ptr<void>&) {
+                                         addCamera("Main", CameraClear::SolidColor);
+                                         addBox({0.0f, 0.0f, 5.0f}, glm::vec3(0.5f), {0, 1, 0, 1});
+                                     }});
+    engine().scenes().loadSceneNow("Busy");
+    frame();
+    EXPECT_EQ(renderer_->gpuMeshes(), 3u);
+    engine().scenes().loadSceneNow("Quiet");
+    EXPECT_EQ(renderer_->gpuMeshes(), 0u);
+    frame();
+    EXPECT_EQ(renderer_->gpuMeshes(), 1u);
+}
+
 TEST_F(GlRenderTest, TintChangesThePictureAndOffRestoresIt) {
     Camera* cam = addCamera("FPSCamera", CameraClear::Sky);
     engine().createObject("Sun")->addComponent<Light>();

@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,13 +59,29 @@ TEST_F(ShellTest, RefusesEverythingButHttpAndHttpsAndStartsNothing) {
                              "https://example.com/\nrm -rf ~",
                              "https://example.com/\t",
                              " https://example.com/",
-                             "httpx://example.com/"};
+                             "httpx://example.com/",
+                             "https://user:pass@example.com/",
+                             "https://example.com@evil.example/",
+                             "https://good.example\\@evil.example/",
+                             "https://good.example\\evil.example/",
+                             "https://ex\x01ample.com/",
+                             "https://example.com/\x7f",
+                             "https://ex\xc3\xa4mple.com/",
+                             "https://example.com/caf\xc3\xa9",
+                             "https://example.com:99999/",
+                             "https://example.com:/",
+                             "https://example.com:80x/",
+                             "https://.example.com/",
+                             "https://[::1/",
+                             "https://[]/"};
     for (const char* url : refused) {
         Log::clear();
         EXPECT_EQ(Shell::openUrl(url), Shell::Result::Refused) << url;
         ASSERT_EQ(Log::entries().size(), 1u) << url;
         EXPECT_EQ(Log::entries()[0].level, Log::Level::Error);
-        EXPECT_EQ(Log::entries()[0].text.find('\n'), std::string::npos);
+        const std::string line = Log::entries()[0].text;
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) << line;
     }
     EXPECT_TRUE(recorded().empty());
 }
@@ -74,6 +92,8 @@ TEST_F(ShellTest, PassesTheAddressAsOneArgumentWithoutAShell) {
         "https://play.example.com/store/apps/details?id=com.example.hunt&hl=en",
         "HTTP://Example.com/a;b|c&d",
         "https://example.com/$(touch${IFS}" + canary + ")`touch${IFS}" + canary + "`'\"*",
+        "https://example.com:8080/x",
+        "https://[::1]:8080/",
     };
     for (const std::string& url : urls) {
         EXPECT_EQ(Shell::openUrl(url), Shell::Result::Launched) << url;
@@ -88,6 +108,24 @@ TEST_F(ShellTest, HeadlessRunsOnlyLogTheAddress) {
     EXPECT_EQ(Shell::openUrl("https://example.com/privacy"), Shell::Result::Logged);
     EXPECT_TRUE(Log::contains("shell: open https://example.com/privacy"));
     EXPECT_TRUE(recorded().empty());
+}
+
+TEST_F(ShellTest, TheLogShowsAddressesShortened) {
+    Shell::setLaunchWhenHeadless(false);
+    struct Case {
+        std::string url;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"https://example.com/apps?id=com.example.hunt&token=SECRET#top", "shell: open https://example.com/apps?..."},
+        {"https://example.com/" + std::string(120, 'a'),
+         "shell: open https://example.com/" + std::string(60, 'a') + "..."},
+    };
+    for (const Case& c : cases) {
+        Log::clear();
+        EXPECT_EQ(Shell::openUrl(c.url), Shell::Result::Logged);
+        EXPECT_EQ(Log::lines(), std::vector<std::string>{c.logged});
+    }
 }
 
 TEST_F(ShellTest, AMissingOpenerIsReportedNotFatal) {

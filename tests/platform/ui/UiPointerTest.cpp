@@ -161,6 +161,43 @@ TEST_F(UiPointerTest, ScriptedTouchesAndMouseClicksReachButtons) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"b", "b"}));
 }
 
+// A press that no widget takes is told apart from one on a button, by
+// finger and by mouse, and only in the frame it goes down; the button
+// pressed still gets its click.
+TEST_F(UiPointerTest, APressOffTheWidgetsIsToldApartFromOneOnAButton) {
+    struct Case {
+        const char* what;
+        bool mouse;
+        glm::vec2 at;
+        bool offUi;
+    };
+    const Case cases[] = {{"finger off the widgets", false, {100, 100}, true},
+                          {"finger on the button", false, kCentre, false},
+                          {"mouse off the widgets", true, {100, 100}, true},
+                          {"mouse on the button", true, kCentre, false}};
+    GameObject* root = uitest::canvas(engine());
+    button(root, "b", {0.5f, 0.5f}, {100, 100});
+    auto& in = engine().systemOrAdd<platform::input::InputSystem>();
+    uitest::ui(engine());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks.clear();
+        if (c.mouse) {
+            in.scripted().setMousePosition(c.at);
+            in.scripted().mouseButton(0, true);
+        } else {
+            in.scripted().tapAt(c.at);
+        }
+        frames(1);
+        EXPECT_EQ(in.pressedOffUi(), c.offUi);
+        if (c.mouse) in.scripted().mouseButton(0, false);
+        frames(1);
+        EXPECT_FALSE(in.pressedOffUi()) << "the frame after the press";
+        frames(2);
+        EXPECT_EQ(clicks.size(), c.offUi ? 0u : 1u);
+    }
+}
+
 TEST_F(UiPointerTest, ClickPlaysTheButtonsClipWhenItHasAPlayer) {
     GameObject* root = uitest::canvas(engine());
     Button* b = button(root, "b", {0.5f, 0.5f}, {100, 100});

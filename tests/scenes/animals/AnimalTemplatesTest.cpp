@@ -5,6 +5,7 @@
 
 #include "AnimalTestSupport.h"
 #include "hunt/DamageManager.h"
+#include "scenes/HuntBalance.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -128,7 +129,7 @@ TEST_P(AnimalTemplate, HasThreeDeadBodiesWithTheDeathOfItsKind) {
     GameObject* animal = AnimalTemplates::build(engine(), GetParam());
     const auto* health = animal->getComponent<DamageManager>();
     ASSERT_NE(health, nullptr);
-    EXPECT_EQ(health->hp, info.hp);
+    EXPECT_EQ(health->hp, HuntBalance::hitPoints(GetParam()));
     EXPECT_EQ(health->Score, info.score);
     ASSERT_EQ(health->deadbody.size(), static_cast<std::size_t>(AnimalTemplates::kDeadBodies));
     const auto* living =

@@ -8,6 +8,7 @@
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/Game_Controller.h"
 #include "hunt/LevelsContoller.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "progress/GlobalScripts.h"
 #include "rifle/Gun.h"
@@ -41,16 +42,24 @@ protected:
         return seen.size();
     }
 
-    // Living animals whose middle the main camera sees inside the picture.
+    // Living animals whose middle or one of whose hit zones (the head the
+    // scope magnifies, on a long neck) the main camera sees inside the picture.
     static int animalsInView() {
         const auto* camera = platform::render::Camera::main();
         const LevelsContoller* setup = LevelsContoller::instance;
         if (!camera || !setup) return 0;
+        const auto inPicture = [camera](const glm::vec3& p) {
+            const glm::vec3 s = camera->worldToScreenPoint(p);
+            return s.z > 0 && s.x >= 0 && s.x < kWidth && s.y >= 0 && s.y < kHeight;
+        };
         int seen = 0;
         for (const platform::ObjectRef& animal : setup->Animals) {
             if (!animal) continue;
-            const glm::vec3 s = camera->worldToScreenPoint(animal->transform().position() + glm::vec3(0, 1, 0));
-            if (s.z > 0 && s.x >= 0 && s.x < kWidth && s.y >= 0 && s.y < kHeight) ++seen;
+            bool shown = inPicture(animal->transform().position() + glm::vec3(0, 1, 0));
+            for (const auto* zone : animal->getComponentsInChildren<platform::physics::Collider>()) {
+                shown = shown || inPicture(zone->bounds().centre);
+            }
+            if (shown) ++seen;
         }
         return seen;
     }

@@ -7,11 +7,15 @@
 #include "frontend/MainMenuScript.h"
 #include "hunt/Game_Controller.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "progress/GlobalScripts.h"
 #include "progress/PrefKeys.h"
+#include "ads/AdmobAds.h"
+#include "scenes/GameServices.h"
 #include "scenes/LevelTable.h"
 
 using platform::GameObject;
@@ -240,3 +244,66 @@ TEST_F(MenuSceneTest, MarksAndEffectsOfTheLevelButtonsOnlyEverGoOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real ad component with its local networks on the engine's clock.
+class LevelSelectionAdsTest : public MenuSceneTest {
+protected:
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        platform::ads::AdNetworkSettings settings;
+        settings.clock = platform::ads::AdServer::Clock::Driven;
+        settings.fillRate = 1.0;
+        settings.latencySeconds = 0.5;
+        platform::ads::AdNetworks::configure(settings);
+        GameServices::build(engine(), true);
+    }
+    void TearDown() override {
+        MenuSceneTest::TearDown();
+        platform::ads::AdNetworks::resetStatics();
+    }
+};
+
+TEST_F(LevelSelectionAdsTest, TheBottomRightBannerShowsWhileTheLevelSelectionIsOpen) {
+    loadMenu();
+    frames(60);
+    EXPECT_FALSE(engine().find("AdBannerBottomRight")) << "the main menu asks for no banner";
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_TRUE(tap("PlayButton")) << visit;
+        frames(60);
+        EXPECT_TRUE(engine().find("AdBannerBottomRight")) << visit;
+        ASSERT_TRUE(tap("BackMain")) << visit;
+        frames(2);
+        EXPECT_FALSE(engine().find("AdBannerBottomRight")) << visit;
+    }
+    EXPECT_EQ(platform::Log::count("Creating banner view"), 2u);
+}
+
+TEST_F(LevelSelectionAdsTest, TheSettingsSwitchAdsOffAndChooseConsent) {
+    loadMenu();
+    ASSERT_TRUE(tap("SettingsButton"));
+    ASSERT_TRUE(usable("RemoveAdsSwitch"));
+    ASSERT_TRUE(tap("RemoveAdsSwitch"));
+    EXPECT_EQ(Prefs::getInt("RemoveAds", -1), 1);
+    EXPECT_FALSE(AdmobAds::instance->CanShowAds());
+    ASSERT_TRUE(tap("RemoveAdsSwitch"));
+    EXPECT_EQ(Prefs::getInt("RemoveAds", -1), 0);
+    EXPECT_TRUE(AdmobAds::instance->CanShowAds());
+
+    EXPECT_FALSE(Prefs::hasKey("UserConsent"));
+    ASSERT_TRUE(tap("ConsentSwitch"));
+    EXPECT_EQ(Prefs::getInt("UserConsent", -1), 1);
+    ASSERT_TRUE(tap("ConsentSwitch"));
+    EXPECT_EQ(Prefs::getInt("UserConsent", -1), 2);
+}
+
+}  // namespace
+
+TEST_F(MenuSceneTest, WithoutAdsTheSettingsOfferNoAdSwitches) {
+    loadMenu();
+    ASSERT_TRUE(tap("SettingsButton"));
+    EXPECT_TRUE(usable("SoundSwitch"));
+    EXPECT_EQ(object("RemoveAdsSwitch"), nullptr);
+    EXPECT_EQ(object("ConsentSwitch"), nullptr);
+}

@@ -12,6 +12,7 @@
 #include "platform/prefs/Prefs.h"
 #include "progress/GlobalScripts.h"
 #include "progress/PrefKeys.h"
+#include "rifle/Gun.h"
 
 namespace {
 
@@ -93,5 +94,44 @@ TEST_F(MenuSceneTest, EscapeBacksOutOnePanelAtATime) {
     EXPECT_TRUE(usable("PlayButton"));
     EXPECT_FALSE(engine().quitRequested());
 }
+
+}  // namespace
+
+namespace {
+
+struct ArmouryChoice {
+    int coins;
+    int ownedUpTo;  // rifles 1 to this already bought
+    int bought;
+    const char* rifle;
+};
+
+class AutoplayArmoury : public MenuSceneTest, public ::testing::WithParamInterface<ArmouryChoice> {};
+
+// The built-in player buys the next rifle when the balance allows and hunts
+// with the best one it owns.
+TEST_P(AutoplayArmoury, BuysTheNextRifleItCanAffordAndHuntsWithItsBest) {
+    const ArmouryChoice c = GetParam();
+    platform::Prefs::setInt(progress::keys::Coins, c.coins);
+    for (int n = 1; n <= c.ownedUpTo; ++n) platform::Prefs::setInt(progress::keys::gun(n), 1);
+    platform::GameObject* hands = engine().createObject("Autoplay");
+    engine().markSurvivesLoads(hands);
+    auto* player = hands->addComponent<MenuAutoplay>();
+    loadMenu();
+    ASSERT_TRUE(runUntil([&] { return player->huntsStarted() == 1; }, 20000));
+    EXPECT_EQ(player->purchases(), c.bought);
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(platform::Prefs::getInt(progress::keys::gun(n)), n <= c.ownedUpTo + c.bought ? 1 : 0) << n;
+    }
+    ASSERT_TRUE(runUntilScene("Game_Play", 5000000));
+    frames(2);
+    EXPECT_EQ(Gun::instance->gameObject().name(), c.rifle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, AutoplayArmoury,
+                         ::testing::Values(ArmouryChoice{14999, 0, 0, "Hunter"}, ArmouryChoice{15000, 0, 1, "Ranger"},
+                                           ArmouryChoice{19999, 1, 0, "Ranger"},
+                                           ArmouryChoice{60000, 3, 1, "Predator"},
+                                           ArmouryChoice{0, 5, 0, "Vantage"}));
 
 }  // namespace

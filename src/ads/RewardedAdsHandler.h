@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Component.h"
+
+// Kept with the scenes that carry it; it does nothing (watching a rewarded
+// ad grants nothing in this game).
+class RewardedAdsHandler : public platform::ComponentOf<RewardedAdsHandler> {
+public:
+    void onStart() override {}
+};

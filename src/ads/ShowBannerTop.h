@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/Component.h"
+
+// Kept with the scenes that carry it; it does nothing.
+class ShowBannerTop : public platform::ComponentOf<ShowBannerTop> {
+public:
+    void onStart() override {}
+};

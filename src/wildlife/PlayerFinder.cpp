@@ -1,0 +1,11 @@
+#include "wildlife/PlayerFinder.h"
+
+#include "platform/Engine.h"
+
+platform::GameObject* PlayerFinder::find(platform::Engine& engine) {
+    platform::GameObject* p = player_.get();
+    if (p && p->activeInHierarchy() && p->compareTag("Player")) return p;
+    p = engine.findWithTag("Player");
+    player_ = platform::ObjectRef(p);
+    return p;
+}
