@@ -1,8 +1,8 @@
 // Headless frames of the real hunt: the "Game_Play" scene of level 24 built
 // by its scene builder, its briefing confirmed, and its herd topped up with
 // copies of the level's own animal template (AI, clips, movers, hit zones)
-// to 40 and to 144 animals roaming the map; next to an engine frame with no
-// objects at all.
+// to 40 animals roaming the map round its spawn points; next to an engine
+// frame with no objects at all. (144 of them: bench_hunt_animals.)
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -115,15 +115,12 @@ int main() {
         emptyMs = medianSeconds(5000, [&] { engine.runFrame(); }) * 1e3;
     }
     const HerdFrame forty = herdFrame(40);
-    const HerdFrame many = herdFrame(144);
-    std::printf("level %d: %d animals (%d moved over the timed frames), %d animals (%d moved)\n", kLevel,
-                forty.animals, forty.moved, many.animals, many.moved);
-    if (forty.animals != 40 || many.animals != 144) {
-        std::fprintf(stderr, "bench_hunt: the herds did not reach 40 and 144 animals\n");
+    std::printf("level %d: %d animals (%d moved over the timed frames)\n", kLevel, forty.animals, forty.moved);
+    if (forty.animals != 40) {
+        std::fprintf(stderr, "bench_hunt: the herd did not reach 40 animals\n");
         return 1;
     }
     std::printf("figure: hunt_frame_40_animals_ms %.4f ms\n", forty.ms);
-    std::printf("figure: hunt_frame_144_animals_ms %.4f ms\n", many.ms);
     std::printf("figure: hunt_empty_frame_ms %.6f ms\n", emptyMs);
     return 0;
 }

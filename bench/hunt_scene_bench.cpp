@@ -1,13 +1,14 @@
 // The whole hunt: building the scene, a headless frame of a busy level, the
 // window's frame rate in play and the memory the hunt holds.
 //
-// The window figures come from level 24 played by the autoplay driver at
-// 1280x720 under a private Xvfb on Mesa's llvmpipe, on the real clock as the
-// game runs: it turns, scopes, fires, rides the kill-cams and uses thermal
-// vision. Before the driver starts, the vantage view's triangles and draws
-// are read. The headless and window runs are child processes, so that each
+// The window figures come from level 24 at 1280x720 under a private Xvfb on
+// Mesa's llvmpipe, on the real clock as the game runs: first the player
+// sweeps the vantage view once round, then the autoplay driver plays (it
+// turns, scopes, fires, rides the kill-cams and uses thermal vision). Before
+// the sweep, the vantage view's triangles and draws are read. The headless and window runs are child processes, so that each
 // resident size counts one hunt alone and llvmpipe takes its thread count
 // (LP_NUM_THREADS, 4 unless set) at start.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/StaticState.h"
+#include "platform/input/InputSystem.h"
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -44,6 +46,9 @@ namespace {
 
 constexpr int kLevel = 24;
 constexpr int kPlayFrames = 1800;
+// Frames of the sweep, and the look input of each (a full turn in about that many).
+constexpr int kSweepFrames = 480;
+constexpr float kSweepLook = 0.375f;
 constexpr const char* kDefaultThreads = "4";
 
 double msSince(std::chrono::steady_clock::time_point t0) {
@@ -109,33 +114,54 @@ int windowChild() {
     const platform::render::RenderStats vantage = renderer->stats();
     const double rssAtStart = residentMb();
 
-    platform::GameObject* player = engine->createObject("Autoplay");
-    engine->markSurvivesLoads(player);
-    player->addComponent<AutoplayDriver>();
-    const AutoplayThermal* thermal = player->addComponent<AutoplayThermal>();
-    Samples all, plain, killCam, infrared, triangles, draws;
-    const double gameStart = platform::Time::time();
-    int frames = 0;
+    Samples all, sweep, plain, killCam, infrared, triangles, draws;
     std::vector<double> rssAlong;
-    for (; frames < kPlayFrames && !engine->finished(); ++frames) {
-        if (frames % 300 == 0) rssAlong.push_back(residentMb());
+    const auto timedFrame = [&](Samples* kind) {
         const auto t0 = std::chrono::steady_clock::now();
         engine->runFrame();
         const double ms = msSince(t0);
         all.add(ms);
-        const bool cam = killCamOn();
-        const bool warm = LevelsContoller::instance && LevelsContoller::instance->isInfrared;
-        (cam ? killCam : warm ? infrared : plain).add(ms);
+        if (!kind) {
+            const bool warm = LevelsContoller::instance && LevelsContoller::instance->isInfrared;
+            kind = killCamOn() ? &killCam : warm ? &infrared : &plain;
+        }
+        kind->add(ms);
         triangles.add(double(renderer->stats().triangles));
         draws.add(double(renderer->stats().drawCalls));
+    };
+    // The sweep: the view turned round as a player's mouse would turn it.
+    const platform::GameObject* eye = engine->find("FPSCamera");
+    const glm::vec3 facing = eye ? eye->transform().forward() : glm::vec3(0, 0, 1);
+    float turned = 0.0f;
+    glm::vec3 last = facing;
+    for (int i = 0; i < kSweepFrames && !engine->finished(); ++i) {
+        if (auto* input = platform::input::InputSystem::current()) input->scripted().setAxis("Mouse X", kSweepLook);
+        timedFrame(&sweep);
+        const glm::vec3 now = eye ? eye->transform().forward() : last;
+        turned += glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(glm::vec2(now.x, now.z)),
+                                                              glm::normalize(glm::vec2(last.x, last.z))),
+                                                     -1.0f, 1.0f)));
+        last = now;
+    }
+
+    platform::GameObject* player = engine->createObject("Autoplay");
+    engine->markSurvivesLoads(player);
+    player->addComponent<AutoplayDriver>();
+    const AutoplayThermal* thermal = player->addComponent<AutoplayThermal>();
+    const double gameStart = platform::Time::time();
+    int frames = 0;
+    for (; frames < kPlayFrames && !engine->finished(); ++frames) {
+        if (frames % 300 == 0) rssAlong.push_back(residentMb());
+        timedFrame(nullptr);
     }
     const double rss = residentMb();
     const double median = all.at(0.5);
     std::printf("resident MB at the vantage %.1f, then every 300 frames:", rssAtStart);
     for (double r : rssAlong) std::printf(" %.1f", r);
     std::printf(", at the end %.1f\n", rss);
-    std::printf("played %d frames, %.1f game seconds, %d kills: %zu frames plain, %zu in kill-cams, %zu thermal (%d taps)\n",
-                frames, platform::Time::time() - gameStart, DamageManager::KilledAnimal, plain.ms.size(),
+    std::printf("swept %zu frames (%.0f degrees), then played %d frames, %.1f game seconds, %d kills: %zu frames plain, "
+                "%zu in kill-cams, %zu thermal (%d taps)\n",
+                sweep.ms.size(), turned, frames, platform::Time::time() - gameStart, DamageManager::KilledAnimal, plain.ms.size(),
                 killCam.ms.size(), infrared.ms.size(), thermal->taps());
     std::printf("figure: hunt_window_triangles %zu\n", vantage.triangles);
     std::printf("figure: hunt_window_draws %zu\n", vantage.drawCalls);
@@ -144,7 +170,10 @@ int windowChild() {
     std::printf("figure: hunt_window_median_ms %.2f ms\n", median);
     std::printf("figure: hunt_window_p99_ms %.2f ms\n", all.at(0.99));
     std::printf("figure: hunt_window_worst_ms %.2f ms\n", all.at(1.0));
+    std::printf("figure: hunt_window_sweep_median_ms %.2f ms\n", sweep.at(0.5));
+    std::printf("figure: hunt_window_sweep_p99_ms %.2f ms\n", sweep.at(0.99));
     std::printf("figure: hunt_window_plain_median_ms %.2f ms\n", plain.at(0.5));
+    std::printf("figure: hunt_window_killcam_p99_ms %.2f ms\n", killCam.at(0.99));
     std::printf("figure: hunt_window_killcam_median_ms %.2f ms\n", killCam.at(0.5));
     std::printf("figure: hunt_window_thermal_median_ms %.2f ms\n", infrared.at(0.5));
     std::printf("figure: hunt_window_play_triangles_median %.0f\n", triangles.at(0.5));
