@@ -38,6 +38,9 @@ struct Placed {
     bool castShadows;
     const std::vector<MeshLod>* lods;
     glm::vec4 tint;
+    // Whether fog brings its stand-ins nearer: not for animated models, whose
+    // outlines the eye follows through the haze.
+    bool fogCoarsens;
 };
 
 struct Item {
@@ -108,7 +111,7 @@ void gather(const RenderWorld& world, std::vector<Placed>& out) {
         const MeshRenderer* from = ranged ? r->rangeMeasuredFrom().get() : nullptr;
         out.push_back({&mesh, &r->materials(), SIZE_MAX, r->transform().localToWorldMatrix(), b, b,
                        from ? from->worldBounds() : b, r->drawFrom(), ranged ? r->drawUntil() : 0.0f,
-                       1u << (r->gameObject().layer() & 31), r->castShadows(), &r->lods(), r->tint()});
+                       1u << (r->gameObject().layer() & 31), r->castShadows(), &r->lods(), r->tint(), true});
     }
     for (const SkinnedMeshRenderer* s : world.skinnedRenderers()) {
         const std::uint32_t bit = 1u << (s->gameObject().layer() & 31);
@@ -119,7 +122,7 @@ void gather(const RenderWorld& world, std::vector<Placed>& out) {
             const glm::mat4 m = bone ? bone->transform().localToWorldMatrix() : s->transform().localToWorldMatrix();
             const Bounds b = part.mesh->bounds().transformed(m);
             out.push_back({&part.mesh, &s->materials(), part.materialSlot, m, b, b, b, 0.0f, 0.0f, bit, s->castShadows(),
-                           &part.lods, glm::vec4(1.0f)});
+                           &part.lods, glm::vec4(1.0f), false});
         }
         // The parts of one model change stand-ins together.
         if (out.size() == first) continue;
@@ -328,7 +331,7 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
             if (p.lods && !p.lods->empty()) {
                 // An outline wholly in the fog stands against the sky as
                 // sharp as its size.
-                const float seenAt = seenFrom(p.lodBounds, lost);
+                const float seenAt = seenFrom(p.lodBounds, lost || !p.fogCoarsens);
                 for (const MeshLod& lod : *p.lods) {
                     if (seenAt >= lod.distance) chosen = &lod.mesh;
                 }

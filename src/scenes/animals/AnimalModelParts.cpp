@@ -23,6 +23,12 @@ glm::quat yOnto(const glm::vec3& dir) {
     return glm::angleAxis(std::acos(d), glm::normalize(glm::cross(up, dir)));
 }
 
+// The share of a circle's area that a regular polygon of n sides inscribed in it covers.
+float inscribedShare(int n) {
+    const float turn = 2.0f * glm::pi<float>();
+    return float(n) * std::sin(turn / float(n)) / turn;
+}
+
 glm::mat4 place(const glm::vec3& center, const glm::quat& rotation, const glm::vec3& size) {
     return glm::translate(glm::mat4(1.0f), center) * glm::mat4_cast(rotation) *
            glm::scale(glm::mat4(1.0f), size);
@@ -77,7 +83,18 @@ MeshPtr AnimalModelParts::merged(const std::vector<Placed>& shapes, int detail, 
         }
         if (p.shape == Shape::Box) segments = rings = 0;
         if (p.shape != Shape::Sphere) rings = 0;
-        parts.push_back({unit(p.shape, segments, rings), p.transform});
+        // Fewer sides inscribed in the same circle make a thinner shape: a
+        // stand-in's shape is widened to the full one's cross-section (and a
+        // sphere's to its profile too), so that a thin tail keeps its width
+        // and shapes lying inside others do not break through them.
+        glm::vec3 widen(1.0f);
+        if (p.shape != Shape::Box) {
+            const int full = std::max(p.segments, 3), fewer = std::max(segments, 3);
+            widen.x = widen.z = std::sqrt(inscribedShare(full) / inscribedShare(fewer));
+        }
+        if (p.shape == Shape::Sphere)
+            widen *= std::sqrt(inscribedShare(2 * std::max(p.rings, 2)) / inscribedShare(2 * std::max(rings, 2)));
+        parts.push_back({unit(p.shape, segments, rings), p.transform * glm::scale(glm::mat4(1.0f), widen)});
     }
     MeshPtr mesh = MeshFactory::merge(parts);
     mesh->uvs.assign(mesh->positions.size(), cellUv(paint));

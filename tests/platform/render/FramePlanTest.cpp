@@ -280,6 +280,29 @@ TEST_F(FramePlanTest, FogBringsStandInsNearerAndLeavesOutWhatItHidesBelowTheHori
     }
 }
 
+// An animated model's stand-ins come by its size on screen alone: the fog
+// that brings a still object's stand-in in at 80 units leaves it whole.
+TEST_F(FramePlanTest, FogLeavesAnAnimatedModelItsFullShape) {
+    Camera* cam = camera("Main");
+    cam->setFarClipPlane(2000.0f);
+    const MeshPtr full = MeshFactory::box({2, 2, 2}), mid = MeshFactory::box({2, 2, 2});
+    GameObject* animal = engine().createObject("Deer");
+    auto* skin = animal->addComponent<SkinnedMeshRenderer>();
+    skin->addPart(full, ObjectRef(), 0, {{mid, 100.0f}});
+    skin->setMaterials({Material::make("Fur")});
+    RenderSettings::setFogMode(FogMode::ExponentialSquared);
+    RenderSettings::setFogDensity(0.01f);
+    RenderSettings::setFog(true);
+    for (const auto& [distance, drawn] : {std::pair{80.0f, full.get()}, std::pair{120.0f, mid.get()}}) {
+        SCOPED_TRACE(testing::Message() << distance << " units");
+        cam->transform().setPosition({0, 0, -distance - 1.0f});
+        const FramePlan& p = plan();
+        ASSERT_EQ(p.passes.size(), 1u);
+        ASSERT_EQ(p.passes[0].opaque.size(), 1u);
+        EXPECT_EQ(p.passes[0].opaque[0].mesh.get(), drawn);
+    }
+}
+
 // A merged far piece and the part it stands for, measured from the piece:
 // exactly one of them is drawn from any distance, the change-over brought
 // nearer by fog (a surface keeping a share k of its colour counts as 1 / k
