@@ -79,6 +79,9 @@ struct Frustum {
 constexpr float kFullFog = 1.0f / 1024.0f;
 // Bounds whose sphere spans less than this many pixels are not drawn.
 constexpr float kLeastPixels = 0.5f;
+// Fog brings stand-ins at most this much nearer (as if it kept half the
+// colour): in thick fog a faint shape near by still shows its outline.
+constexpr float kLeastKept = 0.5f;
 
 // Whether this pass's sky shows the fog's own colour everywhere below the
 // horizon (the sky's horizon and ground colours are the fog's, untextured).
@@ -313,10 +316,11 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
             if (glm::length(p.bounds.extents()) * pixelsPerUnit < kLeastPixels * distance) continue;
             // Seen from how far, as stand-ins count it (a narrower view brings
             // things nearer, fog that leaves a share k of the colour shows
-            // shapes as faintly as 1 / k times the distance would).
+            // shapes as faintly as 1 / k times the distance would, k no less
+            // than kLeastKept).
             const auto seenFrom = [&](const Bounds& b, bool sharp) {
                 const float d = glm::length(glm::clamp(pass.position, b.min, b.max) - pass.position);
-                const float keep = sharp ? 1.0f : std::max(RenderSettings::fogRemaining(d * pass.fogScale), kFullFog);
+                const float keep = sharp ? 1.0f : std::max(RenderSettings::fogRemaining(d * pass.fogScale), kLeastKept);
                 return d * lodScale / keep;
             };
             if (p.rangeEnd > 0.0f) {
