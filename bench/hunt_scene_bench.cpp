@@ -5,9 +5,10 @@
 // Mesa's llvmpipe, on the real clock as the game runs: first the player
 // sweeps the vantage view once round, then the autoplay driver plays (it
 // turns, scopes, fires, rides the kill-cams and uses thermal vision). Before
-// the sweep, the vantage view's triangles and draws are read. The headless and window runs are child processes, so that each
-// resident size counts one hunt alone and llvmpipe takes its thread count
-// (LP_NUM_THREADS, 4 unless set) at start.
+// the sweep, the vantage view's triangles and draws are read. The headless
+// and window runs are child processes, so that each resident size counts one
+// hunt alone and llvmpipe takes its thread count (LP_NUM_THREADS, 4 unless
+// set) at start.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -32,8 +33,8 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/StaticState.h"
-#include "platform/input/InputSystem.h"
 #include "platform/Time.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "progress/GlobalScripts.h"
@@ -131,9 +132,8 @@ int windowChild() {
     };
     // The sweep: the view turned round as a player's mouse would turn it.
     const platform::GameObject* eye = engine->find("FPSCamera");
-    const glm::vec3 facing = eye ? eye->transform().forward() : glm::vec3(0, 0, 1);
+    glm::vec3 last = eye ? eye->transform().forward() : glm::vec3(0, 0, 1);
     float turned = 0.0f;
-    glm::vec3 last = facing;
     for (int i = 0; i < kSweepFrames && !engine->finished(); ++i) {
         if (auto* input = platform::input::InputSystem::current()) input->scripted().setAxis("Mouse X", kSweepLook);
         timedFrame(&sweep);
