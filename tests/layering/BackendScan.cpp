@@ -115,7 +115,7 @@ const std::vector<Backend>& BackendScan::backends() {
     static const std::vector<Backend> list{
         {"Bullet",
          {"src/platform/physics/", "tests/platform/physics/", "bench/physics_bench.cpp",
-          "bench/rifle_bench.cpp"},
+          "bench/rifle_bench.cpp", "bench/RawRays.h"},
          bulletHeader,
          bulletIdentifier},
         {"SDL", {"src/platform/window/", "tests/platform/window/"}, sdlHeader, sdlIdentifier},
