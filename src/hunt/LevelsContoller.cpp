@@ -243,8 +243,9 @@ void LevelsContoller::Infrared() {
             platform::render::RenderSettings::setFog(false);
             if (GameObject* animal = Animals[i].get(); animal && slot >= 0) {
                 const auto* skin = skinOf(*animal);
-                if (skin && skin->material() != DummyMaterials[static_cast<std::size_t>(slot)])
-                    ownSkins_[i] = skin->material();
+                const bool dressed = static_cast<std::size_t>(slot) < DummyMaterials.size() && skin &&
+                                     skin->material() == DummyMaterials[static_cast<std::size_t>(slot)];
+                if (skin && !dressed) ownSkins_[i] = skin->material();
                 dress(*animal, DummyMaterials, slot);
             }
             showMarker(AnimalBrain, i);
