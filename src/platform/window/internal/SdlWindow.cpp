@@ -1,6 +1,7 @@
 #include "platform/window/internal/SdlWindow.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <epoxy/gl.h>
 
@@ -53,6 +54,17 @@ struct SdlWindow::Impl {
 
 namespace {
 
+// The asked size, scaled down (same shape) to the display's usable area when
+// that is smaller, so a small screen shows the whole game.
+glm::ivec2 fitToDisplay(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return {width, height};
+    const float fit = std::min({1.0f, float(usable.w) / float(width), float(usable.h) / float(height)});
+    return {std::max(1, int(float(width) * fit)), std::max(1, int(float(height) * fit))};
+}
+
 std::unique_ptr<SdlWindow::Impl> openWindow(const PresentationOptions& options) {
     // Touches stay touches and the mouse stays a mouse; touch-made mouse
     // events are dropped in beginFrame.
@@ -83,9 +95,9 @@ std::unique_ptr<SdlWindow::Impl> openWindow(const PresentationOptions& options) 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(options.width, 1), std::max(options.height, 1),
-                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const glm::ivec2 size = fitToDisplay(options.width, options.height);
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                    size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) {
         Log::error(std::string("Window unavailable: ") + SDL_GetError());
         return nullptr;
