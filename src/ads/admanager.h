@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 // A facade over AdmobAds for scene bindings (buttons): which network an
 // interstitial or rewarded ad is tried on first, and forwards of the banner

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 // Sends the game's named events to the analytics service and writes one log
 // line with the result of each. Every creation sends a session start (a

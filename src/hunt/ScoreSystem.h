@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 // Rates a shot by the body part hit and the distance band, and keeps the
 // running total in the saved "totalScore". One instance per run: the first

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace scenes {
 
@@ -21,6 +21,9 @@ public:
     static constexpr int kBuildIndex = 5;
 
     static platform::SceneDefinition definition();
+    // Whether the world's render meshes are wanted (true unless set): a
+    // process that draws nothing (headless) prepares the world without them.
+    static void setWorldDrawn(bool drawn);
     static void build(platform::Engine& engine, const HuntWorldData& world);
 };
 

@@ -5,7 +5,7 @@
 #include "ads/admanager.h"
 #include "hunt/ObjectiveHandler.h"
 #include "hunt/ScoreSystem.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "support/EngineTest.h"
 
 namespace {

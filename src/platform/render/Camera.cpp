@@ -5,8 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderWorld.h"
 
 namespace platform::render {
@@ -17,6 +17,11 @@ void Camera::setFarClipPlane(float distance) { far_ = std::max(distance, 1e-3f);
 
 void Camera::setRect(const glm::vec4& rect) {
     rect_ = glm::clamp(rect, glm::vec4(0.0f), glm::vec4(1.0f));
+}
+
+void Camera::setSeenRect(const glm::vec4& rect) {
+    const glm::vec2 at = glm::clamp(glm::vec2(rect), glm::vec2(0.0f), glm::vec2(1.0f));
+    seen_ = {at, glm::clamp(glm::vec2(rect.z, rect.w), glm::vec2(0.0f), glm::vec2(1.0f) - at)};
 }
 
 float Camera::aspect() const {

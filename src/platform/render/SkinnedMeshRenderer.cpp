@@ -1,12 +1,12 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/render/RenderWorld.h"
 
 namespace platform::render {
 
-void SkinnedMeshRenderer::addPart(MeshPtr mesh, ObjectRef bone, std::size_t materialSlot) {
-    parts_.push_back({std::move(mesh), bone, materialSlot});
+void SkinnedMeshRenderer::addPart(MeshPtr mesh, ObjectRef bone, std::size_t materialSlot, std::vector<MeshLod> lods) {
+    parts_.push_back({std::move(mesh), bone, materialSlot, std::move(lods)});
 }
 
 void SkinnedMeshRenderer::setMaterial(MaterialPtr material) {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "scenes/animals/AnimalModelParts.h"
@@ -182,7 +182,7 @@ AnimalRig AnimalModel::build(GameObject& parent, const AnimalBodyPlan& plan, flo
             GameObject* target = nullptr;
             if (GameObject* b = part.bone.get())
                 target = matching(from, b->transform(), r.model->transform());
-            renderer->addPart(part.mesh, target ? target->ref() : platform::ObjectRef(), part.materialSlot);
+            renderer->addPart(part.mesh, target ? target->ref() : platform::ObjectRef(), part.materialSlot, part.lods);
         }
         renderer->setMaterials(like->materials());
         return r;

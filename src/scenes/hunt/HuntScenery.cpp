@@ -23,9 +23,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr int kRockVariants = 6;
 
-glm::quat yawRotation(float degrees) {
-    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
-}
+
+glm::quat yawRotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
 
 // Closest distance between segments p1..q1 and p2..q2.
 float segmentDistance(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2) {
@@ -69,8 +68,7 @@ public:
                 return false;
         }
         for (const HuntPose& s : layout_.spawnPoints) {
-            if (glm::length(glm::vec2(s.position.x - base.x, s.position.z - base.z)) < radius + 2.5f)
-                return false;
+            if (glm::length(glm::vec2(s.position.x - base.x, s.position.z - base.z)) < radius + 2.5f) return false;
         }
         // The charge lane: down the rise the way the player faces.
         if (!layout_.playerPositions.empty()) {
@@ -90,68 +88,58 @@ private:
     const HuntSpawnLayout& layout_;
 };
 
-// Collects placed parts per group and chunk of the map, then merges each,
-// and the parts' stand-ins into the piece's stand-ins.
+// Collects the one-off parts per group and chunk of the map, then merges each.
 class Collector {
 public:
-    using Lods = std::array<MeshPtr, 2>;
-
-    // lods: the part's stand-ins (null: nothing), or none to use mesh itself.
-    void add(MeshGroup group, const MeshPtr& mesh, const glm::mat4& transform, float shade = 1.0f,
-             const Lods* lods = nullptr) {
+    void add(MeshGroup group, const MeshPtr& mesh, const glm::mat4& transform, float shade = 1.0f) {
         // Parts given in world space sort by where their mesh lies.
         const glm::vec3 p(transform * glm::vec4(mesh->bounds().center(), 1.0f));
         const auto chunk = [](float v) {
-            return std::clamp(static_cast<int>((v + 0.5f * HuntTerrain::kSize) / HuntSceneryBuilder::kChunk),
-                              0, static_cast<int>(HuntTerrain::kSize / HuntSceneryBuilder::kChunk) - 1);
+            return std::clamp(static_cast<int>((v + 0.5f * HuntTerrain::kSize) / HuntSceneryBuilder::kChunk), 0,
+                              static_cast<int>(HuntTerrain::kSize / HuntSceneryBuilder::kChunk) - 1);
         };
-        Placed& placed = parts_[{static_cast<int>(group), chunk(p.z) * 16 + chunk(p.x)}];
-        const glm::vec4 tint(shade, shade, shade, 1.0f);
-        placed.full.push_back({mesh, transform, tint});
-        for (std::size_t i = 0; i < placed.lods.size(); ++i) {
-            const MeshPtr& lod = lods ? (*lods)[i] : mesh;
-            if (lod) placed.lods[i].push_back({lod, transform, tint});
-        }
-        placed.ownLods = placed.ownLods || lods != nullptr;
+        parts_[{static_cast<int>(group), chunk(p.z) * 16 + chunk(p.x)}].push_back(
+            {mesh, transform, glm::vec4(shade, shade, shade, 1.0f)});
     }
 
     std::vector<HuntSceneryPiece> merge() const {
-        static constexpr const char* kNames[kMeshGroupCount] = {
-            "Cliffs", "DirtEdges", "GroundBrush", "Trees", "WallsRoofs", "Pipes", "Terrain", "TexFased"};
         std::vector<HuntSceneryPiece> out;
-        for (const auto& [key, placed] : parts_) {
-            HuntSceneryPiece piece{
-                static_cast<MeshGroup>(key.first), kNames[key.first], MeshFactory::merge(placed.full), {}};
-            for (std::size_t i = 0; i < piece.lods.size(); ++i) {
-                if (!placed.ownLods) {
-                    piece.lods[i] = piece.mesh;
-                } else if (!placed.lods[i].empty()) {
-                    piece.lods[i] = MeshFactory::merge(placed.lods[i]);
-                }
-            }
-            out.push_back(std::move(piece));
+        for (const auto& [key, parts] : parts_) {
+            const auto group = static_cast<MeshGroup>(key.first);
+            out.push_back({group, HuntSceneryBuilder::groupName(group), MeshFactory::merge(parts)});
         }
         return out;
     }
 
 private:
-    struct Placed {
-        std::vector<MeshFactory::Part> full;
-        std::array<std::vector<MeshFactory::Part>, 2> lods;
-        bool ownLods = false;
-    };
-    std::map<std::pair<int, int>, Placed> parts_;
+    std::map<std::pair<int, int>, std::vector<MeshFactory::Part>> parts_;
 };
+
+// Stand-in distances of a copy of unit size, by detail (HuntShapes): from
+// where each stand-in's outline strays from the full shape's by about two
+// pixels at 720 lines; a 0 has none; past the last the copy, down to a few
+// pixels, is not drawn at all (0: always drawn). Trees are about 9 units
+// tall, bushes and stones of about unit radius.
+struct LodReach {
+    float from[3];  // kDetailMid, kDetailFar, kDetailDistant
+    float gone;
+};
+constexpr LodReach kConiferReach{{110.0f, 200.0f, 260.0f}, 0.0f};
+// A broadleaf's lumps stand out of its one distant crown farther.
+constexpr LodReach kBroadleafReach{{110.0f, 200.0f, 380.0f}, 0.0f};
+constexpr LodReach kBushReach{{40.0f, 0.0f, 0.0f}, 200.0f};
+constexpr LodReach kStoneReach{{35.0f, 80.0f, 0.0f}, 300.0f};
 
 // A scenery shape and its stand-ins, made by make(detail).
-struct Shape {
-    MeshPtr mesh;
-    Collector::Lods lods;
-};
-
 template <class Make>
-Shape shape(Make make) {
-    return {make(HuntShapes::kDetailFull), {make(HuntShapes::kDetailMid), make(HuntShapes::kDetailFar)}};
+HuntSceneryShape shape(Make make, const LodReach& reach) {
+    HuntSceneryShape out{make(HuntShapes::kDetailFull), {}};
+    for (int d = HuntShapes::kDetailMid; d <= HuntShapes::kDetailDistant; ++d) {
+        const float from = reach.from[d - 1];
+        if (from > 0.0f) out.lods.push_back({make(d), from});
+    }
+    if (reach.gone > 0.0f) out.lods.push_back({nullptr, reach.gone});
+    return out;
 }
 
 glm::mat4 pose(const glm::vec3& p, float yawDegrees, const glm::vec3& scale = glm::vec3(1.0f)) {
@@ -161,8 +149,7 @@ glm::mat4 pose(const glm::vec3& p, float yawDegrees, const glm::vec3& scale = gl
 }
 
 // A closed box (centre, half sizes, turned by yaw) for the navmesh build.
-void addObstacle(platform::nav::NavGeometry& g, const glm::vec3& centre, const glm::vec3& half,
-                 float yawDegrees) {
+void addObstacle(platform::nav::NavGeometry& g, const glm::vec3& centre, const glm::vec3& half, float yawDegrees) {
     const glm::mat4 m = pose(centre, yawDegrees, half);
     const auto base = static_cast<std::uint32_t>(g.vertices.size());
     for (int i = 0; i < 8; ++i) {
@@ -170,9 +157,8 @@ void addObstacle(platform::nav::NavGeometry& g, const glm::vec3& centre, const g
         g.vertices.push_back(glm::vec3(m * glm::vec4(c, 1.0f)));
     }
     // Faces wound so their normals point out (the top one up).
-    static constexpr std::uint32_t kFaces[12][3] = {{2, 6, 3}, {3, 6, 7}, {0, 1, 4}, {1, 5, 4},
-                                                    {0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6},
-                                                    {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    static constexpr std::uint32_t kFaces[12][3] = {{2, 6, 3}, {3, 6, 7}, {0, 1, 4}, {1, 5, 4}, {0, 2, 1}, {1, 2, 3},
+                                                    {4, 5, 6}, {5, 7, 6}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
     for (const auto& f : kFaces) g.indices.insert(g.indices.end(), {base + f[0], base + f[1], base + f[2]});
 }
 
@@ -180,10 +166,15 @@ class Dresser {
 public:
     Dresser(const HuntTerrain& terrain, const HuntSpawnLayout& layout, WorldRandom rng)
         : terrain_(terrain), keepout_(layout), rng_(rng) {
+        // From a distance one lumpy stone looks like another: the variants
+        // share their stand-ins, so far stones of a group share their draws.
+        const HuntSceneryShape common =
+            shape([](int detail) { return HuntShapes::rock(0, detail); }, kStoneReach);
         for (int i = 0; i < kRockVariants; ++i) {
-            rocks_[static_cast<std::size_t>(i)] = HuntShapes::rock(static_cast<std::uint64_t>(i));
-            rockShapes_[static_cast<std::size_t>(i)] =
-                HuntShapes::collisionOf(*rocks_[static_cast<std::size_t>(i)]);
+            HuntSceneryShape stone = common;
+            if (i > 0) stone.mesh = HuntShapes::rock(static_cast<std::uint64_t>(i));
+            rockShapes_[static_cast<std::size_t>(i)] = HuntShapes::collisionOf(*stone.mesh);
+            out_.shapes.push_back(std::move(stone));
         }
     }
 
@@ -229,9 +220,19 @@ private:
 
     void addCollider(HuntCollider c) { out_.colliders.push_back(std::move(c)); }
 
+    // Stones are shapes 0 to kRockVariants - 1 (the constructor makes them first).
+    void copy(MeshGroup group, std::size_t shape, const glm::vec3& at, float yaw, const glm::vec3& scale, float shade) {
+        out_.copies.push_back({group, static_cast<std::uint32_t>(shape), at, yaw, scale, shade});
+    }
+
+    std::size_t addShape(HuntSceneryShape s) {
+        out_.shapes.push_back(std::move(s));
+        return out_.shapes.size() - 1;
+    }
+
     void rock(MeshGroup group, const glm::vec3& at, float yaw, const glm::vec3& scale, const char* name) {
         const int v = rng_.range(0, kRockVariants);
-        parts_.add(group, rocks_[static_cast<std::size_t>(v)], pose(at, yaw, scale), rng_.range(0.88f, 1.0f));
+        copy(group, static_cast<std::size_t>(v), at, yaw, scale, rng_.range(0.88f, 1.0f));
         HuntCollider c;
         c.shape = HuntCollider::Shape::Mesh;
         c.name = name;
@@ -275,21 +276,20 @@ private:
             if (i == 0) continue;
             for (const float y : {0.45f, 0.9f}) {
                 parts_.add(MeshGroup::Pipe,
-                           HuntShapes::beam(posts[i - 1] + glm::vec3(0, y, 0), posts[i] + glm::vec3(0, y, 0),
-                                            0.09f, cell::WoodLight, cell::WoodTop),
+                           HuntShapes::beam(posts[i - 1] + glm::vec3(0, y, 0), posts[i] + glm::vec3(0, y, 0), 0.09f,
+                                            cell::WoodLight, cell::WoodTop),
                            glm::mat4(1.0f));
             }
         }
 
         // A wooden pipe from the hut to a trough, on trestles.
         const glm::vec3 from(v.x + 2.5f, v.y + 1.0f, v.z - 4.2f), to(v.x + 5.0f, v.y + 0.7f, v.z - 8.0f);
-        parts_.add(MeshGroup::Pipe, HuntShapes::beam(from, to, 0.32f, cell::WoodLight, cell::WoodTop),
-                   glm::mat4(1.0f));
+        parts_.add(MeshGroup::Pipe, HuntShapes::beam(from, to, 0.32f, cell::WoodLight, cell::WoodTop), glm::mat4(1.0f));
         for (float t = 0.3f; t < 1.0f; t += 0.35f) {
             const glm::vec3 p = glm::mix(from, to, t);
             parts_.add(MeshGroup::Pipe,
-                       HuntShapes::beam({p.x, v.y - 0.1f, p.z}, p - glm::vec3(0, 0.15f, 0), 0.14f,
-                                        cell::WoodDark, cell::WoodDark),
+                       HuntShapes::beam({p.x, v.y - 0.1f, p.z}, p - glm::vec3(0, 0.15f, 0), 0.14f, cell::WoodDark,
+                                        cell::WoodDark),
                        glm::mat4(1.0f));
         }
         box(MeshGroup::Pipe, HuntShapes::block({1.1f, 0.6f, 1.7f}, cell::WoodDark, cell::WoodTop),
@@ -307,8 +307,7 @@ private:
             const glm::vec3 size(0.6f, rng_.range(0.5f, 2.0f), 1.3f);
             const glm::vec3 at(p.x, footing(p.x, p.y, 0.8f) - 0.25f, p.y);
             if (!keepout_.clear(at, 0.8f, size.y)) continue;
-            box(MeshGroup::Wall, HuntShapes::block(size, cell::WallStone, cell::WallCap), at, yaw, size,
-                "RuinedWall");
+            box(MeshGroup::Wall, HuntShapes::block(size, cell::WallStone, cell::WallCap), at, yaw, size, "RuinedWall");
         }
     }
 
@@ -322,11 +321,10 @@ private:
                     const float across = inset + rng_.range(-3.0f, 3.0f);
                     const float x = side < 2 ? along : (side == 2 ? across : -across);
                     const float z = side < 2 ? (side == 0 ? across : -across) : along;
-                    const glm::vec3 scale = outer
-                                                ? glm::vec3(rng_.range(7.0f, 12.0f), rng_.range(12.0f, 24.0f),
-                                                            rng_.range(6.0f, 10.0f))
-                                                : glm::vec3(rng_.range(4.0f, 7.0f), rng_.range(5.0f, 11.0f),
-                                                            rng_.range(4.0f, 6.0f));
+                    const glm::vec3 scale = outer ? glm::vec3(rng_.range(7.0f, 12.0f), rng_.range(12.0f, 24.0f),
+                                                              rng_.range(6.0f, 10.0f))
+                                                  : glm::vec3(rng_.range(4.0f, 7.0f), rng_.range(5.0f, 11.0f),
+                                                              rng_.range(4.0f, 6.0f));
                     if (!outer && !keepout_.clear({x, terrain_.height(x, z), z}, scale.x, scale.y)) continue;
                     const float yaw = (side < 2 ? 0.0f : 90.0f) + rng_.range(-20.0f, 20.0f);
                     rock(MeshGroup::Cliff, {x, footing(x, z, scale.x * 0.5f) - 0.2f * scale.y, z}, yaw, scale,
@@ -349,10 +347,8 @@ private:
         for (int i = 0; i < 110; ++i) {
             const float a = rng_.range(0.0f, 2.0f * kPi);
             const float d = rng_.range(12.0f, 48.0f);
-            const float x = v.x + std::sin(a) * d,
-                        z = v.z + std::cos(a) * d * (std::cos(a) < 0.0f ? 2.0f : 1.0f);
-            if (!terrain_.contains(x, z, 6.0f) || riseDistance(x, z) < HuntTerrain::kPlateauRadius + 2.0f)
-                continue;
+            const float x = v.x + std::sin(a) * d, z = v.z + std::cos(a) * d * (std::cos(a) < 0.0f ? 2.0f : 1.0f);
+            if (!terrain_.contains(x, z, 6.0f) || riseDistance(x, z) < HuntTerrain::kPlateauRadius + 2.0f) continue;
             scatteredStone(MeshGroup::Cliff, x, z, rng_.range(1.5f, 4.5f), "Outcrop");
         }
     }
@@ -366,8 +362,8 @@ private:
             const glm::vec3 scale(rng_.range(2.2f, 3.4f), rng_.range(0.45f, 0.75f), rng_.range(1.5f, 2.3f));
             const glm::vec3 at(x, terrain_.height(x, z) - 0.15f, z);
             if (!keepout_.clear(at, scale.x, scale.y)) continue;
-            parts_.add(MeshGroup::DirtEdge, rocks_[static_cast<std::size_t>(rng_.range(0, kRockVariants))],
-                       pose(at, a + 90.0f, scale), rng_.range(0.9f, 1.0f));
+            const float shade = rng_.range(0.9f, 1.0f);
+            copy(MeshGroup::DirtEdge, static_cast<std::size_t>(rng_.range(0, kRockVariants)), at, a + 90.0f, scale, shade);
         }
         // The plateau's back and sides, behind the player.
         const glm::vec3 v = vantage();
@@ -375,8 +371,9 @@ private:
             const float r = glm::radians(a);
             const float x = v.x + 9.6f * std::sin(r), z = v.z + 9.6f * 2.0f * std::cos(r) * 0.95f;
             const glm::vec3 scale(rng_.range(1.4f, 2.2f), rng_.range(0.4f, 0.7f), rng_.range(1.0f, 1.5f));
-            parts_.add(MeshGroup::DirtEdge, rocks_[static_cast<std::size_t>(rng_.range(0, kRockVariants))],
-                       pose({x, terrain_.height(x, z) - 0.2f, z}, a + 90.0f, scale), rng_.range(0.9f, 1.0f));
+            const float shade = rng_.range(0.9f, 1.0f);
+            copy(MeshGroup::DirtEdge, static_cast<std::size_t>(rng_.range(0, kRockVariants)),
+                 {x, terrain_.height(x, z) - 0.2f, z}, a + 90.0f, scale, shade);
         }
     }
 
@@ -411,14 +408,15 @@ private:
     void trees() {
         constexpr float kConiferHeights[3] = {7.0f, 9.5f, 12.0f};
         constexpr float kBroadleafHeights[2] = {6.5f, 8.5f};
-        std::array<Shape, 3> conifers;
+        std::array<std::size_t, 3> conifers;
         for (std::size_t i = 0; i < conifers.size(); ++i) {
-            conifers[i] = shape([&](int detail) { return HuntShapes::conifer(kConiferHeights[i], detail); });
+            conifers[i] =
+                addShape(shape([&](int detail) { return HuntShapes::conifer(kConiferHeights[i], detail); }, kConiferReach));
         }
-        std::array<Shape, 2> broadleaves;
+        std::array<std::size_t, 2> broadleaves;
         for (std::size_t i = 0; i < broadleaves.size(); ++i) {
-            broadleaves[i] =
-                shape([&](int detail) { return HuntShapes::broadleaf(kBroadleafHeights[i], detail); });
+            broadleaves[i] = addShape(
+                shape([&](int detail) { return HuntShapes::broadleaf(kBroadleafHeights[i], detail); }, kBroadleafReach));
         }
         constexpr float kStep = 9.0f;
         for (float gz = -250.0f; gz < 250.0f; gz += kStep) {
@@ -427,8 +425,7 @@ private:
                 const float roll = rng_.value();
                 const float w = terrain_.woodland(x, z);
                 if (roll > 0.05f + 0.75f * glm::smoothstep(-0.1f, 0.55f, w)) continue;
-                if (!terrain_.contains(x, z, 3.0f) || wetOrShore(x, z) || riseDistance(x, z) < 14.0f)
-                    continue;
+                if (!terrain_.contains(x, z, 3.0f) || wetOrShore(x, z) || riseDistance(x, z) < 14.0f) continue;
                 if (terrain_.normal(x, z).y < 0.78f) continue;
                 const float s = rng_.range(0.8f, 1.25f);
                 const bool conifer = terrain_.height(x, z) > 22.0f || rng_.value() < 0.5f + 0.3f * w;
@@ -439,10 +436,9 @@ private:
                 const glm::vec3 at(x, footing(x, z, trunk * 2.0f) - 0.1f, z);
                 if (!keepout_.clear(at, crown, h)) continue;
                 const float yaw = rng_.range(0.0f, 360.0f);
-                const Shape& tree = conifer ? conifers[static_cast<std::size_t>(v)]
-                                            : broadleaves[static_cast<std::size_t>(v)];
-                parts_.add(MeshGroup::Tree, tree.mesh, pose(at, yaw, glm::vec3(s)), rng_.range(0.85f, 1.0f),
-                           &tree.lods);
+                const std::size_t tree =
+                    conifer ? conifers[static_cast<std::size_t>(v)] : broadleaves[static_cast<std::size_t>(v)];
+                copy(MeshGroup::Tree, tree, at, yaw, glm::vec3(s), rng_.range(0.85f, 1.0f));
                 HuntCollider c;
                 c.shape = HuntCollider::Shape::Capsule;
                 c.name = "TreeTrunk";
@@ -451,19 +447,17 @@ private:
                 c.height = (conifer ? 0.55f : 0.6f) * h;
                 c.centre = {0.0f, 0.5f * c.height, 0.0f};
                 addCollider(std::move(c));
-                if (terrain_.contains(x, z, 20.0f)) {
-                    addObstacle(out_.obstacles, at + glm::vec3(0, 1.5f, 0),
-                                {trunk + 0.1f, 1.6f, trunk + 0.1f}, 0.0f);
-                }
+                if (terrain_.contains(x, z, 20.0f))
+                    addObstacle(out_.obstacles, at + glm::vec3(0, 1.5f, 0), {trunk + 0.1f, 1.6f, trunk + 0.1f}, 0.0f);
                 ++out_.trees;
             }
         }
     }
 
     void bushes() {
-        std::array<Shape, 3> kinds;
+        std::array<std::size_t, 3> kinds;
         for (std::size_t i = 0; i < kinds.size(); ++i) {
-            kinds[i] = shape([&](int detail) { return HuntShapes::bush(static_cast<int>(i), detail); });
+            kinds[i] = addShape(shape([&](int detail) { return HuntShapes::bush(static_cast<int>(i), detail); }, kBushReach));
         }
         constexpr float kStep = 6.5f;
         for (float gz = -248.0f; gz < 248.0f; gz += kStep) {
@@ -471,17 +465,15 @@ private:
                 const float x = gx + rng_.range(0.0f, kStep), z = gz + rng_.range(0.0f, kStep);
                 const float w = terrain_.woodland(x, z);
                 if (rng_.value() > 0.12f + 0.3f * glm::smoothstep(-0.3f, 0.6f, w)) continue;
-                if (!terrain_.contains(x, z, 2.0f) || wetOrShore(x, z) || riseDistance(x, z) < 11.0f)
-                    continue;
+                if (!terrain_.contains(x, z, 2.0f) || wetOrShore(x, z) || riseDistance(x, z) < 11.0f) continue;
                 if (terrain_.normal(x, z).y < 0.75f) continue;
                 const float s = rng_.range(0.7f, 1.4f);
                 const glm::vec3 at(x, terrain_.height(x, z) - 0.05f, z);
                 if (!keepout_.clear(at, 0.7f * s, 1.1f * s)) continue;
                 const float kind = rng_.value();
                 const std::size_t k = kind < 0.5f ? 0 : (kind < 0.85f ? 1 : 2);
-                parts_.add(MeshGroup::GroundBrush, kinds[k].mesh,
-                           pose(at, rng_.range(0.0f, 360.0f), glm::vec3(s)), rng_.range(0.85f, 1.0f),
-                           &kinds[k].lods);
+                const float shade = rng_.range(0.85f, 1.0f);
+                copy(MeshGroup::GroundBrush, kinds[k], at, rng_.range(0.0f, 360.0f), glm::vec3(s), shade);
                 ++out_.bushes;
             }
         }
@@ -490,7 +482,6 @@ private:
     const HuntTerrain& terrain_;
     Keepout keepout_;
     WorldRandom rng_;
-    std::array<MeshPtr, kRockVariants> rocks_;
     std::array<std::shared_ptr<const platform::physics::CollisionMesh>, kRockVariants> rockShapes_;
     Collector parts_;
     HuntScenery out_;
@@ -498,8 +489,13 @@ private:
 
 }  // namespace
 
-HuntScenery HuntSceneryBuilder::build(const HuntTerrain& terrain, const HuntSpawnLayout& layout,
-                                      WorldRandom rng) {
+const char* HuntSceneryBuilder::groupName(MeshGroup group) {
+    static constexpr const char* kNames[kMeshGroupCount] = {"Cliffs",     "DirtEdges", "GroundBrush", "Trees",
+                                                             "WallsRoofs", "Pipes",     "Terrain",     "TexFased"};
+    return kNames[static_cast<std::size_t>(group)];
+}
+
+HuntScenery HuntSceneryBuilder::build(const HuntTerrain& terrain, const HuntSpawnLayout& layout, WorldRandom rng) {
     return Dresser(terrain, layout, rng).run();
 }
 

@@ -8,7 +8,7 @@
 #include "HuntSceneTest.h"
 #include "LineOfSight.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/TouchControlRig.h"
 #include "platform/render/Camera.h"
@@ -38,7 +38,7 @@ public:
     using HuntSceneTest::frames;
 
     static DesktopInput& feed() { return platform::input::InputSystem::current()->desktop(); }
-    static Gun& gun() { return *Gun::instance.get(); }
+    static Gun& gun() { return *Gun::instance; }
     platform::ui::Image* image(const char* name) { return engine().find(name)->getComponent<platform::ui::Image>(); }
     platform::render::Camera* camera(const char* name) {
         return engine().find(name)->getComponent<platform::render::Camera>();
