@@ -146,8 +146,13 @@ ChildProcess::Outcome openAsAnotherUser(const fs::path& file, bool writableFolde
 }
 
 TEST_F(PreferenceStoreFaultTest, AReadOnlyStorePlaysWithItsSavedValuesAndSaysOnceThatItCannotSave) {
-    for (const bool writableFolder : {true, false}) {
-        SCOPED_TRACE(writableFolder ? "read-only file" : "read-only file and folder");
+    struct Case {
+        bool writableFolder;
+        const char* reason;
+    };
+    for (const Case& c : {Case{true, "the file is read-only"}, Case{false, "the file and its folder are read-only"}}) {
+        const bool writableFolder = c.writableFolder;
+        SCOPED_TRACE(c.reason);
         fs::remove_all(file_.parent_path());
         makeStore(999, 7);
         const auto outcome = openAsAnotherUser(file_, writableFolder, [&] {
@@ -155,14 +160,17 @@ TEST_F(PreferenceStoreFaultTest, AReadOnlyStorePlaysWithItsSavedValuesAndSaysOnc
             auto store = PreferenceStore::open(file_);
             if (!store) return 1;
             if (store->getInt("Coins") != 999 || store->getInt("Unlocked") != 7) return 2;
-            if (!store->saveProblem()) return 3;
+            if (store->saveProblem() != c.reason) return 3;
             for (int i = 1; i <= 50; ++i) store->setInt("Coins", 999 + i);
             if (store->getInt("Coins") != 1049) return 4;
             if (store->flush(kPatience)) return 5;
             store.reset();
             const auto lines = errors();
             if (lines.size() != 2) return 6;  // cannot save; at the end, what is not in it
-            if (lines[0].rfind("Progress cannot be saved to " + file_.string() + ": ", 0) != 0) return 7;
+            if (lines[0] != "Progress cannot be saved to " + file_.string() + ": " + c.reason +
+                                "; the game plays on and keeps trying") {
+                return 7;
+            }
             return 0;
         });
         EXPECT_TRUE(outcome.exited && outcome.code == 0) << outcome.describe();
