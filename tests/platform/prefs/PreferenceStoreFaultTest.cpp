@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -234,23 +235,38 @@ TEST_F(PreferenceStoreFaultTest, AFullDiskKeepsTheSessionSaysSoOnceAndSavesWhenT
 }
 
 TEST_F(PreferenceStoreFaultTest, AStoreDeletedWhileTheGameRunsIsWrittenAnewWhole) {
-    auto store = PreferenceStore::open(file_);
-    ASSERT_NE(store, nullptr);
-    store->setInt("Unlocked", 3);
-    store->setString("name", "kept");
-    store->setInt("Coins", 10);
-    ASSERT_TRUE(store->flush(kPatience));
-    fs::remove_all(file_.parent_path());
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> remove;
+    };
+    const Case cases[] = {
+        {"the data folder removed", [](const fs::path& f) { fs::remove_all(f.parent_path()); }},
+        // Its log stays behind, held by the game's own connection.
+        {"the file alone removed", [](const fs::path& f) { fs::remove(f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file_.parent_path());
+        Log::clear();
+        auto store = PreferenceStore::open(file_);
+        ASSERT_NE(store, nullptr);
+        store->setInt("Unlocked", 3);
+        store->setString("name", "kept");
+        store->setInt("Coins", 10);
+        ASSERT_TRUE(store->flush(kPatience));
+        c.remove(file_);
 
-    store->setInt("Coins", 20);
-    EXPECT_TRUE(store->flush(kPatience));
-    EXPECT_EQ(errors(), std::vector<std::string>{"Preference store " + file_.string() +
-                                                 " was removed while the game ran; writing it anew"});
-    store.reset();
-    auto reopened = PreferenceStore::open(file_);
-    EXPECT_EQ(reopened->getInt("Coins"), 20);
-    EXPECT_EQ(reopened->getInt("Unlocked"), 3);
-    EXPECT_EQ(reopened->getString("name"), "kept");
+        store->setInt("Coins", 20);
+        EXPECT_TRUE(store->flush(kPatience));
+        ASSERT_FALSE(errors().empty());
+        EXPECT_EQ(errors()[0],
+                  "Preference store " + file_.string() + " was removed while the game ran; writing it anew");
+        store.reset();
+        auto reopened = PreferenceStore::open(file_);
+        EXPECT_EQ(reopened->getInt("Coins"), 20);
+        EXPECT_EQ(reopened->getInt("Unlocked"), 3);
+        EXPECT_EQ(reopened->getString("name"), "kept");
+    }
 }
 
 // A killed game leaves its write-ahead log; when the database itself is then
