@@ -132,14 +132,27 @@ platform::input::ScriptedInput* AutoplayDriver::hands() const {
 bool AutoplayDriver::pressButtonNamed(const char* name) {
     GameObject* button = engine().find(name);
     auto* rect = button ? button->getComponent<platform::ui::UiRect>() : nullptr;
-    auto* input = hands();
-    if (!rect || !input) return false;
-    const platform::ui::Rect r = rect->screenRect();
-    input->tapAt({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    if (!rect) return false;
+    // Without hands (a replay plays the recorded taps) the driver still goes
+    // through the same steps, so its account matches the recorded run's.
+    if (auto* input = hands()) {
+        const platform::ui::Rect r = rect->screenRect();
+        input->tapAt({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    }
     return true;
 }
 
 void AutoplayDriver::onFrame() {
+    // A new hunt scene (restart, next level) starts a fresh account.
+    const GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance;
+    const std::uint64_t scene = flow ? flow->gameObject().handle().key() : 0;
+    if (scene != hunt_) {
+        hunt_ = scene;
+        reset();
+    }
+    // Every frame of play, whatever the driver waits for (an ad, a panel's
+    // cooldown): the bullet that lands meanwhile still counts as a hit.
+    if (flow && phase_ == Phase::Hunting) countHits();
     // A full-screen ad covers everything: wait for its close control and tap it.
     if (engine().find(platform::ads::AdScreen::kFullScreenRoot)) {
         if (cooldownFrames_ > 0) {
@@ -148,13 +161,6 @@ void AutoplayDriver::onFrame() {
             cooldownFrames_ = 20;
         }
         return;
-    }
-    // A new hunt scene (restart, next level) starts a fresh account.
-    const GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance;
-    const std::uint64_t scene = flow ? flow->gameObject().handle().key() : 0;
-    if (scene != hunt_) {
-        hunt_ = scene;
-        reset();
     }
     if (!flow) return;  // the menus are MenuAutoplay's
     if (cooldownFrames_ > 0) --cooldownFrames_;
@@ -170,8 +176,10 @@ void AutoplayDriver::onFrame() {
         if (pressButtonNamed("ResumeButton")) cooldownFrames_ = 20;
         return;
     }
-    phase_ = Phase::Hunting;
-    countHits();
+    if (phase_ != Phase::Hunting) {
+        phase_ = Phase::Hunting;
+        countHits();  // the animals' health as play starts
+    }
     hunt();
 }
 
