@@ -15,7 +15,8 @@ AdServer::AdServer(Clock clock, std::uint64_t seed) : clock_(clock), random_(see
         // Like a network that cannot be reached: nothing is ever answered.
         stopping_ = true;
         static std::once_flag said;
-        std::call_once(said, [] { Log::error("Ads: no thread of its own could be started; no ads this session"); });
+        std::call_once(said,
+                       [] { Log::error("Ads: no thread of its own could be started; no ads this session"); });
     }
 }
 

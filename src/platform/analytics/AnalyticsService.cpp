@@ -11,7 +11,8 @@ AnalyticsService::AnalyticsService(std::filesystem::path file) : path_(std::move
     if (auto thread = Threads::start([this] { run(); })) {
         thread_ = std::move(*thread);
     } else {
-        Log::error("Analytics: no thread of its own could be started; events are written on the game's thread");
+        Log::error(
+            "Analytics: no thread of its own could be started; events are written on the game's thread");
     }
 }
 

@@ -151,7 +151,8 @@ TEST_F(PreferenceStoreFaultTest, AReadOnlyStorePlaysWithItsSavedValuesAndSaysOnc
         bool writableFolder;
         const char* reason;
     };
-    for (const Case& c : {Case{true, "the file is read-only"}, Case{false, "the file and its folder are read-only"}}) {
+    const Case cases[] = {{true, "the file is read-only"}, {false, "the file and its folder are read-only"}};
+    for (const Case& c : cases) {
         const bool writableFolder = c.writableFolder;
         SCOPED_TRACE(c.reason);
         fs::remove_all(file_.parent_path());
