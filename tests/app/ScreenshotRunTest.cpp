@@ -181,8 +181,9 @@ TEST_F(ScreenshotRunTest, WithoutThreadsTheWindowStillDraws) {
     const fs::path shot = dir_.path() / "no-threads.png";
     VantageProcess::Options noThreads;
     noThreads.withoutThreads = true;
-    VantageProcess vantage(
-        {"--level", "0", "--screenshot", shot.string(), "--frames", "3", "--data-dir", data.string()}, noThreads);
+    VantageProcess vantage({"--level", "0", "--screenshot", shot.string(), "--frames", "3", "--data-dir",
+                            data.string()},
+                           noThreads);
     EXPECT_EQ(vantage.finish(), 0) << vantage.output();
     EXPECT_NE(vantage.output().find("Screenshot written: " + shot.string()), std::string::npos)
         << vantage.output();
