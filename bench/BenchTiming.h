@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 // Median wall time of repeats runs of f, in seconds: robust against the odd
@@ -17,4 +18,13 @@ double medianSeconds(int repeats, F&& f) {
     }
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
+}
+
+// The q-quantile (0 to 1) of samples by the nearest rank: 0.99 is the value
+// 99 % of the samples do not exceed, 1 the largest.
+inline double percentile(std::vector<double> samples, double q) {
+    std::sort(samples.begin(), samples.end());
+    const double rank = std::ceil(q * double(samples.size()));
+    const std::size_t i = rank < 1.0 ? 0 : std::min(samples.size() - 1, static_cast<std::size_t>(rank) - 1);
+    return samples[i];
 }

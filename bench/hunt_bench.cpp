@@ -1,63 +1,107 @@
-// One headless frame of a running hunt level: the countdown, the flow
-// controller with its heads-up display, and 40 spawned animals carrying
-// DamageManager (with their organ objects), next to an engine frame with no
-// objects at all.
+// Headless frames of the real hunt: the "Game_Play" scene of level 24 built
+// by its scene builder, its briefing confirmed, and its herd topped up with
+// copies of the level's own animal template (AI, clips, movers, hit zones)
+// to 40 animals roaming the map round its spawn points; next to an engine
+// frame with no objects at all. (144 of them: bench_hunt_animals.)
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchTiming.h"
+#include "app/GameSystems.h"
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "hunt/HuntPanels.h"
+#include "hunt/Game_Controller.h"
 #include "hunt/HuntSpawnPoints.h"
 #include "hunt/LevelsContoller.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/Random.h"
+#include "platform/StaticState.h"
+#include "platform/physics/Physics.h"
 #include "progress/GlobalScripts.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/SceneCatalog.h"
 
 using platform::Engine;
 using platform::GameObject;
 
 namespace {
 
-constexpr int kAnimals = 40;
-constexpr int kLevel = 40;
+constexpr int kLevel = 24;
 
-GameObject* part(Engine& e, GameObject* parent, const char* name, const char* tag = "Untagged") {
-    GameObject* o = e.createObject(name, parent);
-    o->setTag(tag);
-    return o;
+std::unique_ptr<Engine> huntOfLevel(int level) {
+    platform::StaticState::resetAll();
+    platform::Random::seed(1);
+    auto engine = std::make_unique<Engine>(platform::EngineOptions{});
+    platform::window::PresentationOptions presentation;
+    presentation.headless = true;
+    if (!GameSystems::install(*engine, presentation)) return nullptr;
+    SceneCatalog::registerAll(engine->scenes());
+    GlobalScripts::CurrLevelIndex = level;
+    Game_Controller::Forest = true;
+    engine->scenes().loadSceneNow(scenes::GamePlayScene::kName);
+    engine->runFrame();  // start hooks: spawning and briefing
+    if (GamePlay_UI_Handler::instance) GamePlay_UI_Handler::instance->OnObjectiveOk();
+    return engine;
 }
 
-void buildHunt(Engine& e) {
-    GameObject* canvas = HuntPanels::canvas(e);
-    HuntPanels::buildCountdown(e, *canvas);
-    HuntSpawnPoints::Options spawn;
-    for (int i = 0; i < 48; ++i) {
-        spawn.spawnPoints.push_back(
-            {{static_cast<float>(i % 8) * 15.0f, 0.0f, static_cast<float>(i / 8) * 15.0f}, {1, 0, 0, 0}});
-    }
-    spawn.timeCount.assign(41, 300.0f);
-    spawn.targetCount.assign(40, kAnimals);
-    spawn.lastLevelCount = kAnimals;
-    LevelsContoller* setup = HuntSpawnPoints::build(e, spawn);
-    GameObject* body = e.createTemplate("DeadBody");
+// Copies of the level's animal on the ground round the spawn points, 5 to
+// 14 units off, until the level has `total` animals; the number it has.
+int topUpHerd(Engine& engine, int total) {
+    LevelsContoller* setup = LevelsContoller::instance;
+    if (!setup || setup->RandomPostions.empty()) return 0;
     GameObject& holder = HuntSpawnPoints::templates(*setup);
-    for (int k = 0; k <= kLevel; ++k) {
-        GameObject* animal = e.createObject("Animal" + std::to_string(k), &holder);
-        GameObject* head = part(e, animal, "Head");
-        part(e, part(e, head, "Brain", "Brain"), "Marker");
-        GameObject* torso = part(e, animal, "Body");
-        part(e, part(e, torso, "Heart", "Heart"), "Marker");
-        part(e, part(e, torso, "Lungs", "Lungs"), "Marker");
-        animal->addComponent<DamageManager>()->deadbody = {body->ref()};
+    const int k = LevelsContoller::templateIndex(GlobalScripts::CurrLevelIndex);
+    const GameObject& animal = holder.transform().child(static_cast<std::size_t>(k)).gameObject();
+    int count = setup->spawnedCount();
+    for (int i = 0; count < total && i < total * 4; ++i) {
+        const GameObject* point = setup->RandomPostions[static_cast<std::size_t>(i) % setup->RandomPostions.size()].get();
+        if (!point) continue;
+        const float angle = platform::Random::range(0.0f, 6.2831853f);
+        const float reach = platform::Random::range(5.0f, 14.0f);
+        const glm::vec3 above = point->transform().position() +
+                                glm::vec3(std::cos(angle) * reach, 60.0f, std::sin(angle) * reach);
+        platform::physics::RaycastHit ground;
+        if (!platform::physics::Physics::raycast(above, {0.0f, -1.0f, 0.0f}, 200.0f, ground)) continue;
+        const glm::quat facing = glm::angleAxis(angle, glm::vec3(0.0f, 1.0f, 0.0f));
+        engine.instantiate(animal, nullptr, &ground.point, &facing);
+        ++count;
     }
-    HuntPanels::Options panels;
-    panels.kills.assign(41, kAnimals);
-    HuntPanels::build(e, *canvas, panels);
+    return count;
+}
+
+struct HerdFrame {
+    int animals = 0;
+    int moved = 0;
+    double ms = 0.0;
+};
+
+// Roots of the animals in the running scene (objects carrying an animal's
+// damage accounting), with where each stands.
+std::vector<std::pair<platform::ObjectRef, glm::vec3>> herdPositions(Engine& engine) {
+    std::vector<std::pair<platform::ObjectRef, glm::vec3>> out;
+    for (DamageManager* d : engine.findObjectsOfType<DamageManager>()) {
+        out.emplace_back(platform::ObjectRef(&d->gameObject()), d->transform().position());
+    }
+    return out;
+}
+
+HerdFrame herdFrame(int total) {
+    HerdFrame out;
+    auto engine = huntOfLevel(kLevel);
+    if (!engine) return out;
+    out.animals = topUpHerd(*engine, total);
+    for (int i = 0; i < 120; ++i) engine->runFrame();  // under way
+    const auto before = herdPositions(*engine);
+    out.ms = medianSeconds(600, [&] { engine->runFrame(); }) * 1e3;
+    for (const auto& [ref, at] : before) {
+        if (const GameObject* a = ref.get(); a && glm::distance(a->transform().position(), at) > 1.0f) ++out.moved;
+    }
+    return out;
 }
 
 }  // namespace
@@ -70,24 +114,13 @@ int main() {
         engine.runFrame();
         emptyMs = medianSeconds(5000, [&] { engine.runFrame(); }) * 1e3;
     }
-    double huntMs = 0.0;
-    {
-        Engine engine;
-        engine.scenes().registerScene(
-            {"Game_Play", 2, [](Engine& e, const std::shared_ptr<void>&) { buildHunt(e); }, {}});
-        GlobalScripts::CurrLevelIndex = kLevel;
-        engine.scenes().loadSceneNow("Game_Play");
-        engine.runFrame();  // start hooks: spawning and briefing
-        GamePlay_UI_Handler::instance->OnObjectiveOk();
-        if (LevelsContoller::instance->spawnedCount() != kAnimals) {
-            std::fprintf(stderr, "spawned %d animals, expected %d\n",
-                         LevelsContoller::instance->spawnedCount(), kAnimals);
-            return 1;
-        }
-        engine.runFrame();
-        huntMs = medianSeconds(5000, [&] { engine.runFrame(); }) * 1e3;
+    const HerdFrame forty = herdFrame(40);
+    std::printf("level %d: %d animals (%d moved over the timed frames)\n", kLevel, forty.animals, forty.moved);
+    if (forty.animals != 40) {
+        std::fprintf(stderr, "bench_hunt: the herd did not reach 40 animals\n");
+        return 1;
     }
-    std::printf("figure: hunt_frame_40_animals_ms %.4f ms\n", huntMs);
-    std::printf("figure: hunt_empty_frame_ms %.4f ms\n", emptyMs);
+    std::printf("figure: hunt_frame_40_animals_ms %.4f ms\n", forty.ms);
+    std::printf("figure: hunt_empty_frame_ms %.6f ms\n", emptyMs);
     return 0;
 }

@@ -1,7 +1,8 @@
 // Ray casts and world steps of the physics backend on a level-sized world:
 // 2,000 static colliders over a 257 x 257 terrain. The engine's ray casts are
 // timed against raw Bullet rayTest on the same world in the same run (raw uses
-// the same ray-test flags, without layer filtering or result handles).
+// the same ray-test flags and leaves out the same layers, without result
+// handles).
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "RawRays.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -30,8 +32,6 @@ using namespace platform::physics;
 constexpr int kSamples = 257;
 constexpr float kSpacing = 2.0f;
 constexpr float kExtent = (kSamples - 1) * kSpacing;  // 512 units square from (0, 0)
-constexpr unsigned kFlags =
-    btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 float terrainHeight(float x, float z) {
     return 6.0f * std::sin(x * 0.03f) * std::cos(z * 0.025f) + 2.0f * std::sin(z * 0.11f);
@@ -109,6 +109,7 @@ int main() {
     btDiscreteDynamicsWorld& raw = bulletWorld(world);
     const std::vector<Ray> rays = makeRays(2000);
     const int mask = -738197525;
+    const std::vector<int> layers = rayLayerBits(world);
 
     auto engineClosest = [&](float length) {
         return [&, length](const Ray& r) {
@@ -119,8 +120,7 @@ int main() {
     auto rawClosest = [&](float length) {
         return [&, length](const Ray& r) {
             const btVector3 from = toBt(r.origin), to = toBt(r.origin + r.dir * length);
-            btCollisionWorld::ClosestRayResultCallback cb(from, to);
-            cb.m_flags = kFlags;
+            MaskedClosestRay cb(from, to, layers, mask);
             raw.rayTest(from, to, cb);
             return cb.hasHit() ? 1 : 0;
         };
@@ -130,23 +130,28 @@ int main() {
     };
     auto rawAll = [&](const Ray& r) {
         const btVector3 from = toBt(r.origin), to = toBt(r.origin + r.dir * 2000.0f);
-        btCollisionWorld::AllHitsRayResultCallback cb(from, to);
-        cb.m_flags = kFlags;
+        MaskedAllHitsRay cb(from, to, layers, mask);
         raw.rayTest(from, to, cb);
         return cb.m_collisionObjects.size();
     };
 
-    int hits40 = 0, raw40 = 0, hits2000 = 0, raw2000 = 0;
+    int hits40 = 0, raw40 = 0, hits2000 = 0, raw2000 = 0, hitsAll = 0, rawAllHits = 0;
     for (const Ray& r : rays) {
         hits40 += engineClosest(40.0f)(r);
         raw40 += rawClosest(40.0f)(r);
         hits2000 += engineClosest(2000.0f)(r);
         raw2000 += rawClosest(2000.0f)(r);
+        hitsAll += engineAll(r);
+        rawAllHits += static_cast<int>(rawAll(r));
     }
-    std::printf(
-        "rays: %zu; hits at 40 units engine %d raw %d (raw counts masked layers too); at 2000 engine %d raw "
-        "%d\n",
-        rays.size(), hits40, raw40, hits2000, raw2000);
+    // All hits differ in number: the engine's walk of the terrain reports
+    // where a ray enters it, raw Bullet every triangle it crosses.
+    std::printf("rays: %zu; hits at 40 units engine %d raw %d; at 2000 engine %d raw %d; all hits engine %d raw %d\n",
+                rays.size(), hits40, raw40, hits2000, raw2000, hitsAll, rawAllHits);
+    if (hits40 != raw40 || hits2000 != raw2000) {
+        std::fprintf(stderr, "bench_physics: engine and raw Bullet found different closest hits\n");
+        return 1;
+    }
 
     // Engine and raw alternate, best of several rounds each, so that the
     // load of the machine weighs on both alike.

@@ -12,10 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "BenchChild.h"
+#include "BenchTiming.h"
 #include "support/XvfbServer.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -26,8 +24,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/window/Presentation.h"
-
-extern char** environ;
 
 using namespace platform;
 using namespace platform::render;
@@ -103,9 +99,8 @@ int child() {
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kMeasureSeconds) break;
     }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    const double p99 = ms[std::min(ms.size() - 1, static_cast<std::size_t>(std::ceil(0.99 * double(ms.size()))) - 1)];
+    const double median = percentile(ms, 0.5);
+    const double p99 = percentile(ms, 0.99);
     std::printf("result %.4f %.4f %zu\n", median, p99, engine.system<GlRenderer>()->stats().drawCalls);
     return 0;
 }
@@ -116,36 +111,12 @@ struct Result {
     std::size_t drawCalls = 0;
 };
 
-Result runChild(const char* self, const std::string& threads) {
-    int out[2];
-    if (::pipe(out) != 0) return {};
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0) env.emplace_back(*e);
-    }
-    env.push_back("LP_NUM_THREADS=" + threads);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string exe = self, flag = "--child";
-    char* argv[] = {exe.data(), flag.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, self, &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
+Result runChild(const std::string& threads) {
     std::string text;
-    char buf[256];
-    for (ssize_t n; rc == 0 && (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, std::size_t(n));
-    ::close(out[0]);
-    int status = 0;
-    if (rc == 0) ::waitpid(pid, &status, 0);
     Result r;
+    if (!runSelf({"--child"}, {"LP_NUM_THREADS=" + threads}, &text)) return r;
     const auto at = text.find("result ");
-    if (rc == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && at != std::string::npos) {
+    if (at != std::string::npos) {
         r.ok = std::sscanf(text.c_str() + at, "result %lf %lf %zu", &r.medianMs, &r.p99Ms, &r.drawCalls) == 3;
     }
     return r;
@@ -167,7 +138,7 @@ int main(int argc, char** argv) {
     } runs[] = {{"1", "_1thread"}, {"2", "_2threads"}, {std::to_string(all), ""}};
     int status = 0;
     for (const auto& run : runs) {
-        const Result r = runChild("/proc/self/exe", run.threads);
+        const Result r = runChild(run.threads);
         if (!r.ok) {
             std::fprintf(stderr, "bench_render: the run with LP_NUM_THREADS=%s failed\n", run.threads.c_str());
             status = 1;

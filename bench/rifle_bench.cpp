@@ -1,12 +1,13 @@
 // The rifle's hot paths in a hunt-sized world (a 512 x 512 terrain, 300
 // trees, 40 animals with head and body zones):
 //   shot_to_kill_us   wall time of whole headless frames from Gun::Shoot to
-//                     the frame in which the animal 120 units away dies;
+//                     the frame in which the animal 120 units away dies (and
+//                     how many frames, and game milliseconds, that took);
 //   bullet_step_us    one physics step hook of a flying bullet: its hit ray
 //                     over the last travel and its look-ahead ray;
 //   bullet_step_ratio that step over the same two all-hits rays cast through
 //                     raw Bullet in the same run, with the physics backend's
-//                     ray-test flags.
+//                     ray-test flags and the bullet's layer masks.
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -14,10 +15,12 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "BenchTiming.h"
+#include "RawRays.h"
 #include "hunt/DamageManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BulletAccess.h"
 #include "platform/physics/BulletConvert.h"
@@ -42,8 +45,6 @@ using namespace platform::physics;
 constexpr int kSamples = 257;
 constexpr float kSpacing = 2.0f;
 constexpr float kExtent = (kSamples - 1) * kSpacing;
-constexpr unsigned kFlags =
-    btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 // The shooting lane: a vantage platform and a target platform 120 units on.
 const glm::vec3 kVantage{256.0f, 40.0f, 60.0f};
 constexpr float kShotDistance = 120.0f;
@@ -114,7 +115,13 @@ std::vector<Path> makePaths(int n) {
     return paths;
 }
 
-double shotToKillSeconds(Engine& engine, RifleRig& rig) {
+struct Shot {
+    double seconds = 0.0;
+    int frames = 0;
+    double gameMs = 0.0;
+};
+
+Shot shotToKill(Engine& engine, RifleRig& rig) {
     Gun& gun = *rig.guns.front();
     const int killed = DamageManager::KilledAnimal;
     GameObject* target = animal(engine, kVantage + glm::vec3(0.0f, 0.0f, kShotDistance), 180.0f);
@@ -122,12 +129,15 @@ double shotToKillSeconds(Engine& engine, RifleRig& rig) {
     // Ready to fire, the new animal in the world.
     for (int i = 0; i < 600 && !(gun.gunState == 0 && gun.AmmoIn == 1 && !gun.bullet); ++i) engine.runFrame();
     engine.runFrame();
+    Shot shot;
+    const double gameStart = Time::time();
     const auto t0 = std::chrono::steady_clock::now();
     gun.Shoot();
-    for (int i = 0; i < 120 && DamageManager::KilledAnimal == killed; ++i) engine.runFrame();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    for (; shot.frames < 120 && DamageManager::KilledAnimal == killed; ++shot.frames) engine.runFrame();
+    shot.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    shot.gameMs = (Time::time() - gameStart) * 1e3;
     if (DamageManager::KilledAnimal == killed) std::printf("the shot missed\n");
-    return s;
+    return shot;
 }
 
 }  // namespace
@@ -147,9 +157,13 @@ int main() {
     rig.aimRay->setEnabled(false);
     for (int i = 0; i < 30; ++i) engine.runFrame();
 
-    std::vector<double> shots;
-    for (int i = 0; i < 15; ++i) shots.push_back(shotToKillSeconds(engine, rig));
-    std::sort(shots.begin(), shots.end());
+    std::vector<double> shotSeconds, shotFrames, shotGameMs;
+    for (int i = 0; i < 15; ++i) {
+        const Shot s = shotToKill(engine, rig);
+        shotSeconds.push_back(s.seconds);
+        shotFrames.push_back(s.frames);
+        shotGameMs.push_back(s.gameMs);
+    }
 
     // One bullet of the template, started, then stepped along many paths.
     const glm::vec3 parked{10.0f, 200.0f, 10.0f};
@@ -162,6 +176,7 @@ int main() {
     PhysicsWorld& world = engine.systemOrAdd<PhysicsWorld>();
     world.syncTransforms();
     btDiscreteDynamicsWorld& raw = bulletWorld(world);
+    const std::vector<int> layers = rayLayerBits(world);
     const std::vector<Path> paths = makePaths(2000);
     const float travel = flight->MuzzleVelocity * 0.02f;
 
@@ -180,12 +195,10 @@ int main() {
     auto rawAll = [&] {
         for (const Path& p : paths) {
             const btVector3 from = toBt(p.at - p.dir * travel), to = toBt(p.at);
-            btCollisionWorld::AllHitsRayResultCallback hitRay(from, to);
-            hitRay.m_flags = kFlags;
+            MaskedAllHitsRay hitRay(from, to, layers, BulletFlight::ignoreWalkThru);
             raw.rayTest(from, to, hitRay);
             const btVector3 ahead = toBt(p.at + p.dir * flight->RunningRaylength);
-            btCollisionWorld::AllHitsRayResultCallback lookAhead(to, ahead);
-            lookAhead.m_flags = kFlags;
+            MaskedAllHitsRay lookAhead(to, ahead, layers, Physics::kDefaultRaycastLayers);
             raw.rayTest(to, ahead, lookAhead);
             sink = sink + static_cast<std::size_t>(hitRay.m_collisionObjects.size() + lookAhead.m_collisionObjects.size());
         }
@@ -198,7 +211,7 @@ int main() {
     }
     sink = 0;
     rawAll();
-    std::printf("hits on the paths: engine %zu, raw %zu (raw counts every layer)\n", engineHits, static_cast<std::size_t>(sink));
+    std::printf("hits on the paths: engine %zu, raw %zu\n", engineHits, static_cast<std::size_t>(sink));
 
     // Alternating rounds, best of each, so that the machine's load weighs on both alike.
     double step = 1e30, rawStep = 1e30;
@@ -225,7 +238,9 @@ int main() {
     const double perStep = step / static_cast<double>(paths.size());
     const double perRaw = rawStep / static_cast<double>(paths.size());
     std::printf("paths: %zu, bullet hits during the step runs: %d\n", paths.size(), flight->hitcount);
-    std::printf("figure: shot_to_kill_us %.1f us\n", shots[shots.size() / 2] * 1e6);
+    std::printf("figure: shot_to_kill_us %.1f us\n", percentile(shotSeconds, 0.5) * 1e6);
+    std::printf("figure: shot_to_kill_frames %.0f frames\n", percentile(shotFrames, 0.5));
+    std::printf("figure: shot_to_kill_game_ms %.1f ms\n", percentile(shotGameMs, 0.5));
     std::printf("figure: bullet_step_us %.3f us\n", perStep * 1e6);
     std::printf("figure: bullet_step_raw_us %.3f us\n", perRaw * 1e6);
     std::printf("figure: bullet_step_ratio %.3f\n", perStep / perRaw);

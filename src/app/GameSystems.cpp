@@ -9,9 +9,12 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/GamePlayScene.h"
 
 bool GameSystems::install(platform::Engine& engine, const platform::window::PresentationOptions& presentation) {
     if (!platform::window::Presentation::install(engine, presentation)) return false;
+    // Nothing draws the hunt world's meshes headless: it is prepared without them.
+    scenes::GamePlayScene::setWorldDrawn(!presentation.headless);
     engine.addSystem<platform::input::InputSystem>();
     engine.addSystem<platform::ui::UiSystem>();
     engine.addSystem<platform::physics::PhysicsWorld>();

@@ -205,7 +205,10 @@ Component* Engine::resolveComponent(const ComponentKey& key) const {
     return c && !c->removed_ ? c : nullptr;
 }
 
-void Engine::registerComponent(Component& c) { dispatch_.push_back(&c); }
+void Engine::registerComponent(Component& c) {
+    components_.push_back(&c);
+    for (std::vector<Component*>& list : hooks_) list.push_back(&c);
+}
 
 void Engine::refresh(Component& c) {
     if (c.removed_) return;
@@ -301,6 +304,13 @@ void Engine::activationChanged(GameObject& root) {
     }
 }
 
+std::vector<Transform*> Engine::takeMovedWatched() {
+    std::vector<Transform*> moved;
+    moved.swap(movedWatched_);
+    for (Transform* t : moved) t->queued_ = false;
+    return moved;
+}
+
 // ---- frame loop ------------------------------------------------------------
 
 std::uint64_t Engine::run(std::int64_t maxFrames) {
@@ -334,13 +344,13 @@ void Engine::runFrame() {
 
     runStartHooks();
     runPhysicsSteps(time_.deltaTime);
-    dispatch(Component::kFrameBit, [](Component& c) { c.onFrame(); });
+    dispatch(kFrameHook, [](Component& c) { c.onFrame(); });
     runDelayedCalls();
     runRoutines();
     for (const auto& s : systems_) s->animate(*this, time_.deltaTime);
-    dispatch(Component::kLateFrameBit, [](Component& c) { c.onLateFrame(); });
+    dispatch(kLateFrameHook, [](Component& c) { c.onLateFrame(); });
     for (const auto& s : systems_) s->render(*this);
-    dispatch(Component::kGuiBit, [](Component& c) { c.onGui(); });
+    dispatch(kGuiHook, [](Component& c) { c.onGui(); });
     for (const auto& s : systems_) s->present(*this);
     endOfFrame();
 }
@@ -365,7 +375,7 @@ void Engine::runPhysicsSteps(float gameStep) {
         if (!(step > 1e-6f) || physicsAccumulator_ + 1e-9 < step) break;
         physicsAccumulator_ -= step;
         time_.inFixedStep = true;
-        dispatch(Component::kPhysicsStepBit, [](Component& c) { c.onPhysicsStep(); });
+        dispatch(kPhysicsStepHook, [](Component& c) { c.onPhysicsStep(); });
         for (const auto& s : systems_) s->physicsStep(*this, step);
         time_.fixedTime += step;
         time_.inFixedStep = false;
@@ -434,7 +444,11 @@ void Engine::endOfFrame() {
 void Engine::endApplication() {
     if (finished_) return;
     quitRequested_ = true;
-    dispatch(0, [](Component& c) { c.onQuit(); });
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->live_ && c->started_) c->onQuit();
+    }
     finished_ = true;
 }
 
@@ -506,8 +520,11 @@ void Engine::removeNow(const std::vector<GameObject*>& rootsIn, const std::vecto
         stopRoutinesOfComponent(*c);
         cancelDelayedCalls(*c, {}, true);
     }
-    std::erase_if(dispatch_, [](const Component* c) { return c->removed_; });
+    const auto gone = [](const Component* c) { return c->removed_; };
+    std::erase_if(components_, gone);
+    for (std::vector<Component*>& list : hooks_) std::erase_if(list, gone);
     std::erase_if(objects_, [](const GameObject* o) { return o->removalPending_; });
+    std::erase_if(movedWatched_, [](const Transform* t) { return t->gameObject().removalPending_; });
     for (Component* c : componentsIn) {
         if (!c->owner_->removalPending_) c->owner_->components_[c->index_].reset();
     }

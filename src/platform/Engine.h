@@ -184,10 +184,16 @@ public:
     // Removes every object not marked to survive, at once (used by scene loads).
     void removeSceneObjects();
 
+    // The watched transforms (Transform::watch) that moved, or whose
+    // ancestors moved, since the last call: each changed transform once, in
+    // the order of their first change; the watcher walks their subtrees.
+    std::vector<Transform*> takeMovedWatched();
+
 private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
+    friend class Transform;
 
     struct ComponentKey {
         ObjectHandle object;
@@ -239,13 +245,28 @@ private:
     void cancelDelayedCalls(const Component& owner, std::string_view name, bool all);
     bool hasDelayedCall(const Component& owner, std::string_view name) const;
 
+    // The hook kinds run every frame or step, each with its own list of the
+    // components that may have the hook, in creation order: a component whose
+    // class turns out not to override the hook (its first call says so) leaves
+    // the list after that pass.
+    enum HookKind { kPhysicsStepHook, kFrameHook, kLateFrameHook, kGuiHook, kHookKinds };
+    static constexpr std::uint8_t kHookBits[kHookKinds] = {Component::kPhysicsStepBit, Component::kFrameBit,
+                                                          Component::kLateFrameBit, Component::kGuiBit};
     template <class F>
-    void dispatch(std::uint8_t missingBit, F&& call) {
-        const std::size_t n = dispatch_.size();
+    void dispatch(HookKind kind, F&& call) {
+        std::vector<Component*>& list = hooks_[kind];
+        const std::uint8_t bit = kHookBits[kind];
+        // Components added by a hook wait for the next pass.
+        const std::size_t n = list.size();
+        bool lacking = false;
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = dispatch_[i];
-            if (c->live_ && c->started_ && !(c->missing_ & missingBit)) call(*c);
+            Component* c = list[i];
+            if (c->live_ && c->started_ && !(c->missing_ & bit)) {
+                call(*c);
+                lacking = lacking || (c->missing_ & bit);
+            }
         }
+        if (lacking) std::erase_if(list, [bit](const Component* c) { return (c->missing_ & bit) != 0; });
     }
 
     EngineOptions options_;
@@ -260,7 +281,9 @@ private:
     std::vector<std::uint32_t> generations_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> objects_;  // creation order
-    std::vector<Component*> dispatch_;  // creation order
+    std::vector<Component*> components_;  // creation order
+    std::vector<Transform*> movedWatched_;
+    std::vector<Component*> hooks_[kHookKinds];
     std::uint64_t nextSequence_ = 1;
 
     int deferDepth_ = 0;

@@ -1,5 +1,9 @@
 #include "platform/SceneManager.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 
@@ -155,6 +159,11 @@ void SceneManager::perform(const SceneDefinition& def, const std::shared_ptr<voi
         if (def.build) def.build(engine_, prepared);
     }
     for (const auto& s : engine_.systems_) s->sceneLoaded(engine_);
+    // A load frees much (the old scene, the new one's scratch), in holes the
+    // allocator keeps: they go back to the system.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace platform

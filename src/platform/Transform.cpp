@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace platform {
@@ -18,9 +19,20 @@ unsigned long long nextStamp() { return ++stampCounter; }
 
 }  // namespace
 
-unsigned long long Transform::latestStamp() { return stampCounter; }
+void Transform::touch() {
+    localVersion_ = nextStamp();
+    if (watchedBelow_ && !queued_) {
+        queued_ = true;
+        owner_->engine().movedWatched_.push_back(this);
+    }
+}
 
-void Transform::touch() { localVersion_ = nextStamp(); }
+void Transform::addWatches(int count) {
+    for (Transform* t = this; t; t = t->parent()) t->watchedBelow_ = static_cast<unsigned>(int(t->watchedBelow_) + count);
+}
+
+void Transform::watch() { addWatches(1); }
+void Transform::unwatch() { addWatches(-1); }
 
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
@@ -177,12 +189,17 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     }
     const glm::vec3 wp = position();
     const glm::quat wr = rotation();
+    const int watches = static_cast<int>(watchedBelow_);
     if (parent_) {
         auto& siblings = parent_->transform().children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), owner_), siblings.end());
+        if (watches) parent_->transform().addWatches(-watches);
     }
     parent_ = target;
-    if (parent_) parent_->transform().children_.push_back(owner_);
+    if (parent_) {
+        parent_->transform().children_.push_back(owner_);
+        if (watches) parent_->transform().addWatches(watches);
+    }
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);

@@ -73,9 +73,17 @@ public:
     // Bumped on every change of this pose or of any ancestor's, so that
     // backends can tell whether a world pose moved since they last looked.
     unsigned long long version() const;
-    // The newest stamp any pose took, process-wide: while it stays the same,
-    // no pose anywhere changed.
-    static unsigned long long latestStamp();
+
+    // A backend that follows this pose (the physics world, for colliders and
+    // bodies) watches it: from then on a change of it or of any ancestor's
+    // queues the changed transform once in its engine
+    // (Engine::takeMovedWatched), so the backend visits what moved, not
+    // everything it follows. Watches count; unwatch once per watch, before
+    // the object goes.
+    void watch();
+    void unwatch();
+    // Watches on this transform and its descendants.
+    unsigned watchedBelow() const { return watchedBelow_; }
 
     static glm::quat euler(const glm::vec3& degrees);
     static glm::vec3 toEuler(const glm::quat& q);
@@ -84,6 +92,7 @@ private:
     friend class GameObject;
     friend class Engine;
     void touch();
+    void addWatches(int count);
 
     GameObject* owner_;
     GameObject* parent_ = nullptr;
@@ -92,6 +101,8 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     unsigned long long localVersion_ = 0;
+    unsigned watchedBelow_ = 0;
+    bool queued_ = false;  // in its engine's queue of moved watched transforms
     // The last world matrix worked out, for the version it was made at.
     mutable glm::mat4 world_{1.0f};
     mutable unsigned long long worldVersion_ = ~0ULL;

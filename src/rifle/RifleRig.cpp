@@ -140,6 +140,8 @@ RifleRig buildRifleRig(platform::Engine& engine, const RifleRig::Settings& setti
     rig.mainCamera->setCullingMask(~kGunLayerBit);
     rig.mainCamera->setNearClipPlane(0.1f);
     rig.mainCamera->setFarClipPlane(2500.0f);
+    if (auto* scope = rig.crossHair ? rig.crossHair->gameObject().getComponent<ScopeOverlay>() : nullptr)
+        scope->eye = rig.mainCamera;
 
     rig.gunCamera = camera(engine, head, "GunCamera", 50.0f);
     rig.gunCamera->setCullingMask(kGunLayerBit);

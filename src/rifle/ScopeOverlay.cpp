@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiRect.h"
@@ -49,6 +51,18 @@ void ScopeOverlay::followLens() {
     for (Image* side : {leftBar.get(), rightBar.get()}) {
         if (side && side->enabled() != on) side->setEnabled(on);
     }
+    platform::render::Camera* camera = eye ? eye.get() : platform::render::Camera::main();
+    if (!camera) return;
+    glm::vec4 seen(0.0f, 0.0f, 1.0f, 1.0f);
+    const auto* square = on ? l->gameObject().getComponent<UiRect>() : nullptr;
+    const float width = float(platform::Screen::width()), height = float(platform::Screen::height());
+    if (square && width > 0.0f && height > 0.0f) {
+        const platform::ui::Rect r = square->screenRect();
+        const glm::vec4 view = camera->rect();
+        seen = {(r.x / width - view.x) / std::max(view.z, 1e-6f), (r.y / height - view.y) / std::max(view.w, 1e-6f),
+                r.width / width / std::max(view.z, 1e-6f), r.height / height / std::max(view.w, 1e-6f)};
+    }
+    camera->setSeenRect(seen);
 }
 
 Image* ScopeOverlay::build(platform::Engine& engine, GameObject& hud) {

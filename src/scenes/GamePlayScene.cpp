@@ -1,6 +1,7 @@
 #include "scenes/GamePlayScene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -35,14 +36,19 @@
 namespace scenes {
 namespace {
 
-// The prepared world, made once per process (again only when a closed
-// window took its GPU-only meshes along). Preparation may run on a load's
-// worker thread, so the cache is guarded.
+std::atomic<bool> worldDrawn{true};
+
+// The prepared world, made once per process (again only when a window needs
+// render meshes the cached world was made without, or a closed window took
+// its GPU-only meshes along). Preparation may run on a load's worker thread,
+// so the cache is guarded.
 std::shared_ptr<const HuntWorldData> preparedWorld(const std::function<void(float)>& report) {
     static std::mutex mutex;
     static std::shared_ptr<const HuntWorldData> cached;
     std::lock_guard<std::mutex> lock(mutex);
-    if (!cached || cached->lostOnGpu()) cached = HuntWorld::prepare(HuntWorld::kSeed, report);
+    const bool drawn = worldDrawn;
+    if (!cached || (drawn && (!cached->drawn || cached->lostOnGpu())))
+        cached = HuntWorld::prepare(HuntWorld::kSeed, report, drawn);
     if (report) report(1.0f);
     return cached;
 }
@@ -108,6 +114,8 @@ platform::SceneDefinition GamePlayScene::definition() {
     };
     return def;
 }
+
+void GamePlayScene::setWorldDrawn(bool drawn) { worldDrawn = drawn; }
 
 void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) {
     platform::Engine::HookDeferral deferHooks(engine);

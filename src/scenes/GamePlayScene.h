@@ -21,6 +21,9 @@ public:
     static constexpr int kBuildIndex = 5;
 
     static platform::SceneDefinition definition();
+    // Whether the world's render meshes are wanted (true unless set): a
+    // process that draws nothing (headless) prepares the world without them.
+    static void setWorldDrawn(bool drawn);
     static void build(platform::Engine& engine, const HuntWorldData& world);
 };
 

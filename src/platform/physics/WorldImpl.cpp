@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/physics/BulletConvert.h"
 
@@ -116,7 +117,40 @@ void WorldImpl::addCollider(Collider& c) {
     c.link_.record = r.get();
     ColliderRecord& ref = *r;
     colliders.push_back(std::move(r));
+    engine = &c.engine();
+    follow(c.transform(), nullptr, &ref);
     place(ref);
+}
+
+void WorldImpl::follow(Transform& t, BodyRecord* b, ColliderRecord* c) {
+    Followers& f = followed[&t];
+    if (b) f.bodies.push_back(b);
+    if (c) f.colliders.push_back(c);
+    t.watch();
+}
+
+void WorldImpl::unfollow(Transform& t, BodyRecord* b, ColliderRecord* c) {
+    auto it = followed.find(&t);
+    if (it == followed.end()) return;
+    std::erase(it->second.bodies, b);
+    std::erase(it->second.colliders, c);
+    if (it->second.bodies.empty() && it->second.colliders.empty()) followed.erase(it);
+    t.unwatch();
+}
+
+void WorldImpl::gatherMoved(const Transform& t, std::vector<BodyRecord*>& bodies,
+                            std::vector<ColliderRecord*>& moved) const {
+    if (t.watchedBelow() == 0) return;
+    if (auto it = followed.find(&t); it != followed.end()) {
+        const unsigned long long v = t.version();
+        for (BodyRecord* b : it->second.bodies) {
+            if (b->version != v) bodies.push_back(b);
+        }
+        for (ColliderRecord* r : it->second.colliders) {
+            if (r->version != v) moved.push_back(r);
+        }
+    }
+    for (std::size_t i = 0; i < t.childCount(); ++i) gatherMoved(t.child(i), bodies, moved);
 }
 
 void WorldImpl::removeCollider(Collider& c) {
@@ -130,6 +164,7 @@ void WorldImpl::removeCollider(Collider& c) {
         dropObject(*r);
     }
     c.link_.record = nullptr;
+    unfollow(c.transform(), nullptr, r);
     swapRemove(colliders, r->slot);
 }
 
@@ -267,6 +302,8 @@ void WorldImpl::addBody(PhysicsBody& pb) {
     pb.link_.record = b.get();
     BodyRecord& ref = *b;
     bodies.push_back(std::move(b));
+    engine = &pb.engine();
+    follow(pb.transform(), &ref, nullptr);
     // Claim the colliders below that now have this as their nearest body.
     for (Collider* c : pb.gameObject().getComponentsInChildren<Collider>()) {
         ColliderRecord* r = c->link_.record;
@@ -298,6 +335,7 @@ void WorldImpl::removeBody(PhysicsBody& pb) {
     pb.velocity_ = toGlm(b->body->getLinearVelocity());
     pb.angularVelocity_ = toGlm(b->body->getAngularVelocity());
     pb.link_.record = nullptr;
+    unfollow(pb.transform(), b, nullptr);
     swapRemove(bodies, b->slot);
     for (ColliderRecord* r : children) place(*r);
 }
@@ -354,26 +392,24 @@ void WorldImpl::syncCollider(ColliderRecord& r, unsigned long long version) {
 }
 
 void WorldImpl::sync() {
-    const unsigned long long stamp = Transform::latestStamp();
-    if (stamp == syncedStamp && syncedStamp != 0) {
-        syncedEpoch = epoch;
-        return;
-    }
-    for (const auto& b : bodies) {
+    syncedEpoch = epoch;
+    if (!engine) return;
+    // Bodies first, as their colliders sit on them. Records only move
+    // (swap-remove) when a collider leaves, which needs game code; none runs
+    // here.
+    std::vector<BodyRecord*> movedBodies;
+    std::vector<ColliderRecord*> movedColliders;
+    for (const Transform* t : engine->takeMovedWatched()) gatherMoved(*t, movedBodies, movedColliders);
+    for (BodyRecord* b : movedBodies) {
         const unsigned long long v = b->component->transform().version();
-        if (v == b->version) continue;
+        if (v == b->version) continue;  // gathered twice (moved with an ancestor)
         b->version = v;
         teleport(*b);
     }
-    // Records only move (swap-remove) when a collider leaves, which needs
-    // game code; none runs here.
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        ColliderRecord& r = *colliders[i];
-        const unsigned long long v = r.collider->transform().version();
-        if (v != r.version) syncCollider(r, v);
+    for (ColliderRecord* r : movedColliders) {
+        const unsigned long long v = r->collider->transform().version();
+        if (v != r->version) syncCollider(*r, v);
     }
-    syncedEpoch = epoch;
-    syncedStamp = Transform::latestStamp();
 }
 
 void WorldImpl::syncFields() {

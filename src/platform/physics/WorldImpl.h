@@ -84,7 +84,16 @@ struct WorldImpl {
     WorldImpl();
     ~WorldImpl();
 
-    btDefaultCollisionConfiguration configuration;
+    // Pools for a few hundred touching pairs (bodies and triggers are few):
+    // past them Bullet allocates one by one. Its defaults of 4,096 hold
+    // about 4 MB for the whole process.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -102,9 +111,15 @@ struct WorldImpl {
     // at every frame start and after every physics step.
     std::uint64_t epoch = 1;
     std::uint64_t syncedEpoch = 0;
-    // Transform::latestStamp() at the last sync: the same again means no pose
-    // moved since, so there is nothing to sync.
-    unsigned long long syncedStamp = 0;
+    // The engine of the colliders and bodies, and what follows each watched
+    // transform (Transform::watch): a sync visits the subtrees of the moved
+    // ones (Engine::takeMovedWatched) and nothing else.
+    Engine* engine = nullptr;
+    struct Followers {
+        std::vector<BodyRecord*> bodies;
+        std::vector<ColliderRecord*> colliders;
+    };
+    std::unordered_map<const Transform*, Followers> followed;
 
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
@@ -127,6 +142,9 @@ struct WorldImpl {
     BodyRecord* owningBody(const Collider& c) const;
 
   private:
+    void follow(Transform& t, BodyRecord* b, ColliderRecord* c);
+    void unfollow(Transform& t, BodyRecord* b, ColliderRecord* c);
+    void gatherMoved(const Transform& t, std::vector<BodyRecord*>& bodies, std::vector<ColliderRecord*>& colliders) const;
     void place(ColliderRecord& r);
     void standAlone(ColliderRecord& r);
     void dropObject(ColliderRecord& r);

@@ -19,6 +19,11 @@ void Camera::setRect(const glm::vec4& rect) {
     rect_ = glm::clamp(rect, glm::vec4(0.0f), glm::vec4(1.0f));
 }
 
+void Camera::setSeenRect(const glm::vec4& rect) {
+    const glm::vec2 at = glm::clamp(glm::vec2(rect), glm::vec2(0.0f), glm::vec2(1.0f));
+    seen_ = {at, glm::clamp(glm::vec2(rect.z, rect.w), glm::vec2(0.0f), glm::vec2(1.0f) - at)};
+}
+
 float Camera::aspect() const {
     const float w = rect_.z * float(Screen::width());
     const float h = rect_.w * float(Screen::height());

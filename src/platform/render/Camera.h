@@ -50,6 +50,12 @@ public:
     // (x, y, width, height) as fractions of the screen; clamped to 0..1.
     const glm::vec4& rect() const { return rect_; }
     void setRect(const glm::vec4& rect);
+    // The part of its viewport the interface leaves to be seen, as fractions
+    // of the viewport in the rect's orientation (the whole of it unless set):
+    // the camera draws, and sends the renderer, only what falls in it. The
+    // picture there is the same as the whole viewport's.
+    const glm::vec4& seenRect() const { return seen_; }
+    void setSeenRect(const glm::vec4& rect);
 
     // Width over height of the viewport on the current Screen.
     float aspect() const;
@@ -82,6 +88,7 @@ private:
     CameraClear clear_ = CameraClear::Sky;
     glm::vec4 background_{0.19f, 0.30f, 0.47f, 1.0f};
     glm::vec4 rect_{0.0f, 0.0f, 1.0f, 1.0f};
+    glm::vec4 seen_{0.0f, 0.0f, 1.0f, 1.0f};
     RegistrySlot slot_;
     unsigned long long enableOrder_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -26,9 +27,20 @@ struct Placed {
     std::size_t materialSlot;  // for skinned parts; SIZE_MAX: slot = submesh
     glm::mat4 model;
     Bounds bounds;
+    // What stand-ins are measured from: the bounds, or a skinned model's whole.
+    Bounds lodBounds;
+    // Drawn from rangeBegin to rangeEnd, measured to rangeBounds; no range
+    // when rangeEnd is 0.
+    Bounds rangeBounds;
+    float rangeBegin;
+    float rangeEnd;
     std::uint32_t layerBit;
     bool castShadows;
     const std::vector<MeshLod>* lods;
+    glm::vec4 tint;
+    // Whether fog brings its stand-ins nearer: not for animated models, whose
+    // outlines the eye follows through the haze.
+    bool fogCoarsens;
 };
 
 struct Item {
@@ -63,30 +75,63 @@ struct Frustum {
     }
 };
 
+// The share of a colour below which the fog has taken a surface wholly.
+constexpr float kFullFog = 1.0f / 1024.0f;
+// Bounds whose sphere spans less than this many pixels are not drawn.
+constexpr float kLeastPixels = 0.5f;
+// Fog brings stand-ins at most this much nearer (as if it kept half the
+// colour): in thick fog a faint shape near by still shows its outline.
+constexpr float kLeastKept = 0.5f;
+
+// Whether this pass's sky shows the fog's own colour everywhere below the
+// horizon (the sky's horizon and ground colours are the fog's, untextured).
+bool skyBelowHorizonIsFog(const CameraPass& pass) {
+    if (!RenderSettings::fog() || pass.clear != CameraClear::Sky) return false;
+    const MaterialPtr& box = RenderSettings::skybox();
+    if (box && (box->texture || glm::any(glm::notEqual(glm::vec3(box->color), glm::vec3(1.0f))))) return false;
+    const SkyColors& sky = RenderSettings::activeSkyColors();
+    const glm::vec3 fog(RenderSettings::fogColor());
+    constexpr float kLevel = 0.5f / 255.0f;
+    return glm::all(glm::lessThan(glm::abs(sky.horizon - fog), glm::vec3(kLevel))) &&
+           glm::all(glm::lessThan(glm::abs(sky.bottom - fog), glm::vec3(kLevel)));
+}
+
 const MaterialPtr* materialAt(const std::vector<MaterialPtr>& list, std::size_t slot) {
     if (list.empty()) return nullptr;
     const MaterialPtr& m = list[std::min(slot, list.size() - 1)];
     return m ? &m : nullptr;
 }
 
+Bounds merged(const Bounds& a, const Bounds& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
+
 void gather(const RenderWorld& world, std::vector<Placed>& out) {
     out.clear();
     for (const MeshRenderer* r : world.meshRenderers()) {
         const MeshPtr& mesh = r->mesh();
         if (!mesh || mesh->indexCount() == 0) continue;
-        const glm::mat4 m = r->transform().localToWorldMatrix();
-        out.push_back({&mesh, &r->materials(), SIZE_MAX, m, mesh->bounds().transformed(m),
-                       1u << (r->gameObject().layer() & 31), r->castShadows(), &r->lods()});
+        const Bounds b = r->worldBounds();
+        const bool ranged = r->drawFrom() > 0.0f || r->drawUntil() < std::numeric_limits<float>::infinity();
+        const MeshRenderer* from = ranged ? r->rangeMeasuredFrom().get() : nullptr;
+        out.push_back({&mesh, &r->materials(), SIZE_MAX, r->transform().localToWorldMatrix(), b, b,
+                       from ? from->worldBounds() : b, r->drawFrom(), ranged ? r->drawUntil() : 0.0f,
+                       1u << (r->gameObject().layer() & 31), r->castShadows(), &r->lods(), r->tint(), true});
     }
     for (const SkinnedMeshRenderer* s : world.skinnedRenderers()) {
         const std::uint32_t bit = 1u << (s->gameObject().layer() & 31);
+        const std::size_t first = out.size();
         for (const SkinnedMeshRenderer::Part& part : s->parts()) {
             if (!part.mesh || part.mesh->indexCount() == 0) continue;
             const GameObject* bone = part.bone.get();
             const glm::mat4 m = bone ? bone->transform().localToWorldMatrix() : s->transform().localToWorldMatrix();
-            out.push_back({&part.mesh, &s->materials(), part.materialSlot, m, part.mesh->bounds().transformed(m), bit,
-                           s->castShadows(), nullptr});
+            const Bounds b = part.mesh->bounds().transformed(m);
+            out.push_back({&part.mesh, &s->materials(), part.materialSlot, m, b, b, b, 0.0f, 0.0f, bit, s->castShadows(),
+                           &part.lods, glm::vec4(1.0f), false});
         }
+        // The parts of one model change stand-ins together.
+        if (out.size() == first) continue;
+        Bounds whole = out[first].bounds;
+        for (std::size_t i = first + 1; i < out.size(); ++i) whole = merged(whole, out[i].bounds);
+        for (std::size_t i = first; i < out.size(); ++i) out[i].lodBounds = whole;
     }
 }
 
@@ -112,6 +157,7 @@ void emitGrouped(std::vector<Item>& items, FramePlan& plan, std::vector<DrawBatc
         while (j < items.size() && items[j].mesh == items[i].mesh && items[j].submesh == items[i].submesh &&
                items[j].material == items[i].material) {
             plan.instances.push_back(items[j].placed->model);
+            plan.tints.push_back(items[j].placed->tint);
             ++j;
         }
         b.instanceCount = static_cast<std::uint32_t>(j - i);
@@ -169,7 +215,7 @@ void planShadows(const std::vector<Placed>& placed, const CameraPass& first, Fra
 }  // namespace
 
 float FramePlan::fullFogDistance() {
-    constexpr float kLn1024 = 6.9314718f;
+    const float kLn1024 = -std::log(kFullFog);
     if (!RenderSettings::fog()) return std::numeric_limits<float>::infinity();
     const float density = RenderSettings::fogDensity();
     switch (RenderSettings::fogMode()) {
@@ -199,6 +245,7 @@ std::size_t FramePlan::drawCalls() const {
 
 void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeight, bool shadows, FramePlan& out) {
     out.instances.clear();
+    out.tints.clear();
     out.passes.clear();
     out.shadowCasters.clear();
     out.shadows = false;
@@ -239,43 +286,80 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
         }
         pass.fogScale = RenderSettings::fogDistanceScale(cam->fieldOfView());
         const float passFullFog = fullFog / pass.fogScale;
-        const Frustum frustum(pass.projection * pass.view);
+        const bool fogHidesBelowHorizon = skyBelowHorizonIsFog(pass);
+        // Culled for the seen part alone: a projection that stretches it
+        // over the whole clip space.
+        const glm::vec4 sr = cam->seenRect();
+        pass.seen = {x + int(std::floor(sr.x * float(w))), y + int(std::floor(sr.y * float(h))),
+                     int(std::ceil(sr.z * float(w))), int(std::ceil(sr.w * float(h)))};
+        const glm::vec2 ndcMin(sr.x * 2.0f - 1.0f, 1.0f - (sr.y + sr.w) * 2.0f);
+        const glm::vec2 ndcSize(std::max(sr.z, 1e-6f) * 2.0f, std::max(sr.w, 1e-6f) * 2.0f);
+        glm::mat4 stretch(1.0f);
+        stretch[0][0] = 2.0f / ndcSize.x;
+        stretch[1][1] = 2.0f / ndcSize.y;
+        stretch[3][0] = -1.0f - ndcMin.x * stretch[0][0];
+        stretch[3][1] = -1.0f - ndcMin.y * stretch[1][1];
+        const Frustum frustum(stretch * pass.projection * pass.view);
         const std::uint32_t mask = cam->cullingMask();
         // Stand-ins are picked by how large things look: a narrower view
         // (a scope) brings them as near as a 60 degree one would at distance x this.
-        const float lodScale = std::tan(glm::radians(cam->fieldOfView()) * 0.5f) / std::tan(glm::radians(30.0f));
+        const float lodScale = std::tan(glm::radians(cam->fieldOfView()) * 0.5f) / std::tan(glm::radians(30.0f)) /
+                               QualitySettings::lodBias();
+        // Pixels a unit spans at unit distance in this viewport.
+        const float pixelsPerUnit = 0.5f * float(h) / std::tan(glm::radians(cam->fieldOfView()) * 0.5f);
         opaque.clear();
         fogged.clear();
         blended.clear();
         for (const Placed& p : placed) {
             if (!(mask & p.layerBit) || !frustum.intersects(p.bounds)) continue;
             const float distance = glm::length(glm::clamp(pass.position, p.bounds.min, p.bounds.max) - pass.position);
+            if (glm::length(p.bounds.extents()) * pixelsPerUnit < kLeastPixels * distance) continue;
+            // Seen from how far, as stand-ins count it (a narrower view brings
+            // things nearer, fog that leaves a share k of the colour shows
+            // shapes as faintly as 1 / k times the distance would, k no less
+            // than kLeastKept).
+            const auto seenFrom = [&](const Bounds& b, bool sharp) {
+                const float d = glm::length(glm::clamp(pass.position, b.min, b.max) - pass.position);
+                const float keep = sharp ? 1.0f : std::max(RenderSettings::fogRemaining(d * pass.fogScale), kLeastKept);
+                return d * lodScale / keep;
+            };
+            if (p.rangeEnd > 0.0f) {
+                const float seen = seenFrom(p.rangeBounds, false);
+                if (seen < p.rangeBegin || seen >= p.rangeEnd) continue;
+            }
+            const bool lost = distance >= passFullFog;
+            // Lying wholly below the eye, it would be drawn in the fog's
+            // colour over a sky of that same colour.
+            const bool hidden = lost && fogHidesBelowHorizon && p.bounds.max.y < pass.position.y;
             const MeshPtr* chosen = p.mesh;
-            if (p.lods) {
+            if (p.lods && !p.lods->empty()) {
+                // An outline wholly in the fog stands against the sky as
+                // sharp as its size.
+                const float seenAt = seenFrom(p.lodBounds, lost || !p.fogCoarsens);
                 for (const MeshLod& lod : *p.lods) {
-                    if (distance * lodScale >= lod.distance) chosen = &lod.mesh;
+                    if (seenAt >= lod.distance) chosen = &lod.mesh;
                 }
                 if (!*chosen || (*chosen)->indexCount() == 0) continue;
             }
             const Mesh& mesh = **chosen;
-            const bool lost = distance >= passFullFog;
             bool drawn = false;
             for (std::size_t s = 0; s < mesh.submeshCount(); ++s) {
                 const std::size_t slot = p.materialSlot == SIZE_MAX ? s : p.materialSlot;
                 const MaterialPtr* mat = materialAt(*p.materials, slot);
                 const Submesh sub = mesh.submesh(s);
                 if (!mat || sub.indexCount == 0) continue;
-                drawn = true;
-                out.triangles += sub.indexCount / 3;
                 Item item{mesh.id(), static_cast<std::uint32_t>(s), (*mat)->id(), 0.0f, &p, mat, chosen};
                 if ((*mat)->blend == BlendMode::Opaque) {
                     item.distance = depthKey(p.bounds, pass.position);
                     const bool fogs = lost && (*mat)->kind != MaterialKind::Emissive && (*mat)->kind != MaterialKind::Sky;
+                    if (fogs && hidden) continue;
                     (fogs ? fogged : opaque).push_back(item);
                 } else {
                     item.distance = glm::length(p.bounds.center() - pass.position);
                     blended.push_back(item);
                 }
+                drawn = true;
+                out.triangles += sub.indexCount / 3;
             }
             if (drawn) ++out.visibleRenderers;
         }
@@ -287,6 +371,7 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
             DrawBatch b{*item.meshPtr, item.submesh, *item.materialPtr,
                         static_cast<std::uint32_t>(out.instances.size()), 1};
             out.instances.push_back(item.placed->model);
+            out.tints.push_back(item.placed->tint);
             pass.blended.push_back(std::move(b));
         }
         for (const ParticleEffect* e : world.particleEffects()) {

@@ -18,7 +18,8 @@ class ParticleEffect;
 class RenderWorld;
 
 // One draw: instanceCount copies of a submesh with one material, their model
-// matrices at FramePlan::instances[firstInstance...].
+// matrices at FramePlan::instances[firstInstance...] and their tints at
+// FramePlan::tints[firstInstance...].
 struct DrawBatch {
     MeshPtr mesh;
     std::uint32_t submesh = 0;
@@ -34,6 +35,8 @@ struct CameraPass {
     glm::mat4 projection{1.0f};
     glm::vec3 position{0.0f};
     glm::ivec4 viewport{0};
+    // The part of the viewport drawn (Camera::seenRect), in target pixels.
+    glm::ivec4 seen{0};
     CameraClear clear = CameraClear::Sky;
     glm::vec4 background{0.0f};
     bool tinted = false;
@@ -59,6 +62,7 @@ struct CameraPass {
 // submeshes by (mesh, submesh, material) into instanced batches.
 struct FramePlan {
     std::vector<glm::mat4> instances;
+    std::vector<glm::vec4> tints;
     std::vector<CameraPass> passes;
     bool lit = false;
     glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};

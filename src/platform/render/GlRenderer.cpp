@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <limits>
 #include <optional>
 
 #include <epoxy/gl.h>
@@ -12,8 +13,10 @@
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/render/FramePlan.h"
+#include "platform/render/GlOverlayPass.h"
 #include "platform/render/GlResources.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/GlSkyDome.h"
 #include "platform/render/GlTargets.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -25,12 +28,6 @@
 
 namespace platform::render {
 namespace {
-
-struct OverlayVertex {
-    glm::vec2 position;
-    glm::vec2 uv;
-    glm::vec4 color;
-};
 
 void setBlend(BlendMode mode) {
     if (mode == BlendMode::Additive) {
@@ -48,10 +45,10 @@ struct GlRenderer::Impl {
     int drawHeight = 1;
     GlShaders shaders;
     std::unique_ptr<GlResources> resources;
+    std::unique_ptr<GlSkyDome> dome;
     GlTargets targets;
     GLuint emptyVao = 0;
-    GLuint overlayVao = 0;
-    GLuint overlayVbo = 0;
+    std::unique_ptr<GlOverlayPass> overlay;
     FramePlan plan;
     std::size_t drawCalls = 0;
     bool errorReported = false;
@@ -59,10 +56,11 @@ struct GlRenderer::Impl {
     const CameraPass* currentPass = nullptr;
     unsigned passStamp = 0;
     GLuint currentProgram = 0;
-    // Set while the opaque surfaces of a thermal pass draw: they keep their
-    // heat in the alpha channel for the grade.
+    // Set while the opaque surfaces of a thermal pass graded afterwards draw:
+    // they keep their heat in the alpha channel for the grade.
     bool writingHeat = false;
-    std::vector<OverlayVertex> overlayScratch;
+    // Set through a thermal pass that grades its colours as it draws them.
+    bool gradingInPlace = false;
 
     struct Screenshot {
         std::filesystem::path path;
@@ -77,7 +75,7 @@ struct GlRenderer::Impl {
     void useMaterial(const Material& m, bool fogged, GLuint texture = 0, bool flat = false) {
         const bool textured = texture != 0 || m.texture;
         const int fog = fogged && m.kind != MaterialKind::Emissive ? fogModeValue() : 0;
-        SurfaceProgram& p = shaders.surface(fog, textured, plan.shadows, flat);
+        SurfaceProgram& p = shaders.surface(fog, textured, plan.shadows, flat, gradingInPlace);
         if (!p.id) return;
         if (p.id != currentProgram) {
             glUseProgram(p.id);
@@ -93,6 +91,7 @@ struct GlRenderer::Impl {
         glUniform2fv(p.textureScale, 1, &m.textureScale[0]);
         glUniform1i(p.doubleSided, m.doubleSided ? 1 : 0);
         glUniform1f(p.heatAlpha, writingHeat ? 0.5f + 0.5f * std::clamp(m.heat, 0.0f, 1.0f) : -1.0f);
+        if (gradingInPlace) glUniform1f(p.heat, std::clamp(m.heat, 0.0f, 1.0f));
         if (textured) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture ? texture : resources->texture(m.texture));
@@ -111,20 +110,36 @@ struct GlRenderer::Impl {
         glUniform3fv(p.fogColor, 1, &RenderSettings::fogColor()[0]);
         // Densities pre-scaled for exp2: squared for the squared law. The
         // pass's fog scale stretches or shrinks every fog distance alike.
+        // Fog switched off keeps the mode's programs with a fog that leaves
+        // every colour whole (no density, an end past any distance), so that
+        // switching it off compiles nothing new.
         const float k = pass.fogScale;
-        const float density = RenderSettings::fogDensity() * k;
+        const bool on = RenderSettings::fog();
+        const float density = on ? RenderSettings::fogDensity() * k : 0.0f;
         const float scaled = RenderSettings::fogMode() == FogMode::ExponentialSquared
                                  ? density * density * 1.44269504f
                                  : density * 1.44269504f;
-        const glm::vec3 fog(scaled, RenderSettings::fogStartDistance() / k, RenderSettings::fogEndDistance() / k);
+        const glm::vec3 fog = on ? glm::vec3(scaled, RenderSettings::fogStartDistance() / k,
+                                             RenderSettings::fogEndDistance() / k)
+                                 : glm::vec3(0.0f, -1.0f, std::numeric_limits<float>::max());
         glUniform3fv(p.fogParams, 1, &fog[0]);
         glUniform3fv(p.cameraPosition, 1, &pass.position[0]);
         glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
         glUniform1f(p.shadowStrength, plan.shadowStrength);
+        thermalUniforms(p.thermal);
     }
 
+    // The grade of the pass being drawn, for a program grading in place.
+    void thermalUniforms(const ThermalUniforms& t) {
+        if (!gradingInPlace) return;
+        const CameraPass& pass = *currentPass;
+        const glm::vec4 grade(pass.tintColor, pass.tintStrength);
+        glUniform4fv(t.grade, 1, &grade[0]);
+        glUniform1i(t.scanOrigin, scanOrigin);
+    }
+    int scanOrigin = 0;
+
     static int fogModeValue() {
-        if (!RenderSettings::fog()) return 0;
         switch (RenderSettings::fogMode()) {
             case FogMode::Linear: return 1;
             case FogMode::Exponential: return 2;
@@ -187,6 +202,8 @@ struct GlRenderer::Impl {
         currentProgram = 0;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, plan.shadows ? targets.shadowTexture() : 0);
+        glActiveTexture(GL_TEXTURE0 + kRampUnit);
+        glBindTexture(GL_TEXTURE_2D, targets.gradeRamp());
         glActiveTexture(GL_TEXTURE0);
     }
 
@@ -194,12 +211,14 @@ struct GlRenderer::Impl {
     // their lighting.
     void drawFogged(const CameraPass& pass) {
         if (pass.fogged.empty()) return;
-        glUseProgram(shaders.fogged.id);
+        const FogProgram& p = shaders.fogged[gradingInPlace ? 1 : 0];
+        glUseProgram(p.id);
         currentProgram = 0;
         const glm::mat4 vp = pass.projection * pass.view;
-        glUniformMatrix4fv(shaders.fogged.viewProjection, 1, GL_FALSE, &vp[0][0]);
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &vp[0][0]);
         const glm::vec4 fog(glm::vec3(RenderSettings::fogColor()), 1.0f);
-        glUniform4fv(shaders.fogged.color, 1, &fog[0]);
+        glUniform4fv(p.color, 1, &fog[0]);
+        thermalUniforms(p.thermal);
         for (const DrawBatch& b : pass.fogged) {
             if (b.material->doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
@@ -210,10 +229,13 @@ struct GlRenderer::Impl {
     void drawSky(const CameraPass& pass) {
         const MaterialPtr& box = RenderSettings::skybox();
         const bool textured = box && box->texture;
-        const SkyProgram& p = textured ? shaders.texturedSky : shaders.sky;
+        const SkyProgram& p = textured ? shaders.texturedSky : shaders.dome[gradingInPlace ? 1 : 0];
         glUseProgram(p.id);
+        thermalUniforms(p.thermal);
         const glm::mat4 inv = glm::inverse(pass.projection * pass.view);
         glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE, &inv[0][0]);
+        const glm::mat4 turned = pass.projection * glm::mat4(glm::mat3(pass.view));
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &turned[0][0]);
         const SkyColors& sky = RenderSettings::activeSkyColors();
         glUniform3fv(p.top, 1, &sky.top[0]);
         glUniform3fv(p.horizon, 1, &sky.horizon[0]);
@@ -228,8 +250,12 @@ struct GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (textured) {
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        } else {
+            dome->draw();
+        }
         ++drawCalls;
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
@@ -325,13 +351,17 @@ struct GlRenderer::Impl {
 
     // The picture a thermal pass drew in the grade target, graded into the
     // bound target's viewport.
-    void drawGrade(const CameraPass& pass) {
+    void drawGrade(const CameraPass& pass, const glm::ivec2& origin) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glUseProgram(shaders.grade.id);
         const glm::vec4 c(pass.tintColor, pass.tintStrength);
-        glUniform4fv(shaders.grade.color, 1, &c[0]);
+        glUniform4fv(shaders.grade.thermal.grade, 1, &c[0]);
+        glUniform1i(shaders.grade.thermal.scanOrigin, 0);
+        glUniform2i(shaders.grade.origin, origin.x, origin.y);
+        glActiveTexture(GL_TEXTURE0 + kRampUnit);
+        glBindTexture(GL_TEXTURE_2D, targets.gradeRamp());
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, targets.gradeTexture());
         glBindVertexArray(emptyVao);
@@ -349,7 +379,13 @@ struct GlRenderer::Impl {
         const glm::ivec4 inTarget(v.x, targetHeight - v.y - v.w, v.z, v.w);
         glm::ivec4 area = inTarget;
         GLint target = 0;
-        bool graded = pass.tinted && pass.tintMode == TintMode::Thermal;
+        // A thermal pass that clears to the sky covers its whole viewport and
+        // grades what it draws as it draws it; any other one keeps the heat
+        // of its opaque surfaces and is graded afterwards.
+        const bool thermal = pass.tinted && pass.tintMode == TintMode::Thermal;
+        gradingInPlace = thermal && pass.clear == CameraClear::Sky;
+        scanOrigin = inTarget.y;
+        bool graded = thermal && !gradingInPlace;
         if (graded) {
             glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
             graded = targets.bindGrade(v.z, v.w);
@@ -362,7 +398,9 @@ struct GlRenderer::Impl {
         }
         glViewport(area.x, area.y, area.z, area.w);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(area.x, area.y, area.z, area.w);
+        // Only the seen part of the viewport is cleared and drawn.
+        const glm::ivec2 seenOffset(pass.seen.x - v.x, (v.y + v.w) - (pass.seen.y + pass.seen.w));
+        glScissor(area.x + seenOffset.x, area.y + seenOffset.y, pass.seen.z, pass.seen.w);
         glDepthMask(GL_TRUE);
         if (graded) {
             // Alpha 0 until an opaque surface writes its heat.
@@ -414,54 +452,13 @@ struct GlRenderer::Impl {
         if (graded) {
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
             glViewport(inTarget.x, inTarget.y, inTarget.z, inTarget.w);
-            glScissor(inTarget.x, inTarget.y, inTarget.z, inTarget.w);
-            drawGrade(pass);
-        } else if (pass.tinted) {
+            glScissor(inTarget.x + seenOffset.x, inTarget.y + seenOffset.y, pass.seen.z, pass.seen.w);
+            drawGrade(pass, {inTarget.x, inTarget.y});
+        } else if (pass.tinted && !thermal) {
             drawTint(pass);
         }
+        gradingInPlace = false;
         glDisable(GL_SCISSOR_TEST);
-    }
-
-    void drawOverlay(Engine& engine) {
-        Overlay2D* overlay = engine.system<Overlay2D>();
-        if (!overlay) return;
-        resources->collectOverlay(*overlay);
-        if (overlay->vertices().empty()) return;
-        overlayScratch.clear();
-        for (const Overlay2D::Vertex& v : overlay->vertices()) overlayScratch.push_back({v.position, v.uv, v.color});
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, drawWidth, drawHeight);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(shaders.overlay.id);
-        const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
-        glUniform2fv(shaders.overlay.screen, 1, &screen[0]);
-        glBindVertexArray(overlayVao);
-        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayScratch.size() * sizeof(OverlayVertex)), overlayScratch.data(),
-                     GL_STREAM_DRAW);
-        const float sx = float(drawWidth) / screen.x, sy = float(drawHeight) / screen.y;
-        glActiveTexture(GL_TEXTURE0);
-        for (const Overlay2D::Batch& b : overlay->batches()) {
-            if (b.vertexCount == 0) continue;
-            if (b.clipped) {
-                glEnable(GL_SCISSOR_TEST);
-                const int x = int(std::floor(b.clip.x * sx)), w = std::max(0, int(std::ceil(b.clip.z * sx)));
-                const int h = std::max(0, int(std::ceil(b.clip.w * sy)));
-                const int y = drawHeight - int(std::floor(b.clip.y * sy)) - h;
-                glScissor(x, y, w, h);
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
-            glBindTexture(GL_TEXTURE_2D, resources->overlayTexture(b.texture, overlay->texture(b.texture)));
-            glDrawArrays(GL_TRIANGLES, GLint(b.firstVertex), GLsizei(b.vertexCount));
-            ++drawCalls;
-        }
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glEnable(GL_DEPTH_TEST);
     }
 
     Image readBack() const {
@@ -491,19 +488,9 @@ GlRenderer::GlRenderer(int drawableWidth, int drawableHeight) : impl_(std::make_
         return;
     }
     impl_->resources = std::make_unique<GlResources>();
+    impl_->dome = std::make_unique<GlSkyDome>();
     glGenVertexArrays(1, &impl_->emptyVao);
-    glGenVertexArrays(1, &impl_->overlayVao);
-    glGenBuffers(1, &impl_->overlayVbo);
-    glBindVertexArray(impl_->overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, impl_->overlayVbo);
-    const GLsizei stride = sizeof(OverlayVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
-    glBindVertexArray(0);
+    impl_->overlay = std::make_unique<GlOverlayPass>();
     impl_->ok = true;
 }
 
@@ -514,9 +501,9 @@ void GlRenderer::releaseGl() {
     impl_->ok = false;
     impl_->targets.release();
     impl_->resources.reset();
+    impl_->dome.reset();
     glDeleteVertexArrays(1, &impl_->emptyVao);
-    glDeleteVertexArrays(1, &impl_->overlayVao);
-    glDeleteBuffers(1, &impl_->overlayVbo);
+    impl_->overlay.reset();
     impl_->shaders.release();
 }
 
@@ -542,7 +529,7 @@ void GlRenderer::render(Engine& engine) {
     const RenderWorld& world = engine.systemOrAdd<RenderWorld>();
     im.preload(world);
     FramePlan::build(world, w, h, q.shadows, im.plan);
-    im.resources->uploadInstances(im.plan.instances);
+    im.resources->uploadInstances(im.plan.instances, im.plan.tints);
     if (im.plan.shadows) im.shadowPass();
 
     im.targets.bindScene(w, h, q.msaaSamples, im.drawWidth, im.drawHeight);
@@ -573,7 +560,8 @@ std::size_t GlRenderer::gpuMeshes() const { return impl_->resources ? impl_->res
 void GlRenderer::present(Engine& engine) {
     Impl& im = *impl_;
     if (!im.ok) return;
-    im.drawOverlay(engine);
+    if (Overlay2D* overlay = engine.system<Overlay2D>())
+        im.drawCalls += im.overlay->draw(*overlay, *im.resources, im.shaders.overlay, im.drawWidth, im.drawHeight);
     stats_.drawCalls = im.drawCalls;
     if (!im.errorReported) {
         if (const GLenum err = glGetError(); err != GL_NO_ERROR) {

@@ -130,9 +130,9 @@ const GlMesh& GlResources::mesh(const MeshPtr& mesh) {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
         glBindBuffer(GL_ARRAY_BUFFER, instances_);
-        for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(4 + c);
-            glVertexAttribDivisor(4 + c, 1);
+        for (int a = 4; a <= 8; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
         }
     }
     glBindVertexArray(g.vao);
@@ -178,19 +178,17 @@ const GlMesh& GlResources::mesh(const MeshPtr& mesh) {
     return g;
 }
 
-void GlResources::uploadInstances(const std::vector<glm::mat4>& matrices) {
+void GlResources::uploadInstances(const std::vector<glm::mat4>& matrices, const std::vector<glm::vec4>& tints) {
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    const std::size_t bytes = std::max<std::size_t>(matrices.size(), 1) * sizeof(glm::mat4);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphan the old storage so the driver need not wait for last frame's draws.
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    if (!matrices.empty()) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(matrices.size() * sizeof(glm::mat4)), matrices.data());
-    }
+    const std::size_t count = std::max<std::size_t>(matrices.size(), 1);
+    if (count > instanceCapacity_) instanceCapacity_ = count * 2;
+    // New storage each frame, so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * (sizeof(glm::mat4) + sizeof(glm::vec4))), nullptr,
+                 GL_STREAM_DRAW);
+    if (matrices.empty()) return;
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(matrices.size() * sizeof(glm::mat4)), matrices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(instanceCapacity_ * sizeof(glm::mat4)),
+                    GLsizeiptr(std::min(tints.size(), matrices.size()) * sizeof(glm::vec4)), tints.data());
 }
 
 void GlResources::bindInstances(std::uint32_t first) {
@@ -200,6 +198,8 @@ void GlResources::bindInstances(std::uint32_t first) {
         glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
                               reinterpret_cast<void*>(base + std::size_t(c) * sizeof(glm::vec4)));
     }
+    const std::size_t tints = instanceCapacity_ * sizeof(glm::mat4) + std::size_t(first) * sizeof(glm::vec4);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), reinterpret_cast<void*>(tints));
 }
 
 GLuint GlResources::texture(const TexturePtr& texture) {
@@ -240,6 +240,8 @@ void GlResources::drawDynamic(const std::vector<GlVertex>& vertices) {
         column[c] = 1.0f;
         glVertexAttrib4fv(4 + c, &column[0]);
     }
+    const glm::vec4 white(1.0f);
+    glVertexAttrib4fv(8, &white[0]);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
 }
 

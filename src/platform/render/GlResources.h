@@ -52,12 +52,12 @@ public:
     GlResources& operator=(const GlResources&) = delete;
 
     // The mesh's VAO, with attributes 0-3 bound; attributes 4-7 (the model
-    // matrix per instance) read from instanceBuffer() at the offset given to
-    // bindInstances.
+    // matrix per instance) and 8 (the tint per instance) read from the
+    // instance buffers at the offset given to bindInstances.
     const GlMesh& mesh(const MeshPtr& mesh);
-    GLuint instanceBuffer() const { return instances_; }
-    void uploadInstances(const std::vector<glm::mat4>& matrices);
-    // Points attributes 4-7 of the bound VAO at instance `first`.
+    // One tint per matrix.
+    void uploadInstances(const std::vector<glm::mat4>& matrices, const std::vector<glm::vec4>& tints);
+    // Points attributes 4-8 of the bound VAO at instance `first`.
     void bindInstances(std::uint32_t first);
 
     GLuint texture(const TexturePtr& texture);
@@ -66,7 +66,8 @@ public:
     // A soft round dot for particles without a textured material.
     GLuint dot() const { return dot_; }
 
-    // Streams vertices into the dynamic VAO (attributes 0-3; 4-7 constant identity).
+    // Streams vertices into the dynamic VAO (attributes 0-3; 4-7 constant
+    // identity, 8 constant white).
     void drawDynamic(const std::vector<GlVertex>& vertices);
 
     void collect();
@@ -89,6 +90,7 @@ private:
     std::unordered_map<std::uint64_t, GlMesh> meshes_;
     std::unordered_map<std::uint64_t, GlTexture> textures_;
     std::unordered_map<Overlay2D::TextureId, GlOverlayTexture> overlay_;
+    // Instance data in one buffer: capacity matrices, then capacity tints.
     GLuint instances_ = 0;
     std::size_t instanceCapacity_ = 0;
     GLuint dynamicVao_ = 0;

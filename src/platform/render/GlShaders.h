@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <epoxy/gl.h>
 
 namespace platform::render {
@@ -7,15 +10,25 @@ namespace platform::render {
 // The renderer's GL programs and their uniform locations. Built once the
 // context is current; every program is GLSL 3.30 core.
 // One variant of the surface program: fog mode (0 none, 1 linear, 2
-// exponential, 3 exponential squared), texture and shadows are compiled in,
-// because llvmpipe runs both sides of a branch and pays for every sampler;
-// and flat: colour, light and uv taken from each triangle's last vertex
-// (Mesh::flatShaded).
+// exponential, 3 exponential squared), texture, shadows and the thermal
+// grade are compiled in, because llvmpipe runs both sides of a branch and
+// pays for every sampler; and flat: colour, light and uv taken from each
+// triangle's last vertex (Mesh::flatShaded).
+// Thermal variants grade their colours as they draw (kThermalGrade): the
+// grade (rgb multiplies the scale, a is the strength) and the target row the
+// scan lines count from; the scale is a texture on kRampUnit.
+struct ThermalUniforms {
+    GLint grade = -1, scanOrigin = -1;
+};
+inline constexpr int kRampUnit = 2;
+
 struct SurfaceProgram {
     GLuint id = 0;
     unsigned passStamp = 0;  // the camera pass whose uniforms it holds
     GLint viewProjection, color, emission, shading, lightDirection, lightColor, ambient, textureScale, texture,
-        fogColor, fogParams, cameraPosition, doubleSided, shadowMap, lightViewProjection, shadowStrength, heatAlpha;
+        fogColor, fogParams, cameraPosition, doubleSided, shadowMap, lightViewProjection, shadowStrength, heatAlpha,
+        heat;
+    ThermalUniforms thermal;
 };
 
 struct DepthProgram {
@@ -23,15 +36,19 @@ struct DepthProgram {
     GLint viewProjection;
 };
 
+// The sky: drawn over the whole viewport (inverseViewProjection), or as the
+// dome (viewProjection, GlSkyDome).
 struct SkyProgram {
     GLuint id = 0;
-    GLint inverseViewProjection, top, horizon, bottom, curve, texture, color;
+    GLint inverseViewProjection, viewProjection, top, horizon, bottom, curve, texture, color;
+    ThermalUniforms thermal;
 };
 
 // Surfaces wholly lost in the fog: their position, in one colour.
 struct FogProgram {
     GLuint id = 0;
     GLint viewProjection, color;
+    ThermalUniforms thermal;
 };
 
 struct TintProgram {
@@ -39,10 +56,11 @@ struct TintProgram {
     GLint color;
 };
 
-// A thermal pass's picture (a texture) graded onto the target.
+// A thermal pass's picture (a texture, unit 0) graded onto the target.
 struct GradeProgram {
     GLuint id = 0;
-    GLint color;  // rgb multiplies the scale, a is the strength
+    GLint origin;  // target pixel of the picture's first
+    ThermalUniforms thermal;
 };
 
 struct OverlayProgram {
@@ -56,15 +74,18 @@ public:
     bool build();
     void release();
     // Built on first use; a variant that fails to build has id 0.
-    SurfaceProgram& surface(int fogMode, bool texture, bool shadows, bool flat);
+    SurfaceProgram& surface(int fogMode, bool texture, bool shadows, bool flat, bool thermal);
+    // The thermal grade's cold-to-hot scale: 21 RGBA8 texels in a row.
+    static std::vector<std::uint8_t> gradeRamp();
 
-    static constexpr int kVariants = 32;
+    static constexpr int kVariants = 64;
     SurfaceProgram variants[kVariants];
     DepthProgram depth;
-    SkyProgram sky;
     SkyProgram texturedSky;
+    // Index 1: the thermal variant.
+    SkyProgram dome[2];
     TintProgram tint;
-    FogProgram fogged;
+    FogProgram fogged[2];
     OverlayProgram overlay;
     GradeProgram grade;
 

@@ -1,6 +1,7 @@
 #include "platform/render/GlTargets.h"
 
 #include "platform/Log.h"
+#include "platform/render/GlShaders.h"
 
 namespace platform::render {
 
@@ -109,6 +110,22 @@ bool GlTargets::bindGrade(int width, int height) {
     return true;
 }
 
+GLuint GlTargets::gradeRamp() {
+    if (!ramp_) {
+        const std::vector<std::uint8_t> texels = GlShaders::gradeRamp();
+        glGenTextures(1, &ramp_);
+        glBindTexture(GL_TEXTURE_2D, ramp_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(texels.size() / 4), 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return ramp_;
+}
+
 void GlTargets::bindShadow() {
     if (!shadowFbo_) {
         glGenTextures(1, &shadowTex_);
@@ -138,6 +155,8 @@ void GlTargets::release() {
     drop(resolved_);
     dropGrade();
     gradeFailed_ = false;
+    if (ramp_) glDeleteTextures(1, &ramp_);
+    ramp_ = 0;
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     shadowFbo_ = 0;

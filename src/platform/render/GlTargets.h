@@ -21,6 +21,8 @@ public:
     // the binding unchanged, when it cannot be made.
     bool bindGrade(int width, int height);
     GLuint gradeTexture() const { return grade_.color; }
+    // The grade's scale as a texture (made on first use).
+    GLuint gradeRamp();
     GLuint shadowTexture() const { return shadowTex_; }
     void release();
 
@@ -42,6 +44,7 @@ private:
     Target grade_;  // colour is a texture here, not a renderbuffer
     bool gradeFailed_ = false;
     bool offscreen_ = false;
+    GLuint ramp_ = 0;
     GLuint shadowFbo_ = 0;
     GLuint shadowTex_ = 0;
 };

@@ -117,6 +117,11 @@ MeshPtr MeshFactory::cylinder(float radius, float height, int segments, const gl
                    color, "Cylinder");
 }
 
+MeshPtr MeshFactory::tube(float radius, float height, int segments, const glm::vec4& color) {
+    const float h = height * 0.5f;
+    return revolve({{radius, h}, {radius, -h}}, atLeast(segments, 3), glm::vec3(0.0f), color, "Tube");
+}
+
 MeshPtr MeshFactory::cone(float radius, float height, int segments, const glm::vec4& color) {
     return revolve({{0.0f, height}, {radius, 0.0f}, {0.0f, 0.0f}}, atLeast(segments, 3),
                    {0.0f, height * 0.25f, 0.0f}, color, "Cone");

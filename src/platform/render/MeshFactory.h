@@ -21,6 +21,9 @@ public:
     // Axis Y, capped, centred.
     static MeshPtr cylinder(float radius = 0.5f, float height = 1.0f, int segments = 12,
                             const glm::vec4& color = glm::vec4(1.0f));
+    // Axis Y, open at both ends (a trunk whose ends are hidden), centred.
+    static MeshPtr tube(float radius = 0.5f, float height = 1.0f, int segments = 12,
+                        const glm::vec4& color = glm::vec4(1.0f));
     // Base disc at y = 0, tip at y = height.
     static MeshPtr cone(float radius = 0.5f, float height = 1.0f, int segments = 12,
                         const glm::vec4& color = glm::vec4(1.0f));

@@ -32,7 +32,20 @@ const Material* MeshRenderer::materialFor(std::size_t submesh) const {
 
 Bounds MeshRenderer::worldBounds() const {
     if (!mesh_) return {};
-    return mesh_->bounds().transformed(transform().localToWorldMatrix());
+    const unsigned long long pose = transform().version();
+    if (pose != boundsPose_ || mesh_->id() != boundsMesh_ || mesh_->version() != boundsMeshVersion_) {
+        worldBounds_ = mesh_->bounds().transformed(transform().localToWorldMatrix());
+        boundsPose_ = pose;
+        boundsMesh_ = mesh_->id();
+        boundsMeshVersion_ = mesh_->version();
+    }
+    return worldBounds_;
+}
+
+void MeshRenderer::setDrawRange(float begin, float end, Ref<MeshRenderer> measuredFrom) {
+    rangeBegin_ = begin;
+    rangeEnd_ = end;
+    rangeFrom_ = measuredFrom;
 }
 
 void MeshRenderer::onEnable() { engine().systemOrAdd<RenderWorld>().add(*this); }

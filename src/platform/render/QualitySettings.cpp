@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kDefaultLevel = 1;
 int gLevel = kDefaultLevel;
+float gLodBias = 1.0f;
 
 const std::vector<QualitySettings::Level>& levels() {
     static const std::vector<QualitySettings::Level> l = {
@@ -46,6 +47,12 @@ const QualitySettings::Level& QualitySettings::level(int index) {
 
 const QualitySettings::Level& QualitySettings::current() { return level(gLevel); }
 
-void QualitySettings::reset() { gLevel = kDefaultLevel; }
+float QualitySettings::lodBias() { return gLodBias; }
+void QualitySettings::setLodBias(float bias) { gLodBias = std::max(bias, 1e-3f); }
+
+void QualitySettings::reset() {
+    gLevel = kDefaultLevel;
+    gLodBias = 1.0f;
+}
 
 }  // namespace platform::render

@@ -28,6 +28,12 @@ public:
     static const Level& level(int index);
     static const Level& current();
 
+    // Divides the distances stand-ins and draw ranges are measured at (1
+    // unless set): 2 keeps full detail twice as far; a huge bias draws
+    // everything at full detail, as a reference picture.
+    static float lodBias();
+    static void setLodBias(float bias);
+
     static void reset();
 };
 

@@ -53,6 +53,18 @@ float RenderSettings::fogDistanceScale(float fieldOfView) {
     return std::tan(glm::radians(fieldOfView) * 0.5f) / std::tan(glm::radians(reference) * 0.5f);
 }
 
+float RenderSettings::fogRemaining(float distance) {
+    const State& s = state();
+    if (!s.fog) return 1.0f;
+    const float d = std::max(distance, 0.0f);
+    switch (s.mode) {
+        case FogMode::Linear: return std::clamp((s.end - d) / std::max(s.end - s.start, 1e-4f), 0.0f, 1.0f);
+        case FogMode::Exponential: return std::exp(-s.density * d);
+        case FogMode::ExponentialSquared: return std::exp(-(s.density * d) * (s.density * d));
+    }
+    return 1.0f;
+}
+
 const MaterialPtr& RenderSettings::skybox() { return state().skybox; }
 void RenderSettings::setSkybox(MaterialPtr sky) { state().skybox = std::move(sky); }
 const SkyColors& RenderSettings::skyColors() { return state().sky; }

@@ -39,6 +39,9 @@ public:
     // What the fog distance of a camera with this vertical field of view is
     // multiplied by (1 without a reference or for wider cameras).
     static float fogDistanceScale(float fieldOfView);
+    // The share of a surface's own colour the fog keeps at distance d (as
+    // the camera measures it): 1 with the fog off.
+    static float fogRemaining(float distance);
 
     static const MaterialPtr& skybox();
     static void setSkybox(MaterialPtr sky);

@@ -5,8 +5,8 @@
 
 namespace platform::render {
 
-void SkinnedMeshRenderer::addPart(MeshPtr mesh, ObjectRef bone, std::size_t materialSlot) {
-    parts_.push_back({std::move(mesh), bone, materialSlot});
+void SkinnedMeshRenderer::addPart(MeshPtr mesh, ObjectRef bone, std::size_t materialSlot, std::vector<MeshLod> lods) {
+    parts_.push_back({std::move(mesh), bone, materialSlot, std::move(lods)});
 }
 
 void SkinnedMeshRenderer::setMaterial(MaterialPtr material) {

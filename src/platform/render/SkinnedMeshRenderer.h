@@ -7,6 +7,7 @@
 #include "platform/ObjectRef.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RegistrySlot.h"
 
 namespace platform::render {
@@ -15,18 +16,20 @@ namespace platform::render {
 // is drawn with its bone's world transform (its mesh in the bone's space),
 // with materials[materialSlot] (the last material when the slot is beyond the
 // list). A part whose bone is gone (or none) is drawn at this object. Swapping
-// materials() changes the look of every part at once.
+// materials() changes the look of every part at once. A part's stand-ins
+// work as a MeshRenderer's (MeshLod), measured from the part's own bounds.
 class SkinnedMeshRenderer : public ComponentOf<SkinnedMeshRenderer> {
 public:
     struct Part {
         MeshPtr mesh;
         ObjectRef bone;
         std::size_t materialSlot = 0;
+        std::vector<MeshLod> lods;
     };
 
     const std::vector<Part>& parts() const { return parts_; }
     void setParts(std::vector<Part> parts) { parts_ = std::move(parts); }
-    void addPart(MeshPtr mesh, ObjectRef bone, std::size_t materialSlot = 0);
+    void addPart(MeshPtr mesh, ObjectRef bone, std::size_t materialSlot = 0, std::vector<MeshLod> lods = {});
 
     const std::vector<MaterialPtr>& materials() const { return materials_; }
     void setMaterials(std::vector<MaterialPtr> materials) { materials_ = std::move(materials); }

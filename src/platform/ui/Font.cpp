@@ -1,5 +1,6 @@
 #include "platform/ui/Font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -89,20 +90,27 @@ Font::Font(const std::string& path) : glyphs_(kLast - kFirst + 1) {
     ascent_ = static_cast<float>(ascent) * bakedScale_ / bakedHeight_;
     lineGap_ = static_cast<float>(ascent - descent + gap) * bakedScale_ / bakedHeight_;
 
-    const float inv = 1.0f / static_cast<float>(kAtlasSize);
+    // The atlas keeps only the rows the glyphs took (it is held three
+    // times: here, for the overlay and on the GPU).
+    int rows = 1;
+    for (const stbtt_packedchar& p : packed) rows = std::max(rows, static_cast<int>(p.y1) + 1);
+    rows = std::min(rows, kAtlasSize);
+    const float invX = 1.0f / static_cast<float>(kAtlasSize);
+    const float invY = 1.0f / static_cast<float>(rows);
     for (std::size_t i = 0; i < glyphs_.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
         Glyph& g = glyphs_[i];
         g.offset = {p.xoff, p.yoff};
         g.size = {p.xoff2 - p.xoff, p.yoff2 - p.yoff};
-        g.uvMin = {static_cast<float>(p.x0) * inv, static_cast<float>(p.y0) * inv};
-        g.uvMax = {static_cast<float>(p.x1) * inv, static_cast<float>(p.y1) * inv};
+        g.uvMin = {static_cast<float>(p.x0) * invX, static_cast<float>(p.y0) * invY};
+        g.uvMax = {static_cast<float>(p.x1) * invX, static_cast<float>(p.y1) * invY};
         g.advance = p.xadvance;
     }
 
-    std::vector<std::uint8_t> rgba(alpha.size() * 4u, 255);
-    for (std::size_t i = 0; i < alpha.size(); ++i) rgba[i * 4u + 3u] = alpha[i];
-    atlas_ = Sprite::create("font:" + path, kAtlasSize, kAtlasSize);
+    const std::size_t kept = static_cast<std::size_t>(kAtlasSize) * static_cast<std::size_t>(rows);
+    std::vector<std::uint8_t> rgba(kept * 4u, 255);
+    for (std::size_t i = 0; i < kept; ++i) rgba[i * 4u + 3u] = alpha[i];
+    atlas_ = Sprite::create("font:" + path, kAtlasSize, rows);
     atlas_->setPixels(std::move(rgba));
     face_ = std::move(face);
     loaded_ = true;

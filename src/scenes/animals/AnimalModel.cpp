@@ -182,7 +182,7 @@ AnimalRig AnimalModel::build(GameObject& parent, const AnimalBodyPlan& plan, flo
             GameObject* target = nullptr;
             if (GameObject* b = part.bone.get())
                 target = matching(from, b->transform(), r.model->transform());
-            renderer->addPart(part.mesh, target ? target->ref() : platform::ObjectRef(), part.materialSlot);
+            renderer->addPart(part.mesh, target ? target->ref() : platform::ObjectRef(), part.materialSlot, part.lods);
         }
         renderer->setMaterials(like->materials());
         return r;

@@ -1,6 +1,7 @@
 #include "scenes/animals/AnimalModelParts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -20,6 +21,12 @@ glm::quat yOnto(const glm::vec3& dir) {
     if (d > 0.9999f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     if (d < -0.9999f) return glm::angleAxis(glm::pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
     return glm::angleAxis(std::acos(d), glm::normalize(glm::cross(up, dir)));
+}
+
+// The share of a circle's area that a regular polygon of n sides inscribed in it covers.
+float inscribedShare(int n) {
+    const float turn = 2.0f * glm::pi<float>();
+    return float(n) * std::sin(turn / float(n)) / turn;
 }
 
 glm::mat4 place(const glm::vec3& center, const glm::quat& rotation, const glm::vec3& size) {
@@ -51,25 +58,58 @@ MeshPtr AnimalModelParts::unit(Shape shape, int segments, int rings) {
     return m;
 }
 
-void AnimalModelParts::add(platform::GameObject* bone, AnimalPaint paint, MeshPtr mesh,
+void AnimalModelParts::add(platform::GameObject* bone, AnimalPaint paint, Shape shape, int segments, int rings,
                            const glm::mat4& transform) {
     const auto key = std::make_pair(bone, static_cast<int>(paint));
     if (std::find(order_.begin(), order_.end(), bone) == order_.end()) order_.push_back(bone);
-    MeshFactory::Part part;
-    part.mesh = std::move(mesh);
-    part.transform = transform;
-    parts_[key].push_back(part);
+    parts_[key].push_back({shape, segments, rings, transform});
+}
+
+// Detail 0 keeps each shape's facets; 1 about two thirds of them, 2 the
+// fewest that still read as round, 3 the fewest that keep a volume.
+MeshPtr AnimalModelParts::merged(const std::vector<Placed>& shapes, int detail, AnimalPaint paint) {
+    std::vector<MeshFactory::Part> parts;
+    for (const Placed& p : shapes) {
+        int segments = p.segments, rings = p.rings;
+        if (detail == 1) {
+            segments = std::max(4, (segments * 2 + 1) / 3);
+            rings = std::max(3, (rings * 2 + 1) / 3);
+        } else if (detail == 2) {
+            segments = std::min(segments, 4);
+            rings = std::min(rings, 3);
+        } else if (detail == 3) {
+            segments = std::min(segments, p.shape == Shape::Sphere ? 4 : 3);
+            rings = 2;
+        }
+        if (p.shape == Shape::Box) segments = rings = 0;
+        if (p.shape != Shape::Sphere) rings = 0;
+        // Fewer sides inscribed in the same circle make a thinner shape: a
+        // stand-in's shape is widened to the full one's cross-section (and a
+        // sphere's to its profile too), so that a thin tail keeps its width
+        // and shapes lying inside others do not break through them.
+        glm::vec3 widen(1.0f);
+        if (p.shape != Shape::Box) {
+            const int full = std::max(p.segments, 3), fewer = std::max(segments, 3);
+            widen.x = widen.z = std::sqrt(inscribedShare(full) / inscribedShare(fewer));
+        }
+        if (p.shape == Shape::Sphere)
+            widen *= std::sqrt(inscribedShare(2 * std::max(p.rings, 2)) / inscribedShare(2 * std::max(rings, 2)));
+        parts.push_back({unit(p.shape, segments, rings), p.transform * glm::scale(glm::mat4(1.0f), widen)});
+    }
+    MeshPtr mesh = MeshFactory::merge(parts);
+    mesh->uvs.assign(mesh->positions.size(), cellUv(paint));
+    mesh->markChanged();
+    return mesh;
 }
 
 void AnimalModelParts::box(platform::GameObject* bone, AnimalPaint paint, const glm::vec3& center,
                            const glm::vec3& size, const glm::vec3& euler) {
-    add(bone, paint, unit(Shape::Box, 0, 0),
-        place(center * scale_, platform::Transform::euler(euler), size * scale_));
+    add(bone, paint, Shape::Box, 0, 0, place(center * scale_, platform::Transform::euler(euler), size * scale_));
 }
 
 void AnimalModelParts::sphere(platform::GameObject* bone, AnimalPaint paint, const glm::vec3& center,
                               const glm::vec3& size, const glm::vec3& euler, int segments, int rings) {
-    add(bone, paint, unit(Shape::Sphere, segments, rings),
+    add(bone, paint, Shape::Sphere, segments, rings,
         place(center * scale_, platform::Transform::euler(euler), size * scale_));
 }
 
@@ -81,12 +121,10 @@ void AnimalModelParts::limb(platform::GameObject* bone, AnimalPaint paint, const
     const glm::quat q = yOnto(axis / length);
     // Rounded ends: a shaft and a ball at each end.
     const glm::vec3 d(radius.x * 2.0f, radius.y * 2.0f, radius.x * 2.0f);
-    add(bone, paint, unit(Shape::Cylinder, segments, 0),
+    add(bone, paint, Shape::Cylinder, segments, 0,
         place((a + b) * 0.5f * scale_, q, glm::vec3(d.x, length, d.y) * scale_));
-    add(bone, paint, unit(Shape::Sphere, segments, 6),
-        place(a * scale_, q, glm::vec3(d.x, d.x, d.y) * scale_));
-    add(bone, paint, unit(Shape::Sphere, segments, 6),
-        place(b * scale_, q, glm::vec3(d.x, d.x, d.y) * scale_));
+    add(bone, paint, Shape::Sphere, segments, 6, place(a * scale_, q, glm::vec3(d.x, d.x, d.y) * scale_));
+    add(bone, paint, Shape::Sphere, segments, 6, place(b * scale_, q, glm::vec3(d.x, d.x, d.y) * scale_));
 }
 
 void AnimalModelParts::spike(platform::GameObject* bone, AnimalPaint paint, const glm::vec3& base,
@@ -94,19 +132,31 @@ void AnimalModelParts::spike(platform::GameObject* bone, AnimalPaint paint, cons
     const glm::vec3 axis = tip - base;
     const float length = glm::length(axis);
     if (length <= 1e-6f) return;
-    add(bone, paint, unit(Shape::Cone, segments, 0),
+    add(bone, paint, Shape::Cone, segments, 0,
         place(base * scale_, yOnto(axis / length), glm::vec3(radius * 2.0f, length, radius * 2.0f) * scale_));
 }
 
-void AnimalModelParts::bake(platform::render::SkinnedMeshRenderer& renderer) const {
+void AnimalModelParts::bake(platform::render::SkinnedMeshRenderer& renderer) {
     for (platform::GameObject* bone : order_) {
+        std::vector<std::pair<AnimalPaint, const std::vector<Placed>*>> paints;
         for (int paint = 0; paint <= static_cast<int>(AnimalPaint::Eye); ++paint) {
             auto it = parts_.find({bone, paint});
-            if (it == parts_.end()) continue;
-            MeshPtr mesh = MeshFactory::merge(it->second);
-            mesh->uvs.assign(mesh->positions.size(), cellUv(static_cast<AnimalPaint>(paint)));
-            mesh->markChanged();
-            renderer.addPart(std::move(mesh), bone ? bone->ref() : platform::ObjectRef(), 0);
+            if (it != parts_.end()) paints.emplace_back(static_cast<AnimalPaint>(paint), &it->second);
+        }
+        // The stand-ins take every paint of the bone in one mesh, on its
+        // first part (the paints differ by uv alone), so that a far animal
+        // costs a draw per bone; its other parts then draw nothing.
+        std::array<MeshPtr, kReaches.size()> whole;
+        for (int detail = 1; detail <= static_cast<int>(kReaches.size()); ++detail) {
+            std::vector<MeshFactory::Part> all;
+            for (const auto& [paint, shapes] : paints) all.push_back({merged(*shapes, detail, paint), glm::mat4(1.0f)});
+            whole[static_cast<std::size_t>(detail - 1)] = MeshFactory::merge(all);
+        }
+        for (std::size_t i = 0; i < paints.size(); ++i) {
+            std::vector<platform::render::MeshLod> lods;
+            for (std::size_t d = 0; d < kReaches.size(); ++d) lods.push_back({i == 0 ? whole[d] : nullptr, kReaches[d] * scale_});
+            renderer.addPart(merged(*paints[i].second, 0, paints[i].first), bone ? bone->ref() : platform::ObjectRef(), 0,
+                             std::move(lods));
         }
     }
 }

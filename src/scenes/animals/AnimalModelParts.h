@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
@@ -20,7 +21,8 @@ enum class AnimalPaint { Coat = 0, Light = 1, Dark = 2, Accent = 3, Eye = 4 };
 inline constexpr int kAnimalPaints = 5;
 
 // Shapes of a low-poly model gathered per bone and paint, in the bone's own
-// space, then merged into one mesh per (bone, paint) for a skinned renderer.
+// space, then merged into one mesh per (bone, paint) for a skinned renderer,
+// with two stand-ins of the same shapes with fewer facets for far views.
 // Every length is multiplied by the scale, so a model is drawn in its own
 // proportions and sized at the end.
 class AnimalModelParts {
@@ -43,19 +45,28 @@ class AnimalModelParts {
                float radius, int segments = 6);
 
     // One part per (bone, paint) on renderer, meshes merged, every vertex's
-    // uv on its paint's cell (cellUv) of the one skin material.
-    void bake(platform::render::SkinnedMeshRenderer& renderer) const;
+    // uv on its paint's cell (cellUv) of the one skin material; the bone's
+    // three stand-ins from kReaches times the scale (about where each strays
+    // from the full model by two pixels at 720 lines).
+    void bake(platform::render::SkinnedMeshRenderer& renderer);
+    static constexpr std::array<float, 3> kReaches{10.0f, 20.0f, 40.0f};
     static glm::vec2 cellUv(AnimalPaint paint);
     std::size_t shapeCount() const;
 
   private:
     enum class Shape { Box, Sphere, Cylinder, Cone };
+    struct Placed {
+        Shape shape;
+        int segments, rings;
+        glm::mat4 transform;
+    };
     platform::render::MeshPtr unit(Shape shape, int segments, int rings);
-    void add(platform::GameObject* bone, AnimalPaint paint, platform::render::MeshPtr mesh,
+    void add(platform::GameObject* bone, AnimalPaint paint, Shape shape, int segments, int rings,
              const glm::mat4& transform);
+    platform::render::MeshPtr merged(const std::vector<Placed>& shapes, int detail, AnimalPaint paint);
 
     float scale_;
-    std::map<std::pair<platform::GameObject*, int>, std::vector<platform::render::MeshFactory::Part>> parts_;
+    std::map<std::pair<platform::GameObject*, int>, std::vector<Placed>> parts_;
     std::vector<platform::GameObject*> order_;
     std::map<std::pair<int, int>, platform::render::MeshPtr> units_;
 };

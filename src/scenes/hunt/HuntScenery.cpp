@@ -88,65 +88,58 @@ private:
     const HuntSpawnLayout& layout_;
 };
 
-// Collects placed parts per group and chunk of the map, then merges each,
-// and the parts' stand-ins into the piece's stand-ins.
+// Collects the one-off parts per group and chunk of the map, then merges each.
 class Collector {
 public:
-    using Lods = std::array<MeshPtr, 2>;
-
-    // lods: the part's stand-ins (null: nothing), or none to use mesh itself.
-    void add(MeshGroup group, const MeshPtr& mesh, const glm::mat4& transform, float shade = 1.0f,
-             const Lods* lods = nullptr) {
+    void add(MeshGroup group, const MeshPtr& mesh, const glm::mat4& transform, float shade = 1.0f) {
         // Parts given in world space sort by where their mesh lies.
         const glm::vec3 p(transform * glm::vec4(mesh->bounds().center(), 1.0f));
         const auto chunk = [](float v) {
             return std::clamp(static_cast<int>((v + 0.5f * HuntTerrain::kSize) / HuntSceneryBuilder::kChunk), 0,
                               static_cast<int>(HuntTerrain::kSize / HuntSceneryBuilder::kChunk) - 1);
         };
-        Placed& placed = parts_[{static_cast<int>(group), chunk(p.z) * 16 + chunk(p.x)}];
-        const glm::vec4 tint(shade, shade, shade, 1.0f);
-        placed.full.push_back({mesh, transform, tint});
-        for (std::size_t i = 0; i < placed.lods.size(); ++i) {
-            const MeshPtr& lod = lods ? (*lods)[i] : mesh;
-            if (lod) placed.lods[i].push_back({lod, transform, tint});
-        }
-        placed.ownLods = placed.ownLods || lods != nullptr;
+        parts_[{static_cast<int>(group), chunk(p.z) * 16 + chunk(p.x)}].push_back(
+            {mesh, transform, glm::vec4(shade, shade, shade, 1.0f)});
     }
 
     std::vector<HuntSceneryPiece> merge() const {
-        static constexpr const char* kNames[kMeshGroupCount] = {"Cliffs",     "DirtEdges", "GroundBrush", "Trees",
-                                                                 "WallsRoofs", "Pipes",     "Terrain",     "TexFased"};
         std::vector<HuntSceneryPiece> out;
-        for (const auto& [key, placed] : parts_) {
-            HuntSceneryPiece piece{static_cast<MeshGroup>(key.first), kNames[key.first],
-                                   MeshFactory::merge(placed.full), {}};
-            for (std::size_t i = 0; i < piece.lods.size(); ++i) {
-                if (!placed.ownLods) piece.lods[i] = piece.mesh;
-                else if (!placed.lods[i].empty()) piece.lods[i] = MeshFactory::merge(placed.lods[i]);
-            }
-            out.push_back(std::move(piece));
+        for (const auto& [key, parts] : parts_) {
+            const auto group = static_cast<MeshGroup>(key.first);
+            out.push_back({group, HuntSceneryBuilder::groupName(group), MeshFactory::merge(parts)});
         }
         return out;
     }
 
 private:
-    struct Placed {
-        std::vector<MeshFactory::Part> full;
-        std::array<std::vector<MeshFactory::Part>, 2> lods;
-        bool ownLods = false;
-    };
-    std::map<std::pair<int, int>, Placed> parts_;
+    std::map<std::pair<int, int>, std::vector<MeshFactory::Part>> parts_;
 };
+
+// Stand-in distances of a copy of unit size, by detail (HuntShapes): from
+// where each stand-in's outline strays from the full shape's by about two
+// pixels at 720 lines; a 0 has none; past the last the copy, down to a few
+// pixels, is not drawn at all (0: always drawn). Trees are about 9 units
+// tall, bushes and stones of about unit radius.
+struct LodReach {
+    float from[3];  // kDetailMid, kDetailFar, kDetailDistant
+    float gone;
+};
+constexpr LodReach kConiferReach{{110.0f, 200.0f, 260.0f}, 0.0f};
+// A broadleaf's lumps stand out of its one distant crown farther.
+constexpr LodReach kBroadleafReach{{110.0f, 200.0f, 380.0f}, 0.0f};
+constexpr LodReach kBushReach{{40.0f, 0.0f, 0.0f}, 200.0f};
+constexpr LodReach kStoneReach{{35.0f, 80.0f, 0.0f}, 300.0f};
 
 // A scenery shape and its stand-ins, made by make(detail).
-struct Shape {
-    MeshPtr mesh;
-    Collector::Lods lods;
-};
-
 template <class Make>
-Shape shape(Make make) {
-    return {make(HuntShapes::kDetailFull), {make(HuntShapes::kDetailMid), make(HuntShapes::kDetailFar)}};
+HuntSceneryShape shape(Make make, const LodReach& reach) {
+    HuntSceneryShape out{make(HuntShapes::kDetailFull), {}};
+    for (int d = HuntShapes::kDetailMid; d <= HuntShapes::kDetailDistant; ++d) {
+        const float from = reach.from[d - 1];
+        if (from > 0.0f) out.lods.push_back({make(d), from});
+    }
+    if (reach.gone > 0.0f) out.lods.push_back({nullptr, reach.gone});
+    return out;
 }
 
 glm::mat4 pose(const glm::vec3& p, float yawDegrees, const glm::vec3& scale = glm::vec3(1.0f)) {
@@ -173,9 +166,15 @@ class Dresser {
 public:
     Dresser(const HuntTerrain& terrain, const HuntSpawnLayout& layout, WorldRandom rng)
         : terrain_(terrain), keepout_(layout), rng_(rng) {
+        // From a distance one lumpy stone looks like another: the variants
+        // share their stand-ins, so far stones of a group share their draws.
+        const HuntSceneryShape common =
+            shape([](int detail) { return HuntShapes::rock(0, detail); }, kStoneReach);
         for (int i = 0; i < kRockVariants; ++i) {
-            rocks_[static_cast<std::size_t>(i)] = HuntShapes::rock(static_cast<std::uint64_t>(i));
-            rockShapes_[static_cast<std::size_t>(i)] = HuntShapes::collisionOf(*rocks_[static_cast<std::size_t>(i)]);
+            HuntSceneryShape stone = common;
+            if (i > 0) stone.mesh = HuntShapes::rock(static_cast<std::uint64_t>(i));
+            rockShapes_[static_cast<std::size_t>(i)] = HuntShapes::collisionOf(*stone.mesh);
+            out_.shapes.push_back(std::move(stone));
         }
     }
 
@@ -221,9 +220,19 @@ private:
 
     void addCollider(HuntCollider c) { out_.colliders.push_back(std::move(c)); }
 
+    // Stones are shapes 0 to kRockVariants - 1 (the constructor makes them first).
+    void copy(MeshGroup group, std::size_t shape, const glm::vec3& at, float yaw, const glm::vec3& scale, float shade) {
+        out_.copies.push_back({group, static_cast<std::uint32_t>(shape), at, yaw, scale, shade});
+    }
+
+    std::size_t addShape(HuntSceneryShape s) {
+        out_.shapes.push_back(std::move(s));
+        return out_.shapes.size() - 1;
+    }
+
     void rock(MeshGroup group, const glm::vec3& at, float yaw, const glm::vec3& scale, const char* name) {
         const int v = rng_.range(0, kRockVariants);
-        parts_.add(group, rocks_[static_cast<std::size_t>(v)], pose(at, yaw, scale), rng_.range(0.88f, 1.0f));
+        copy(group, static_cast<std::size_t>(v), at, yaw, scale, rng_.range(0.88f, 1.0f));
         HuntCollider c;
         c.shape = HuntCollider::Shape::Mesh;
         c.name = name;
@@ -353,8 +362,8 @@ private:
             const glm::vec3 scale(rng_.range(2.2f, 3.4f), rng_.range(0.45f, 0.75f), rng_.range(1.5f, 2.3f));
             const glm::vec3 at(x, terrain_.height(x, z) - 0.15f, z);
             if (!keepout_.clear(at, scale.x, scale.y)) continue;
-            parts_.add(MeshGroup::DirtEdge, rocks_[static_cast<std::size_t>(rng_.range(0, kRockVariants))],
-                       pose(at, a + 90.0f, scale), rng_.range(0.9f, 1.0f));
+            const float shade = rng_.range(0.9f, 1.0f);
+            copy(MeshGroup::DirtEdge, static_cast<std::size_t>(rng_.range(0, kRockVariants)), at, a + 90.0f, scale, shade);
         }
         // The plateau's back and sides, behind the player.
         const glm::vec3 v = vantage();
@@ -362,8 +371,9 @@ private:
             const float r = glm::radians(a);
             const float x = v.x + 9.6f * std::sin(r), z = v.z + 9.6f * 2.0f * std::cos(r) * 0.95f;
             const glm::vec3 scale(rng_.range(1.4f, 2.2f), rng_.range(0.4f, 0.7f), rng_.range(1.0f, 1.5f));
-            parts_.add(MeshGroup::DirtEdge, rocks_[static_cast<std::size_t>(rng_.range(0, kRockVariants))],
-                       pose({x, terrain_.height(x, z) - 0.2f, z}, a + 90.0f, scale), rng_.range(0.9f, 1.0f));
+            const float shade = rng_.range(0.9f, 1.0f);
+            copy(MeshGroup::DirtEdge, static_cast<std::size_t>(rng_.range(0, kRockVariants)),
+                 {x, terrain_.height(x, z) - 0.2f, z}, a + 90.0f, scale, shade);
         }
     }
 
@@ -398,13 +408,15 @@ private:
     void trees() {
         constexpr float kConiferHeights[3] = {7.0f, 9.5f, 12.0f};
         constexpr float kBroadleafHeights[2] = {6.5f, 8.5f};
-        std::array<Shape, 3> conifers;
+        std::array<std::size_t, 3> conifers;
         for (std::size_t i = 0; i < conifers.size(); ++i) {
-            conifers[i] = shape([&](int detail) { return HuntShapes::conifer(kConiferHeights[i], detail); });
+            conifers[i] =
+                addShape(shape([&](int detail) { return HuntShapes::conifer(kConiferHeights[i], detail); }, kConiferReach));
         }
-        std::array<Shape, 2> broadleaves;
+        std::array<std::size_t, 2> broadleaves;
         for (std::size_t i = 0; i < broadleaves.size(); ++i) {
-            broadleaves[i] = shape([&](int detail) { return HuntShapes::broadleaf(kBroadleafHeights[i], detail); });
+            broadleaves[i] = addShape(
+                shape([&](int detail) { return HuntShapes::broadleaf(kBroadleafHeights[i], detail); }, kBroadleafReach));
         }
         constexpr float kStep = 9.0f;
         for (float gz = -250.0f; gz < 250.0f; gz += kStep) {
@@ -424,8 +436,9 @@ private:
                 const glm::vec3 at(x, footing(x, z, trunk * 2.0f) - 0.1f, z);
                 if (!keepout_.clear(at, crown, h)) continue;
                 const float yaw = rng_.range(0.0f, 360.0f);
-                const Shape& tree = conifer ? conifers[static_cast<std::size_t>(v)] : broadleaves[static_cast<std::size_t>(v)];
-                parts_.add(MeshGroup::Tree, tree.mesh, pose(at, yaw, glm::vec3(s)), rng_.range(0.85f, 1.0f), &tree.lods);
+                const std::size_t tree =
+                    conifer ? conifers[static_cast<std::size_t>(v)] : broadleaves[static_cast<std::size_t>(v)];
+                copy(MeshGroup::Tree, tree, at, yaw, glm::vec3(s), rng_.range(0.85f, 1.0f));
                 HuntCollider c;
                 c.shape = HuntCollider::Shape::Capsule;
                 c.name = "TreeTrunk";
@@ -442,9 +455,9 @@ private:
     }
 
     void bushes() {
-        std::array<Shape, 3> kinds;
+        std::array<std::size_t, 3> kinds;
         for (std::size_t i = 0; i < kinds.size(); ++i) {
-            kinds[i] = shape([&](int detail) { return HuntShapes::bush(static_cast<int>(i), detail); });
+            kinds[i] = addShape(shape([&](int detail) { return HuntShapes::bush(static_cast<int>(i), detail); }, kBushReach));
         }
         constexpr float kStep = 6.5f;
         for (float gz = -248.0f; gz < 248.0f; gz += kStep) {
@@ -459,8 +472,8 @@ private:
                 if (!keepout_.clear(at, 0.7f * s, 1.1f * s)) continue;
                 const float kind = rng_.value();
                 const std::size_t k = kind < 0.5f ? 0 : (kind < 0.85f ? 1 : 2);
-                parts_.add(MeshGroup::GroundBrush, kinds[k].mesh, pose(at, rng_.range(0.0f, 360.0f), glm::vec3(s)),
-                           rng_.range(0.85f, 1.0f), &kinds[k].lods);
+                const float shade = rng_.range(0.85f, 1.0f);
+                copy(MeshGroup::GroundBrush, kinds[k], at, rng_.range(0.0f, 360.0f), glm::vec3(s), shade);
                 ++out_.bushes;
             }
         }
@@ -469,13 +482,18 @@ private:
     const HuntTerrain& terrain_;
     Keepout keepout_;
     WorldRandom rng_;
-    std::array<MeshPtr, kRockVariants> rocks_;
     std::array<std::shared_ptr<const platform::physics::CollisionMesh>, kRockVariants> rockShapes_;
     Collector parts_;
     HuntScenery out_;
 };
 
 }  // namespace
+
+const char* HuntSceneryBuilder::groupName(MeshGroup group) {
+    static constexpr const char* kNames[kMeshGroupCount] = {"Cliffs",     "DirtEdges", "GroundBrush", "Trees",
+                                                             "WallsRoofs", "Pipes",     "Terrain",     "TexFased"};
+    return kNames[static_cast<std::size_t>(group)];
+}
 
 HuntScenery HuntSceneryBuilder::build(const HuntTerrain& terrain, const HuntSpawnLayout& layout, WorldRandom rng) {
     return Dresser(terrain, layout, rng).run();

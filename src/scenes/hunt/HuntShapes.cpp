@@ -88,11 +88,17 @@ MeshPtr gable(float w, float h, float d) {
 MeshPtr HuntShapes::conifer(float height, int detail) {
     const float h = height;
     const float trunkR = std::max(0.18f, 0.045f * h);
-    const int sides = detail == kDetailFull ? 7 : (detail == kDetailMid ? 5 : 4);
+    static constexpr int kSides[] = {7, 5, 4, 4};
+    static constexpr int kTrunkSides[] = {6, 4, 3, 3};
+    const int sides = kSides[detail];
     std::vector<MeshFactory::Part> parts;
-    if (detail != kDetailFar) {
-        parts.push_back({painted(MeshFactory::cylinder(trunkR, 0.35f * h, detail == kDetailFull ? 6 : 4), cell::Trunk),
-                         at({0.0f, 0.175f * h, 0.0f})});
+    // The trunk's ends are in the ground and in the crown.
+    parts.push_back({painted(MeshFactory::tube(trunkR, 0.35f * h, kTrunkSides[detail]), cell::Trunk),
+                     at({0.0f, 0.175f * h, 0.0f})});
+    if (detail == kDetailDistant) {
+        // One cone over the three tiers' outline.
+        parts.push_back({painted(MeshFactory::cone(0.3f * h, 0.78f * h, sides), cell::ConiferMid), at({0.0f, 0.2f * h, 0.0f})});
+        return MeshFactory::merge(parts);
     }
     parts.push_back({painted(MeshFactory::cone(0.32f * h, 0.45f * h, sides), cell::ConiferLow), at({0.0f, 0.2f * h, 0.0f})});
     parts.push_back({painted(MeshFactory::cone(0.25f * h, 0.4f * h, sides), cell::ConiferMid), at({0.0f, 0.4f * h, 0.0f})});
@@ -103,13 +109,17 @@ MeshPtr HuntShapes::conifer(float height, int detail) {
 MeshPtr HuntShapes::broadleaf(float height, int detail) {
     const float h = height;
     const float trunkR = std::max(0.2f, 0.06f * h);
-    const bool full = detail == kDetailFull;
+    const bool full = detail == kDetailFull, near = detail <= kDetailMid;
+    static constexpr int kTrunkSides[] = {6, 4, 3, 3};
     std::vector<MeshFactory::Part> parts;
-    if (detail != kDetailFar) {
-        parts.push_back({painted(MeshFactory::cylinder(trunkR, 0.55f * h, full ? 6 : 4), cell::Trunk),
-                         at({0.0f, 0.275f * h, 0.0f})});
+    parts.push_back({painted(MeshFactory::tube(trunkR, 0.55f * h, kTrunkSides[detail]), cell::Trunk),
+                     at({0.0f, 0.275f * h, 0.0f})});
+    if (detail == kDetailDistant) {
+        // One crown round the three lumps.
+        parts.push_back({painted(MeshFactory::sphere(0.36f * h, 4, 3), cell::LeafLow), at({0.0f, 0.68f * h, 0.0f})});
+        return MeshFactory::merge(parts);
     }
-    parts.push_back({painted(MeshFactory::sphere(0.3f * h, full ? 7 : 5, full ? 5 : 4), cell::LeafLow),
+    parts.push_back({painted(MeshFactory::sphere(0.3f * h, full ? 7 : (near ? 5 : 4), full ? 5 : (near ? 4 : 3)), cell::LeafLow),
                      at({0.0f, 0.62f * h, 0.0f})});
     parts.push_back({painted(MeshFactory::sphere(0.2f * h, full ? 6 : 4, full ? 4 : 3), cell::LeafTop),
                      at({0.14f * h, 0.8f * h, 0.08f * h})});
@@ -118,8 +128,10 @@ MeshPtr HuntShapes::broadleaf(float height, int detail) {
     return MeshFactory::merge(parts);
 }
 
-MeshPtr HuntShapes::rock(std::uint64_t variant) {
-    MeshPtr m = MeshFactory::sphere(1.0f, 7, 5);
+MeshPtr HuntShapes::rock(std::uint64_t variant, int detail) {
+    static constexpr int kSegments[] = {7, 5, 4, 4};
+    static constexpr int kRings[] = {5, 4, 3, 3};
+    MeshPtr m = MeshFactory::sphere(1.0f, kSegments[detail], kRings[detail]);
     const auto salt = static_cast<std::uint32_t>(variant * 977u + 13u);
     for (glm::vec3& p : m->positions) p *= 0.78f + 0.34f * hash01(p, salt);
     m->recalculateNormals();
@@ -128,7 +140,7 @@ MeshPtr HuntShapes::rock(std::uint64_t variant) {
 }
 
 MeshPtr HuntShapes::bush(int kind, int detail) {
-    if (detail == kDetailFar) return nullptr;
+    if (detail >= kDetailFar) return nullptr;
     const bool full = detail == kDetailFull;
     MeshPtr m;
     if (kind == 1) {

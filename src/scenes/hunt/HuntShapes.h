@@ -18,18 +18,21 @@ public:
     using MeshPtr = platform::render::MeshPtr;
 
     // Stand-ins for the far views: kDetailMid keeps each part with fewer
-    // facets, kDetailFar only what can show against the sky (no trunks, no
-    // ground cover: null), where the fog leaves nothing but outlines.
+    // facets, kDetailFar the fewest that keep its outline, kDetailDistant
+    // one crown for a tree a few pixels tall (ground cover: null from
+    // kDetailFar, too small to show that far).
     static constexpr int kDetailFull = 0;
     static constexpr int kDetailMid = 1;
     static constexpr int kDetailFar = 2;
+    static constexpr int kDetailDistant = 3;
 
     // Stacked cones on a trunk, height tall.
     static MeshPtr conifer(float height, int detail = kDetailFull);
     // A round crown of three lumps on a trunk.
     static MeshPtr broadleaf(float height, int detail = kDetailFull);
-    // A lumpy stone of about unit radius centred on the origin; variant picks its shape.
-    static MeshPtr rock(std::uint64_t variant);
+    // A lumpy stone of about unit radius centred on the origin; variant picks
+    // its shape, the stand-ins keep its lumps with fewer facets.
+    static MeshPtr rock(std::uint64_t variant, int detail = kDetailFull);
     // Low ground cover: 0 a round bush, 1 a grass tuft, 2 a flowering bush.
     static MeshPtr bush(int kind, int detail = kDetailFull);
     // A small timber-framed hut, footprint kHutSize, door facing +Z.

@@ -1,6 +1,7 @@
 #include "scenes/hunt/HuntTerrain.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "scenes/hunt/HuntPalette.h"
@@ -183,9 +184,9 @@ std::vector<MeshPtr> HuntTerrain::buildChunks(int step) const {
             m->colors.reserve(verts);
             m->uvs.reserve(verts);
             m->indices.reserve(verts);
-            auto put = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, float shade) {
+            auto put = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, float shade, int paint) {
                 const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
-                const glm::vec2 uv = HuntPalette::cellUv(facetCell((a + b + c) / 3.0f + o, n));
+                const glm::vec2 uv = HuntPalette::cellUv(paint >= 0 ? paint : facetCell((a + b + c) / 3.0f + o, n));
                 const glm::vec4 col(shade * (0.94f + 0.06f * n.y), shade * (0.94f + 0.06f * n.y),
                                     shade * (0.94f + 0.06f * n.y), 1.0f);
                 for (const glm::vec3* p : {&a, &b, &c}) {
@@ -199,31 +200,65 @@ std::vector<MeshPtr> HuntTerrain::buildChunks(int step) const {
             auto at = [&](int c, int r) {
                 return glm::vec3(static_cast<float>(c) * kSpacing, sample(c, r), static_cast<float>(r) * kSpacing);
             };
+            // A coarse facet takes the cell most of the fine facets it covers
+            // have, and their mean shade, so that far ground keeps the
+            // near one's patchwork.
+            auto blend = [&](int c, int r, int half, float& shade) {
+                if (step == 1) {
+                    shade = facetShade(c, r, half);
+                    return -1;
+                }
+                int votes[cell::kCount] = {};
+                float sum = 0.0f;
+                int n = 0;
+                for (int b = 0; b < step; ++b) {
+                    for (int a = 0; a < step; ++a) {
+                        for (int fine = 0; fine < 2; ++fine) {
+                            // Fine facets on the near side of the coarse diagonal belong to half 0.
+                            const int side = a + b < step - 1 ? 0 : (a + b > step - 1 ? 1 : fine);
+                            if (side != half) continue;
+                            const glm::vec3 q00 = at(c + a, r + b), q10 = at(c + a + 1, r + b), q01 = at(c + a, r + b + 1),
+                                            q11 = at(c + a + 1, r + b + 1);
+                            const glm::vec3 f0 = fine == 0 ? q00 : q10, f1 = q01, f2 = fine == 0 ? q10 : q11;
+                            const glm::vec3 fn = glm::normalize(glm::cross(f1 - f0, f2 - f0));
+                            ++votes[facetCell((f0 + f1 + f2) / 3.0f + o, fn)];
+                            sum += facetShade(c + a, r + b, fine);
+                            ++n;
+                        }
+                    }
+                }
+                shade = n ? sum / float(n) : 1.0f;
+                return static_cast<int>(std::max_element(std::begin(votes), std::end(votes)) - std::begin(votes));
+            };
             for (int r = cz * kPerChunk; r < (cz + 1) * kPerChunk; r += step) {
                 for (int c = cx * kPerChunk; c < (cx + 1) * kPerChunk; c += step) {
                     const glm::vec3 p00 = at(c, r), p10 = at(c + step, r), p01 = at(c, r + step),
                                     p11 = at(c + step, r + step);
-                    put(p00, p01, p10, facetShade(c, r, 0));
-                    put(p10, p01, p11, facetShade(c, r, 1));
+                    float shade = 1.0f;
+                    const int first = blend(c, r, 0, shade);
+                    put(p00, p01, p10, shade, first);
+                    const int second = blend(c, r, 1, shade);
+                    put(p10, p01, p11, shade, second);
                 }
             }
             if (step > 1) {
                 // A coarse chunk's edge cuts across the finer one beside it:
-                // a skirt hangs from it, both ways round and lit as level
-                // ground, so that no sky shows through the seam.
+                // a skirt hangs from it, lit as level ground, so that no sky
+                // shows through the seam. It faces out of the chunk: finer
+                // ground is nearer the eye, so seams are seen from outside.
                 const glm::vec3 up(0.0f, 1.0f, 0.0f);
                 const glm::vec3 down(0.0f, -2.0f * static_cast<float>(step) * kSpacing, 0.0f);
-                auto hang = [&](const glm::vec3& a, const glm::vec3& b) {
+                const glm::vec3 centre = at(cx * kPerChunk + kPerChunk / 2, cz * kPerChunk + kPerChunk / 2);
+                auto hang = [&](glm::vec3 a, glm::vec3 b) {
+                    const glm::vec3 outward = (a + b) * 0.5f - centre;
+                    if (glm::dot(glm::cross(b - a, down), outward) < 0.0f) std::swap(a, b);
                     const glm::vec2 uv = HuntPalette::cellUv(facetCell((a + b) * 0.5f + o, up));
-                    const glm::vec3 corners[6] = {a, b, b + down, a, b + down, a + down};
-                    for (int side = 0; side < 2; ++side) {
-                        for (int k = 0; k < 6; ++k) {
-                            m->indices.push_back(static_cast<std::uint32_t>(m->positions.size()));
-                            m->positions.push_back(corners[side == 0 ? k : 5 - k]);
-                            m->normals.push_back(up);
-                            m->colors.push_back(glm::vec4(1.0f));
-                            m->uvs.push_back(uv);
-                        }
+                    for (const glm::vec3& p : {a, b, b + down, a, b + down, a + down}) {
+                        m->indices.push_back(static_cast<std::uint32_t>(m->positions.size()));
+                        m->positions.push_back(p);
+                        m->normals.push_back(up);
+                        m->colors.push_back(glm::vec4(1.0f));
+                        m->uvs.push_back(uv);
                     }
                 };
                 const int c0 = cx * kPerChunk, c1 = c0 + kPerChunk, r0 = cz * kPerChunk, r1 = r0 + kPerChunk;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "hunt/Game_Controller.h"
@@ -132,7 +133,8 @@ platform::nav::NavMeshSettings HuntWorld::navMeshSettings() {
     return s;
 }
 
-std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, const std::function<void(float)>& report) {
+std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, const std::function<void(float)>& report,
+                                                        bool drawn) {
     const auto say = [&](float f) {
         if (report) report(f);
     };
@@ -157,27 +159,55 @@ std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, cons
     say(0.3f);
 
     t = Clock::now();
-    data->terrainChunks = data->terrain->buildChunks();
-    data->terrainLods = {data->terrain->buildChunks(2), data->terrain->buildChunks(4)};
+    data->drawn = drawn;
+    if (!drawn) {
+        for (HuntSceneryPiece& piece : data->scenery.pieces) piece.mesh = nullptr;
+        for (HuntSceneryShape& shape : data->scenery.shapes) {
+            shape.mesh = nullptr;
+            for (platform::render::MeshLod& lod : shape.lods) lod.mesh = nullptr;
+        }
+    }
+    if (drawn) {
+        data->terrainChunks = data->terrain->buildChunks();
+        data->terrainLods = {data->terrain->buildChunks(2), data->terrain->buildChunks(4)};  // kTerrainLods
+        // Each 2 x 2 chunks' coarsest stand-ins merged: one draw where all four would be that coarse.
+        constexpr int kBlocks = HuntTerrain::kChunks / 2;
+        for (int bz = 0; bz < kBlocks; ++bz) {
+            for (int bx = 0; bx < kBlocks; ++bx) {
+                std::vector<platform::render::MeshFactory::Part> parts;
+                for (int k = 0; k < 4; ++k) {
+                    const int c = (2 * bz + k / 2) * HuntTerrain::kChunks + 2 * bx + k % 2;
+                    parts.push_back({data->terrainLods.back()[static_cast<std::size_t>(c)]});
+                }
+                data->terrainBlocks.push_back(platform::render::MeshFactory::merge(parts));
+            }
+        }
+    }
     // The ground and scenery are only ever drawn: faceted, they share their
     // corners (a third of the vertices to shade), and their arrays may live
-    // on the GPU alone once uploaded.
-    const auto drawnOnly = [](MeshPtr& mesh) {
-        mesh = platform::render::MeshFactory::flatShared(mesh);
-        if (mesh) mesh->releaseAfterUpload = true;
+    // on the GPU alone once uploaded. A mesh used twice stays one mesh.
+    // (Each original is held until the end, so that no address is reused.)
+    std::map<const platform::render::Mesh*, std::pair<MeshPtr, MeshPtr>> converted;
+    const auto drawnOnly = [&converted](MeshPtr& mesh) {
+        if (!mesh) return;
+        auto& [original, shared] = converted[mesh.get()];
+        if (!shared) {
+            original = mesh;
+            shared = platform::render::MeshFactory::flatShared(mesh);
+            if (shared) shared->releaseAfterUpload = true;
+        }
+        mesh = shared;
     };
     for (MeshPtr& chunk : data->terrainChunks) drawnOnly(chunk);
     for (auto& lods : data->terrainLods) std::for_each(lods.begin(), lods.end(), drawnOnly);
-    for (HuntSceneryPiece& piece : data->scenery.pieces) {
-        const MeshPtr full = piece.mesh;
-        drawnOnly(piece.mesh);
-        for (MeshPtr& lod : piece.lods) {
-            if (lod == full) lod = piece.mesh;
-            else drawnOnly(lod);
-        }
+    std::for_each(data->terrainBlocks.begin(), data->terrainBlocks.end(), drawnOnly);
+    for (HuntSceneryPiece& piece : data->scenery.pieces) drawnOnly(piece.mesh);
+    for (HuntSceneryShape& shape : data->scenery.shapes) {
+        drawnOnly(shape.mesh);
+        for (platform::render::MeshLod& lod : shape.lods) drawnOnly(lod.mesh);
     }
     const float waterSize = 2.0f * HuntTerrain::kWaterHalfSize;
-    data->waterMesh = platform::render::MeshFactory::plane({waterSize, waterSize}, 1, 1);
+    if (drawn) data->waterMesh = platform::render::MeshFactory::plane({waterSize, waterSize}, 1, 1);
     data->timings.meshesMs = millisecondsSince(t);
     say(0.4f);
 
@@ -221,17 +251,31 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     w.terrain->setLayer(kTerrainLayer);
     w.terrain->transform().setPosition(HuntTerrain::origin());
     w.terrain->addComponent<platform::physics::HeightfieldCollider>()->setData(terrain.data());
-    const std::array<float, 2> distances = lodDistances(w.looks);
-    const auto withLods = [&](MeshRenderer* r, const MeshPtr& mid, const MeshPtr& far) {
-        if (mid != r->mesh() || far != r->mesh()) r->setLods({{mid, distances[0]}, {far, distances[1]}});
-        return r;
-    };
     auto& terrainGroup = w.groups[static_cast<std::size_t>(MeshGroup::Terrain)];
+    const platform::render::MaterialPtr& ground = built.materials[static_cast<std::size_t>(MeshGroup::Terrain)];
+    // From where all four chunks of a block would be at their coarsest, the
+    // block's merged stand-in is drawn for them.
+    const float blockFrom = kTerrainLods.back();
+    std::vector<MeshRenderer*> blocks;
+    for (const MeshPtr& mesh : data.terrainBlocks) {
+        auto* r = engine.createObject("TerrainBlock", w.terrain)->addComponent<MeshRenderer>(mesh, ground);
+        r->setDrawRange(blockFrom, std::numeric_limits<float>::infinity());
+        blocks.push_back(r);
+        terrainGroup.push_back(r);
+    }
     for (std::size_t i = 0; i < data.terrainChunks.size(); ++i) {
         GameObject* o = engine.createObject("TerrainChunk", w.terrain);
-        auto* r = o->addComponent<MeshRenderer>(data.terrainChunks[i],
-                                                built.materials[static_cast<std::size_t>(MeshGroup::Terrain)]);
-        if (data.terrainLods.size() == 2) withLods(r, data.terrainLods[0][i], data.terrainLods[1][i]);
+        auto* r = o->addComponent<MeshRenderer>(data.terrainChunks[i], ground);
+        if (data.terrainLods.size() == kTerrainLods.size()) {
+            std::vector<platform::render::MeshLod> lods;
+            for (std::size_t k = 0; k < kTerrainLods.size(); ++k) lods.push_back({data.terrainLods[k][i], kTerrainLods[k]});
+            r->setLods(std::move(lods));
+        }
+        if (!blocks.empty()) {
+            const int row = static_cast<int>(i) / HuntTerrain::kChunks, column = static_cast<int>(i) % HuntTerrain::kChunks;
+            const MeshRenderer* block = blocks[static_cast<std::size_t>((row / 2) * (HuntTerrain::kChunks / 2) + column / 2)];
+            r->setDrawRange(0.0f, blockFrom, block);
+        }
         terrainGroup.push_back(r);
     }
 
@@ -239,8 +283,21 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     for (const HuntSceneryPiece& piece : data.scenery.pieces) {
         const auto g = static_cast<std::size_t>(piece.group);
         GameObject* o = engine.createObject(piece.name, scenery);
-        w.groups[g].push_back(
-            withLods(o->addComponent<MeshRenderer>(piece.mesh, built.materials[g]), piece.lods[0], piece.lods[1]));
+        w.groups[g].push_back(o->addComponent<MeshRenderer>(piece.mesh, built.materials[g]));
+    }
+    for (const HuntSceneryCopy& copy : data.scenery.copies) {
+        const auto g = static_cast<std::size_t>(copy.group);
+        const HuntSceneryShape& shape = data.scenery.shapes[copy.shape];
+        GameObject* o = engine.createObject(HuntSceneryBuilder::groupName(copy.group), scenery);
+        o->transform().setPositionAndRotation(copy.position, yawRotation(copy.yaw));
+        o->transform().setLocalScale(copy.scale);
+        auto* r = o->addComponent<MeshRenderer>(shape.mesh, built.materials[g]);
+        r->setTint({copy.shade, copy.shade, copy.shade, 1.0f});
+        const float size = std::max({copy.scale.x, copy.scale.y, copy.scale.z});
+        std::vector<platform::render::MeshLod> lods = shape.lods;
+        for (platform::render::MeshLod& lod : lods) lod.distance *= size;
+        r->setLods(std::move(lods));
+        w.groups[g].push_back(r);
     }
     GameObject* colliders = engine.createObject("SceneColliders");
     for (const HuntCollider& c : data.scenery.colliders) addCollider(engine, *colliders, c);
@@ -264,15 +321,6 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     if (options.environment) w.environment = addEnvironment(engine, w);
     if (options.navMesh) platform::nav::NavigationSystem::of(engine).install(data.navMesh);
     return w;
-}
-
-std::array<float, 2> HuntWorld::lodDistances(const std::array<EnvironmentLook, kEnvironmentCount>& looks) {
-    // The far stand-ins only where the thinnest of the fogs keeps less than
-    // 1/1024 of a surface's colour (exp(-(density d)^2)): outlines alone.
-    float thinnest = looks.front().fogDensity;
-    for (const EnvironmentLook& look : looks) thinnest = std::min(thinnest, look.fogDensity);
-    const float far = thinnest > 0.0f ? std::sqrt(std::log(1024.0f)) / thinnest : std::numeric_limits<float>::max();
-    return {kMidLodDistance, far};
 }
 
 std::vector<HuntSpawnPoints::Pose> HuntWorld::spawnPoses(const HuntWorldData& data) {

@@ -69,11 +69,13 @@ public:
     // fog as magnified (RenderSettings::fogDistanceScale).
     static constexpr float kEyeFieldOfView = 60.0f;
 
-    // Builds terrain, spawn layout, scenery meshes and the navmesh. Touches no
-    // engine state; report, when given, receives progress 0..1 on the calling
-    // thread.
+    // Builds terrain, spawn layout, scenery and the navmesh, and the render
+    // meshes when drawn (a process that draws nothing leaves them out: its
+    // renderers then have no mesh). Touches no engine state; report, when
+    // given, receives progress 0..1 on the calling thread.
     static std::shared_ptr<const HuntWorldData> prepare(std::uint64_t seed = kSeed,
-                                                        const std::function<void(float)>& report = {});
+                                                        const std::function<void(float)>& report = {},
+                                                        bool drawn = true);
 
     struct BuildOptions {
         // Make "Targets_Root" and "Player_Root"; leave off when the level
@@ -89,13 +91,11 @@ public:
         return build(engine, data, BuildOptions{});
     }
 
-    // The spawn points and player positions in the level set-up's form.
-    // Terrain chunks and scenery pieces are drawn with fewer facets from
-    // kMidLodDistance on, and as bare outlines where every environment's fog
-    // hides all but them.
-    static constexpr float kMidLodDistance = 160.0f;
-    static std::array<float, 2> lodDistances(const std::array<EnvironmentLook, kEnvironmentCount>& looks);
+    // Terrain chunks are drawn at half and quarter resolution from these
+    // distances (as a 60 degree view without fog sees them; see MeshLod).
+    static constexpr std::array<float, 2> kTerrainLods{100.0f, 250.0f};
 
+    // The spawn points and player positions in the level set-up's form.
     static std::vector<HuntSpawnPoints::Pose> spawnPoses(const HuntWorldData& data);
     static std::vector<HuntSpawnPoints::Pose> playerPoses(const HuntWorldData& data);
 

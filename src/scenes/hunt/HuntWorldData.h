@@ -27,11 +27,15 @@ struct HuntWorldData {
     };
 
     std::uint64_t seed = 0;
+    // Made with its render meshes (HuntWorld::prepare): else every mesh below is null.
+    bool drawn = true;
     std::shared_ptr<const HuntTerrain> terrain;
     // The ground's render chunks, in the terrain object's space.
     std::vector<platform::render::MeshPtr> terrainChunks;
-    // Their stand-ins by HuntWorld::kLodDistances, each list in chunk order.
+    // Their stand-ins by HuntWorld::kTerrainLods, each list in chunk order.
     std::vector<std::vector<platform::render::MeshPtr>> terrainLods;
+    // The coarsest stand-ins of each 2 x 2 chunks merged, blocks row by row.
+    std::vector<platform::render::MeshPtr> terrainBlocks;
     platform::render::MeshPtr waterMesh;
     HuntSpawnLayout layout;
     HuntScenery scenery;
@@ -47,6 +51,9 @@ struct HuntWorldData {
         }
         for (const auto& piece : scenery.pieces) {
             if (piece.mesh && piece.mesh->lost()) return true;
+        }
+        for (const auto& shape : scenery.shapes) {
+            if (shape.mesh && shape.mesh->lost()) return true;
         }
         return false;
     }

@@ -93,6 +93,49 @@ TEST_F(HookOrderTest, ComponentAddedDuringFrameStartsNextFrame) {
     EXPECT_EQ(take(), (Journal{"late-comer:start", "late-comer:physics", "late-comer:frame", "late-comer:late"}));
 }
 
+// Components whose classes have some hooks only: each hook kind keeps
+// creation order over every frame, after removals and for newcomers.
+TEST_F(HookOrderTest, EachHookKindRunsInCreationOrderOverComponentsThatHaveIt) {
+    struct FrameOnly : platform::ComponentOf<FrameOnly> {
+        Journal* j = nullptr;
+        std::string label;
+        void onFrame() override { j->push_back(label + ":frame"); }
+    };
+    struct LateOnly : platform::ComponentOf<LateOnly> {
+        Journal* j = nullptr;
+        std::string label;
+        void onLateFrame() override { j->push_back(label + ":late"); }
+    };
+    struct Silent : platform::ComponentOf<Silent> {};
+    const auto frameOnly = [&](GameObject* o, const char* label) {
+        auto* c = o->addComponent<FrameOnly>();
+        c->j = &journal;
+        c->label = label;
+    };
+    GameObject* o = engine().createObject("O");
+    frameOnly(o, "a");
+    for (int i = 0; i < 50; ++i) o->addComponent<Silent>();
+    auto* b = o->addComponent<LateOnly>();
+    b->j = &journal;
+    b->label = "b";
+    GameObject* both = engine().createObject("Both");
+    both->addComponent<Recorder>(&journal, "c");
+    frameOnly(o, "d");
+    take();
+    for (int f = 0; f < 3; ++f) {
+        frames(1);
+        const Journal expected = f == 0 ? Journal{"c:start", "c:physics", "a:frame", "c:frame", "d:frame", "b:late", "c:late"}
+                                        : Journal{"c:physics", "a:frame", "c:frame", "d:frame", "b:late", "c:late"};
+        EXPECT_EQ(take(), expected) << "frame " << f;
+    }
+    engine().destroy(both);
+    frames(1);
+    take();
+    frameOnly(engine().createObject("E"), "e");
+    frames(2);
+    EXPECT_EQ(take(), (Journal{"a:frame", "d:frame", "e:frame", "b:late", "a:frame", "d:frame", "e:frame", "b:late"}));
+}
+
 TEST_F(HookOrderTest, RemovalTakesEffectAtEndOfFrameAndHandlesReadEmpty) {
     GameObject* parent = engine().createObject("Parent");
     GameObject* child = engine().createObject("Child", parent);

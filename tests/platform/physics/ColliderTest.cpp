@@ -1,5 +1,6 @@
 #include "PhysicsScene.h"
 
+using platform::GameObject;
 using platform::physics::BoxCollider;
 using platform::physics::Physics;
 using platform::physics::RaycastHit;
@@ -32,6 +33,71 @@ TEST_F(ColliderTest, FollowsWorldPoseAndScaleThroughParents) {
     EXPECT_NEAR(b.extents.y, 2.0f, 1e-4f);
     EXPECT_FALSE(Physics::raycast({10, 0, -10}, {0, 0, 1}, 50));
 }
+
+// Every way a collider's world pose can change reaches the next query; a
+// row of colliders that did not move stays where it was.
+struct Move {
+    const char* name;
+    // Moves the leaf (under mid, under root, at x = 0) so that it ends at x = 20.
+    void (*apply)(platform::Engine&, platform::GameObject* root, platform::GameObject* mid, platform::GameObject* leaf);
+};
+void PrintTo(const Move& m, std::ostream* os) { *os << m.name; }
+
+class ColliderMoves : public PhysicsScene, public testing::WithParamInterface<Move> {};
+
+TEST_P(ColliderMoves, TheNextQueryFindsTheColliderWhereItWentAndTheOthersInPlace) {
+    GameObject* root = object("root", {0, 0, 0});
+    GameObject* mid = object("mid", {0, 0, 0}, 0, root);
+    GameObject* leaf = object("leaf", {0, 0, 0}, 0, mid);
+    leaf->addComponent<BoxCollider>(glm::vec3(1.0f));
+    for (int i = 1; i <= 5; ++i) box("still", {-5.0f * float(i), 0, 0}, glm::vec3(1.0f));
+    frames(1);
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10));
+    GetParam().apply(engine(), root, mid, leaf);
+    Physics::syncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({20, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.object.get(), leaf);
+    EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10)) << "nothing left at the old place";
+    for (int i = 1; i <= 5; ++i) EXPECT_TRUE(Physics::raycast({-5.0f * float(i), 5, 0}, {0, -1, 0}, 10)) << i;
+    // And on with its parent's next move.
+    leaf->transform().parent()->translate({0, 0, 10}, true);
+    frames(1);
+    EXPECT_TRUE(Physics::raycast({20, 5, 10}, {0, -1, 0}, 10));
+    EXPECT_FALSE(Physics::raycast({20, 5, 0}, {0, -1, 0}, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ColliderMoves,
+    testing::Values(
+        Move{"Own", [](platform::Engine&, GameObject*, GameObject*, GameObject* leaf) {
+                 leaf->transform().setPosition({20, 0, 0});
+             }},
+        Move{"Grandparent", [](platform::Engine&, GameObject* root, GameObject*, GameObject*) {
+                 root->transform().setPosition({20, 0, 0});
+             }},
+        Move{"Reparented", [](platform::Engine& e, GameObject*, GameObject*, GameObject* leaf) {
+                 GameObject* other = e.createObject("other");
+                 other->transform().setPosition({20, 0, 0});
+                 leaf->transform().setParent(&other->transform(), false);
+             }},
+        Move{"ParentMovedThenLeafReparentedUp", [](platform::Engine&, GameObject* root, GameObject* mid, GameObject* leaf) {
+                 mid->transform().setPosition({20, 0, 0});
+                 leaf->transform().setParent(&root->transform(), true);
+             }},
+        Move{"MovedWhileOffThenBackOn", [](platform::Engine&, GameObject*, GameObject* mid, GameObject* leaf) {
+                 leaf->setActive(false);
+                 mid->transform().setPosition({20, 0, 0});
+                 leaf->setActive(true);
+             }},
+        Move{"SiblingOfAMovedObjectRemoved", [](platform::Engine& e, GameObject*, GameObject* mid, GameObject*) {
+                 GameObject* sibling = e.createObject("sibling", mid);
+                 sibling->addComponent<BoxCollider>(glm::vec3(1.0f));
+                 mid->transform().setPosition({20, 0, 0});
+                 e.destroy(sibling);
+                 e.runFrame();
+             }}),
+    [](const testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
 
 TEST_F(ColliderTest, BoundsOfEachShape) {
     GameObject* o = object("o", {1, 2, 3});

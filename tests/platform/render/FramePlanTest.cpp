@@ -233,6 +233,122 @@ TEST_F(FramePlanTest, StandInsByDistanceAndFullyFoggedSurfacesApart) {
     EXPECT_EQ(FramePlan::fullFogDistance(), std::numeric_limits<float>::infinity());
 }
 
+// Fog brings stand-ins nearer; what it takes wholly is drawn in its colour
+// against the sky, and left out below the horizon where the sky is the
+// fog's colour (and kept where it is not).
+TEST_F(FramePlanTest, FogBringsStandInsNearerAndLeavesOutWhatItHidesBelowTheHorizon) {
+    Camera* cam = camera("Main");
+    cam->setFarClipPlane(2000.0f);
+    const MeshPtr full = MeshFactory::box({2, 2, 2}), mid = MeshFactory::box({2, 2, 2});
+    GameObject* o = object(full, Material::make("Lit"), {0, 0, 0});
+    o->getComponent<MeshRenderer>()->setLods({{mid, 100.0f}});
+    RenderSettings::setFogMode(FogMode::ExponentialSquared);
+    RenderSettings::setFogDensity(0.01f);
+    const glm::vec4 fog(0.6f, 0.5f, 0.4f, 1.0f);
+    RenderSettings::setFogColor(fog);
+    SkyColors sky;
+    sky.horizon = sky.bottom = glm::vec3(fog);
+    RenderSettings::setSkyColors(sky);
+    struct Case {
+        bool fog;
+        float distance, eyeHeight;
+        bool skyBelowIsFog;
+        int opaque, fogged;
+        const Mesh* drawn;
+    };
+    const Case cases[] = {
+        {false, 80.0f, 0.0f, true, 1, 0, full.get()},
+        {true, 80.0f, 0.0f, true, 1, 0, mid.get()},  // keeps 0.53 of its colour: seen from 152
+        {true, 40.0f, 0.0f, true, 1, 0, full.get()},
+        {true, 300.0f, 0.0f, true, 0, 1, nullptr},    // in the fog, reaching above the eye
+        {true, 300.0f, 5.0f, true, 0, 0, nullptr},    // wholly below the eye, over fog-coloured sky
+        {true, 300.0f, 5.0f, false, 0, 1, nullptr},   // below the eye, over a sky of another colour
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.distance << " units, fog " << c.fog << ", eye at " << c.eyeHeight);
+        RenderSettings::setFog(c.fog);
+        sky.bottom = c.skyBelowIsFog ? glm::vec3(fog) : glm::vec3(0.2f, 0.3f, 0.2f);
+        RenderSettings::setSkyColors(sky);
+        cam->transform().setPosition({0, c.eyeHeight, -c.distance - 1.0f});
+        const FramePlan& p = plan();
+        ASSERT_EQ(p.passes.size(), 1u);
+        EXPECT_EQ(p.passes[0].opaque.size(), std::size_t(c.opaque));
+        EXPECT_EQ(p.passes[0].fogged.size(), std::size_t(c.fogged));
+        if (c.drawn && !p.passes[0].opaque.empty()) {
+            EXPECT_EQ(p.passes[0].opaque[0].mesh.get(), c.drawn);
+        }
+    }
+}
+
+// An animated model's stand-ins come by its size on screen alone: the fog
+// that brings a still object's stand-in in at 80 units leaves it whole.
+TEST_F(FramePlanTest, FogLeavesAnAnimatedModelItsFullShape) {
+    Camera* cam = camera("Main");
+    cam->setFarClipPlane(2000.0f);
+    const MeshPtr full = MeshFactory::box({2, 2, 2}), mid = MeshFactory::box({2, 2, 2});
+    GameObject* animal = engine().createObject("Deer");
+    auto* skin = animal->addComponent<SkinnedMeshRenderer>();
+    skin->addPart(full, ObjectRef(), 0, {{mid, 100.0f}});
+    skin->setMaterials({Material::make("Fur")});
+    RenderSettings::setFogMode(FogMode::ExponentialSquared);
+    RenderSettings::setFogDensity(0.01f);
+    RenderSettings::setFog(true);
+    for (const auto& [distance, drawn] : {std::pair{80.0f, full.get()}, std::pair{120.0f, mid.get()}}) {
+        SCOPED_TRACE(testing::Message() << distance << " units");
+        cam->transform().setPosition({0, 0, -distance - 1.0f});
+        const FramePlan& p = plan();
+        ASSERT_EQ(p.passes.size(), 1u);
+        ASSERT_EQ(p.passes[0].opaque.size(), 1u);
+        EXPECT_EQ(p.passes[0].opaque[0].mesh.get(), drawn);
+    }
+}
+
+// A merged far piece and the part it stands for, measured from the piece:
+// exactly one of them is drawn from any distance, the change-over brought
+// nearer by fog (a surface keeping a share k of its colour counts as 1 / k
+// times as far) and pushed out by a narrow view.
+TEST_F(FramePlanTest, DrawRangesMeasuredFromOneRendererChangeOverTogether) {
+    Camera* cam = camera("Main");
+    cam->setFarClipPlane(2000.0f);
+    const MaterialPtr lit = Material::make("Lit");
+    const MeshPtr partMesh = MeshFactory::box({1, 1, 1});
+    const MeshPtr pieceMesh = MeshFactory::box({8, 1, 8});
+    auto* part = object(partMesh, lit, {3, 0, 3})->getComponent<MeshRenderer>();
+    auto* piece = object(pieceMesh, lit, {0, 0, 0})->getComponent<MeshRenderer>();
+    piece->setDrawRange(100.0f, std::numeric_limits<float>::infinity());
+    part->setDrawRange(0.0f, 100.0f, piece);
+    struct Case {
+        float distance, fov, density;
+        const Mesh* drawn;
+    };
+    // The piece's near face is 4 units before its centre.
+    const Case cases[] = {
+        {50.0f, 60.0f, 0.0f, partMesh.get()},   {99.0f, 60.0f, 0.0f, partMesh.get()},
+        {101.0f, 60.0f, 0.0f, pieceMesh.get()}, {300.0f, 20.0f, 0.0f, partMesh.get()},
+        // exp(-(0.01 x 70)^2) = 0.61: 70 units look like 114.
+        {70.0f, 60.0f, 0.01f, pieceMesh.get()}, {40.0f, 60.0f, 0.01f, partMesh.get()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.distance << " units, " << c.fov << " degrees, fog " << c.density);
+        RenderSettings::setFog(c.density > 0.0f);
+        RenderSettings::setFogDensity(c.density);
+        cam->setFieldOfView(c.fov);
+        cam->transform().setPosition({0, 0, -c.distance - 4.0f});
+        const FramePlan& p = plan();
+        ASSERT_EQ(p.passes.size(), 1u);
+        ASSERT_EQ(p.passes[0].opaque.size(), 1u);
+        EXPECT_EQ(p.passes[0].opaque[0].mesh.get(), c.drawn);
+    }
+    // With the piece gone the part measures from itself.
+    engine().destroy(&piece->gameObject());
+    RenderSettings::setFog(false);
+    cam->setFieldOfView(60.0f);
+    cam->transform().setPosition({3, 0, -50.0f});
+    const FramePlan& p = plan();
+    ASSERT_EQ(p.passes[0].opaque.size(), 1u);
+    EXPECT_EQ(p.passes[0].opaque[0].mesh.get(), partMesh.get());
+}
+
 // With a reference field of view, a narrower camera measures fog at the
 // distance it magnifies things to; wider ones and no reference keep true distance.
 TEST_F(FramePlanTest, NarrowCamerasSeeFogAtTheDistanceTheyMagnifyTo) {

@@ -269,6 +269,34 @@ TEST_F(GlRenderTest, GunViewCameraDrawsOverTheMainCamera) {
     expectColor(frame().pixel(kWidth / 2, kHeight / 2), {1, 0, 0});
 }
 
+// A camera whose seen part is the middle third draws there what it draws
+// over its whole viewport, and nothing beside it.
+TEST_F(GlRenderTest, SeenPartOfTheViewportIsDrawnAsTheWholeWouldBeAndNothingBeside) {
+    Camera* cam = addCamera("Main", CameraClear::Sky);
+    for (int i = -4; i <= 4; ++i) addBox({float(i) * 1.4f, 0.0f, 8.0f}, glm::vec3(1.0f), {0.1f * float(i + 5), 0.5f, 0.2f, 1});
+    const Image whole = frame();
+    cam->setSeenRect({1.0f / 3.0f, 0.0f, 1.0f / 3.0f, 1.0f});
+    // Beside the seen part the picture keeps what an earlier camera left: black.
+    Camera* cover = addCamera("Cover", CameraClear::SolidColor, -1.0f);
+    cover->setBackgroundColor({0, 0, 0, 1});
+    cover->setCullingMask(0);
+    const Image seen = frame();
+    int inside = 0, beside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (x > kWidth / 3 + 1 && x < 2 * kWidth / 3 - 1) {
+                EXPECT_EQ(seen.pixel(x, y), whole.pixel(x, y)) << x << ", " << y;
+                ++inside;
+            } else if (x < kWidth / 3 - 1 || x > 2 * kWidth / 3 + 1) {
+                EXPECT_EQ(seen.pixel(x, y), glm::ivec4(0, 0, 0, 255)) << x << ", " << y;
+                ++beside;
+            }
+        }
+    }
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(beside, 1000);
+}
+
 TEST_F(GlRenderTest, ScreenshotOfFrameNIsWrittenAndQuits) {
     addCamera("Main", CameraClear::Sky);
     addBox({0, 0, 5}, glm::vec3(1.0f), {1, 0.5f, 0, 1});

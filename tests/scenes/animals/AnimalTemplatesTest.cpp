@@ -171,6 +171,42 @@ TEST_P(AnimalTemplate, HasThreeDeadBodiesWithTheDeathOfItsKind) {
     }
 }
 
+// The volume a closed mesh encloses (sums of signed tetrahedra; shapes that
+// overlap count twice, as alike in a stand-in as in the full model).
+double enclosedVolume(const platform::render::Mesh& m) {
+    double v = 0.0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const glm::dvec3 a(m.positions[m.indices[i]]), b(m.positions[m.indices[i + 1]]),
+            c(m.positions[m.indices[i + 2]]);
+        v += glm::dot(a, glm::cross(b, c)) / 6.0;
+    }
+    return v;
+}
+
+// A far animal is drawn from one stand-in per bone; each keeps the bulk of
+// the bone's full shapes, so that no part thins away (a tail) and no inner
+// shape breaks through the one around it.
+TEST_P(AnimalTemplate, StandInsKeepTheBulkOfEachBone) {
+    GameObject* animal = AnimalTemplates::build(engine(), GetParam());
+    const auto* skin =
+        animal->transform().child(0).gameObject().getComponent<platform::render::SkinnedMeshRenderer>();
+    ASSERT_NE(skin, nullptr);
+    std::size_t standIns = 0;
+    for (const auto& part : skin->parts()) {
+        double full = 0.0;
+        for (const auto& other : skin->parts()) {
+            if (other.bone.get() == part.bone.get()) full += enclosedVolume(*other.mesh);
+        }
+        ASSERT_GT(full, 0.0) << part.bone->name();
+        for (const auto& lod : part.lods) {
+            if (!lod.mesh) continue;
+            ++standIns;
+            EXPECT_NEAR(enclosedVolume(*lod.mesh) / full, 1.0, 0.12) << part.bone->name() << " from " << lod.distance;
+        }
+    }
+    EXPECT_GT(standIns, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Animals, AnimalTemplate, ::testing::ValuesIn(kAllAnimalKinds), kindTestName);
 
 class AnimalSizes : public EngineTest {
