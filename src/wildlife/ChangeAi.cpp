@@ -2,7 +2,7 @@
 
 #include "hunt/DamageManager.h"
 #include "hunt/LevelsContoller.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/nav/NavAgent.h"
 
@@ -33,10 +33,6 @@ void ChangeAi::InstiateAggrasiveAnimal() {
     const DamageManager* passive = getComponent<DamageManager>();
     if (auto* aggressive = copy->getComponent<DamageManager>(); passive && aggressive)
         aggressive->hp = passive->hp;
-    if (LevelsContoller* setup = LevelsContoller::instance) {
-        for (platform::ObjectRef& animal : setup->Animals) {
-            if (animal.get() == &gameObject()) animal = platform::ObjectRef(copy);
-        }
-    }
+    if (LevelsContoller* setup = LevelsContoller::instance) setup->replaceAnimal(gameObject(), *copy);
     engine().destroy(&gameObject());
 }

@@ -118,6 +118,26 @@ TEST_F(ScreenshotRunTest, FrameNIsWrittenAsAPng) {
     EXPECT_EQ(r.count("Screenshot written: " + shot.string()), 1u) << r.output;
 }
 
+// On a phone-sized screen the window fits it, shape kept: the whole game is
+// drawn on the screen, never partly off it.
+TEST_F(ScreenshotRunTest, OnAScreenSmallerThanTheWindowTheGameFitsTheScreen) {
+    xvfb_.reset();
+    std::string error;
+    xvfb_ = XvfbServer::start(&error, 640, 360);
+    ASSERT_TRUE(xvfb_) << error;
+    const auto shot = dir_.path() / "small.png";
+    const RunResult r = vantage({"--screenshot", shot.string(), "--frames", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(shot, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto bigEndian = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    EXPECT_EQ(bigEndian(16), 640) << "width";
+    EXPECT_EQ(bigEndian(20), 360) << "height";
+}
+
 // The run steps 1/60 s a frame whatever the machine's speed: two runs of the
 // driver playing show the very same picture of frame N.
 TEST_F(ScreenshotRunTest, FrameNShowsTheSameMomentOnEveryRun) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Log.h"
-#include "platform/Threads.h"
+#include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 namespace platform::ads {
 

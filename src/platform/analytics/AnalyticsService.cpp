@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/Log.h"
-#include "platform/Threads.h"
+#include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 namespace platform::analytics {
 
