@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/VantageProcess.h"
 #include "support/XvfbServer.h"
 
 extern char** environ;
@@ -187,6 +188,25 @@ TEST_F(ScreenshotRunTest, ARunThatEndsBeforeFrameNSaysSoAndExitsOne) {
         << r.output;
     EXPECT_EQ(r.count(", before frame 100000"), 1u) << r.output;
     EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+// Where no thread can be started the software renderer, asked for none of
+// its own, still draws the picture (it would wait for them forever).
+TEST_F(ScreenshotRunTest, WithoutThreadsTheWindowStillDraws) {
+    namespace fs = std::filesystem;
+    const fs::path data = dir_.path() / "data";
+    fs::create_directories(data);
+    fs::permissions(dir_.path(), fs::perms::all);
+    fs::permissions(data, fs::perms::all);
+    const fs::path shot = dir_.path() / "no-threads.png";
+    VantageProcess::Options noThreads;
+    noThreads.withoutThreads = true;
+    VantageProcess vantage({"--level", "0", "--screenshot", shot.string(), "--frames", "3", "--data-dir",
+                            data.string()},
+                           noThreads);
+    EXPECT_EQ(vantage.finish(), 0) << vantage.output();
+    EXPECT_NE(vantage.output().find("Screenshot written: " + shot.string()), std::string::npos)
+        << vantage.output();
 }
 
 }  // namespace

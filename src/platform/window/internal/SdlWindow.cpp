@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Threads.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderWorld.h"
@@ -79,6 +80,14 @@ std::unique_ptr<SdlWindow::Impl> openWindow(const PresentationOptions& options) 
     // A locked pointer is kept in place by warping it back, which every X
     // server (Xvfb and scripted pointers included) reports as plain motion.
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
+    // The software renderer waits forever for drawing threads the system
+    // refused to start (a process limit); asked for none, it draws on ours.
+    if (auto probe = Threads::start([] {})) {
+        probe->join();
+    } else {
+        setenv("LP_NUM_THREADS", "0", 0);
+        Log::error("Window: no thread could be started; the software renderer draws on the game's thread");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* x11 = std::getenv("DISPLAY");
         const std::string display = onWayland ? wayland : (x11 ? x11 : "");
