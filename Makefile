@@ -13,6 +13,10 @@ TSAN_TESTS = tests/platform/core/platform_core_tests:MainThreadQueue*:SceneLoad*
 	tests/platform/analytics/platform_analytics_tests:* tests/analytics/analytics_tests:* \
 	tests/scenes/gameplay/scenes_gameplay_tests:AdBreak*
 CMAKE_FLAGS ?=
+# WERROR=ON turns warnings into errors (CI does); every configure sets it, so
+# a build folder does not keep it from an earlier run.
+WERROR ?= OFF
+override CMAKE_FLAGS += -DVANTAGE_WERROR=$(WERROR)
 
 .PHONY: deps configure build play test test-plain test-sanitized test-tsan bench clean
 

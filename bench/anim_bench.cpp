@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/anim/ClipPose.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "BenchTiming.h"
 
 namespace {

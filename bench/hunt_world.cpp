@@ -10,8 +10,8 @@
 #include <stb/stb_perlin.h>
 
 #include "BenchTiming.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"

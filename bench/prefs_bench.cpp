@@ -19,7 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace fs = std::filesystem;

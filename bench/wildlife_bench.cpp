@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "BenchTiming.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/physics/HeightfieldCollider.h"
 #include "scenes/animals/AnimalTemplates.h"
 #include "wildlife/Enemy.h"

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "ads/VexilListenerRelay.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/StaticState.h"
-#include "platform/TextFormat.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/TextFormat.h"
 #include "platform/ads/AdSize.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/InterstitialAd.h"

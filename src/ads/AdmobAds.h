@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "ads/UserConsent.h"
-#include "platform/Component.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Routine.h"
 #include "platform/ads/VexilAdsListeners.h"
 #include "progress/PrefKeys.h"
 

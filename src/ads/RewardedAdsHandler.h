@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Kept with the scenes that carry it; it does nothing (watching a rewarded
 // ad grants nothing in this game).

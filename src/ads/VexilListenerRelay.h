@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/MainThreadQueue.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/ads/VexilAdsListeners.h"
 
 class AdmobAds;

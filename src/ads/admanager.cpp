@@ -1,8 +1,8 @@
 #include "ads/admanager.h"
 
 #include "ads/AdmobAds.h"
-#include "platform/Engine.h"
-#include "platform/StaticState.h"
+#include "platform/core/Engine.h"
+#include "platform/core/StaticState.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/RewardedAd.h"
 #include "platform/ads/VexilAds.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // A facade over AdmobAds for scene bindings (buttons): which network an
 // interstitial or rewarded ad is tried on first, and forwards of the banner

@@ -1,10 +1,10 @@
 #include "analytics/GameAnalyticsManager.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/StaticState.h"
-#include "platform/TextFormat.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/TextFormat.h"
+#include "platform/core/Time.h"
 #include "platform/analytics/Analytics.h"
 
 using platform::Log;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Sends the game's named events to the analytics service and writes one log
 // line with the result of each. Every creation sends a session start (a

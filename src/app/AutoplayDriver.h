@@ -7,8 +7,8 @@
 #include <glm/glm.hpp>
 
 #include "app/ChargerWatch.h"
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 class Gun;
 namespace platform::input {

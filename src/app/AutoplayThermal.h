@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // The built-in player's use of thermal vision, beside AutoplayDriver: during
 // the hunt, once the scope is up, it taps the thermal button as a player's

@@ -1,6 +1,6 @@
 #include "app/ChargerWatch.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace {
 // A glance over a few frames, not one frame's jitter.

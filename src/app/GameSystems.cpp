@@ -1,6 +1,6 @@
 #include "app/GameSystems.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"

@@ -4,7 +4,7 @@
 
 #include "frontend/MainMenuScript.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/input/InputSystem.h"
 

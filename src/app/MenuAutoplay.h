@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/UiSnapshot.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // The built-in player's hands in the menus. It reads only what is on screen
 // (UiSnapshot) and taps it through the scripted input, at a person's pace:

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/Engine.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/PlayInvariants.h"
-#include "platform/EngineSystem.h"
+#include "platform/core/EngineSystem.h"
 
 // A monkey at the controls: it plays a given number of random but legal
 // player actions through the scripted input (taps on the widgets it finds on

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/CoinBalance.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/replay/RecordingCapture.h"
 #include "platform/replay/RecordingPlayback.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Gui.h"
 

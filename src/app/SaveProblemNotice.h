@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Tells the player, once, on screen, when progress cannot be saved (the
 // store's own log line says it once too): a line across the screen below the

@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 

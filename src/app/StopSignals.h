@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/EngineSystem.h"
+#include "platform/core/EngineSystem.h"
 
 // Turns SIGINT and SIGTERM into an ordinary quit, so that a stopped game
 // ends its frame, runs its quit hooks and saves what is queued. A second

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 // The armoury's camera. Turntable mode: the rifle spins about its own
 // vertical axis at 10 degrees a second in the direction of the last

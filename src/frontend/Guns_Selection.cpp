@@ -3,8 +3,8 @@
 #include <array>
 
 #include "analytics/GameAnalyticsManager.h"
-#include "platform/GameObject.h"
-#include "platform/StaticState.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticState.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
 #include "progress/CoinBalance.h"

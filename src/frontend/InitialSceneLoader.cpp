@@ -1,6 +1,6 @@
 #include "frontend/InitialSceneLoader.h"
 
-#include "platform/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 void InitialSceneLoader::onStart() { startRoutine(GoToScene(), "GoToScene"); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 // A plain launch hop: 1.5 s of game time after the start, the scene at build
 // index 1 (the main menu) replaces the launch scene.

@@ -1,7 +1,7 @@
 #include "frontend/InspectionViews.h"
 
 #include "frontend/CameraLookSc.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 
 void InspectionViews::show(int view) {

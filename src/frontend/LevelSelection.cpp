@@ -2,8 +2,8 @@
 
 #include "ads/AdmobAds.h"
 #include "frontend/MainMenuScript.h"
-#include "platform/GameObject.h"
-#include "platform/StaticState.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticState.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"

@@ -1,6 +1,6 @@
 #include "frontend/LockBadge.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Selectable.h"
 
 void LockBadge::onFrame() {

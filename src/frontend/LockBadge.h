@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 // Shows the lock object exactly while the selectable (button or toggle) on
 // this object is not usable, so a locked choice reads as locked at a glance.

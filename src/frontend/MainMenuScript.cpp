@@ -4,10 +4,10 @@
 #include <string>
 
 #include "frontend/PageAddresses.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/StaticState.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/shell/Shell.h"

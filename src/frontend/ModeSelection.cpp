@@ -1,7 +1,7 @@
 #include "frontend/ModeSelection.h"
 
 #include "hunt/Game_Controller.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Toggle.h"
 
 void ModeSelection::onEnable() {

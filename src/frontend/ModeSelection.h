@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 // The snow-level choice of the selection screens: always available. Each time
 // it shows, the jungle flag is set and its toggle made usable.

@@ -1,6 +1,6 @@
 #include "frontend/PanelBackKey.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 
 void PanelBackKey::add(platform::ObjectRef panel, std::function<void()> back) {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 // Escape backs out of one panel: the first step, in the order they were
 // added, whose panel is showing gets its back operation. Add the innermost

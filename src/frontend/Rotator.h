@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Spins its object about its own z axis at speed degrees per second of game time.
 class Rotator : public platform::ComponentOf<Rotator> {

@@ -1,6 +1,6 @@
 #include "frontend/SettingPanel.h"
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Slider.h"

@@ -1,6 +1,6 @@
 #include "frontend/StartGate.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 
 bool StartGate::ready() const {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 
 void fpsDisplay::onFrame() {
     // The real frame time: the readout tells how fast frames are drawn, also

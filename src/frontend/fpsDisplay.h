@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/ui/Gui.h"
 
 // A frame-time and frame-rate readout along the top of the screen, smoothed

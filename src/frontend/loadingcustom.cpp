@@ -1,5 +1,5 @@
 #include "frontend/loadingcustom.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 void loadingcustom::LoadIT() { engine().destroy(&gameObject()); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Removes its own object when LoadIT is called (by a control or a clip event
 // of the scene).

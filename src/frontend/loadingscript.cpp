@@ -1,6 +1,6 @@
 #include "frontend/loadingscript.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/PrefKeys.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 // The privacy notice, shown until the player accepts it once: acceptance is
 // stored as 1 under "PrivacyPolicy" and from then on the notice is hidden in

@@ -1,7 +1,7 @@
 #include "frontend/splashscreencontrol.h"
 
-#include "platform/GameObject.h"
-#include "platform/SceneManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/shell/Shell.h"
 
 void splashscreencontrol::onStart() {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Routine.h"
 
 // The launch scene's splash: its privacy panel starts hidden and 2.0 s of game
 // time after the start the scene at build index 1 (the main menu) replaces

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 // An object an objective brings in: AObject itself, or a copy of Prefab put
 // at AObject's pose (then kept in Instanced).

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiRect.h"

@@ -2,9 +2,9 @@
 
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/ScoreDisplay.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/StaticState.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/StaticState.h"
 
 using platform::GameObject;
 using platform::Transform;

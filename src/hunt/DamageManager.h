@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 namespace platform {
 class Transform;

@@ -1,7 +1,7 @@
 #include "hunt/EscapePause.h"
 
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 
 void EscapePause::onFrame() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // The desktop's pause key: Escape pauses a running level and resumes a
 // paused one, as the on-screen pause and resume buttons do. It does nothing

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 namespace platform::ui {
 class Image;

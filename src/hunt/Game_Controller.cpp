@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/StaticState.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 namespace platform {
 class Engine;

@@ -1,8 +1,8 @@
 #include "hunt/HuntPointerLock.h"
 
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 
 void HuntPointerLock::onFrame() {
     const GamePlay_UI_Handler* flow = GamePlay_UI_Handler::instance;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Holds the desktop mouse pointer in the window while the level runs, so the
 // mouse turns the view freely (past the window's edges, and without a pointer

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "hunt/LevelsContoller.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 using platform::GameObject;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hunt/Objective.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 // A scripted mission: its objectives in order. Only All is read.
 struct Level {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 
 int LevelTally::shots = 0;
 int LevelTally::hits = 0;

@@ -4,7 +4,7 @@
 
 #include "hunt/AssociatedObject.h"
 #include "hunt/ObjectiveTypes.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 // One step of a scripted mission.
 struct Objective {

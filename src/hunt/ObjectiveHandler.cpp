@@ -3,9 +3,9 @@
 #include <string>
 
 #include "hunt/Timer.h"
-#include "platform/Engine.h"
-#include "platform/StaticState.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"

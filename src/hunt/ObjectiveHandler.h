@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "hunt/Level.h"
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Ref.h"
 
 namespace platform::ui {
 class Image;

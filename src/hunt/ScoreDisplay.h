@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // The optional on-screen score display of the bullet simulation kit. A kill
 // reports its points here when the scene holds one (the first one found).

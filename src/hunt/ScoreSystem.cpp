@@ -1,7 +1,7 @@
 #include "hunt/ScoreSystem.h"
 
-#include "platform/Engine.h"
-#include "platform/StaticState.h"
+#include "platform/core/Engine.h"
+#include "platform/core/StaticState.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/PrefKeys.h"
 

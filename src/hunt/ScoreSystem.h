@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Rates a shot by the body part hit and the distance band, and keeps the
 // running total in the saved "totalScore". One instance per run: the first

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "hunt/ScoreSystem.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 
 namespace {

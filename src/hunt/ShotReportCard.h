@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Ref.h"
 
 namespace platform::ui {
 class Text;

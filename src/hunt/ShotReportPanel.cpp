@@ -2,7 +2,7 @@
 
 #include "hunt/HuntPanels.h"
 #include "hunt/ShotReportCard.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"

@@ -1,6 +1,6 @@
 #include "hunt/ThermalCamView.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 
 void ThermalCamView::onFrame() {

@@ -1,6 +1,6 @@
 #include "hunt/ThermalKey.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/StaticState.h"
-#include "platform/Time.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 #include "progress/GlobalScripts.h"
 

@@ -4,7 +4,7 @@
 
 #include "hunt/HuntPanels.h"
 #include "hunt/ScoreSystem.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
 void TotalScoreLabel::onStart() {

@@ -1,6 +1,6 @@
 #include "progress/GlobalScripts.h"
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 
 bool GlobalScripts::ShowMainMenuAdd = false;
 int GlobalScripts::mainmenu_checkbt = 0;

@@ -1,6 +1,6 @@
 #include "rifle/BulletCamPreset.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "rifle/BulletCamera.h"
 #include "rifle/HitReceiver.h"
 #include "rifle/bulletDetector.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"

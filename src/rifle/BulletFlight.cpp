@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/Camera.h"

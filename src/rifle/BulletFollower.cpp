@@ -1,7 +1,7 @@
 #include "rifle/BulletFollower.h"
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "rifle/BulletCamera.h"
 #include "rifle/HitReceiver.h"
 #include "rifle/TimeManager.h"

@@ -1,6 +1,6 @@
 #include "rifle/BulletTemplate.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/ClipPose.h"

@@ -1,6 +1,6 @@
 #include "rifle/CameraFollowRotate.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 void CameraFollowRotate::onLateFrame() {
     const platform::GameObject* followed = target.get();

@@ -2,8 +2,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 // Keeps its object at an offset from a target, after the frame's movement:
 // the offset is in the target's own space (Self) or along the world axes

@@ -1,7 +1,7 @@
 #include "rifle/DetectorRay.h"
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "rifle/Gun.h"
 #include "rifle/HitReceiver.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/CapsuleMover.h"
 #include "platform/render/Camera.h"
 

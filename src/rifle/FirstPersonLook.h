@@ -2,9 +2,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Ref.h"
 
 namespace platform::render {
 class Camera;

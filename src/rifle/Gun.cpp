@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "hunt/LevelTally.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Screen.h"
-#include "platform/StaticState.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsBody.h"

@@ -7,9 +7,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/ObjectRef.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 #include "rifle/bulletRayHit.h"
 
 namespace platform::anim {

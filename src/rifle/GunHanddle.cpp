@@ -1,6 +1,6 @@
 #include "rifle/GunHanddle.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Slider.h"
 #include "rifle/FirstPersonLook.h"

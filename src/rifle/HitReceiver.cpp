@@ -1,6 +1,6 @@
 #include "rifle/HitReceiver.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/RaycastHit.h"
 #include "rifle/BulletFlight.h"

@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 namespace platform::audio {
 class AudioClip;

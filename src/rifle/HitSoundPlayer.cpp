@@ -1,8 +1,8 @@
 #include "rifle/HitSoundPlayer.h"
 
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/audio/AudioSource.h"
 
 void HitSoundPlayer::onStart() {

@@ -3,8 +3,8 @@
 #include "hunt/DamageManager.h"
 #include "hunt/LevelTally.h"
 #include "hunt/ShotReportCard.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/RaycastHit.h"
 #include "rifle/BulletFlight.h"
 

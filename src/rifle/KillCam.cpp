@@ -1,8 +1,8 @@
 #include "rifle/KillCam.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEffect.h"

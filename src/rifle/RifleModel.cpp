@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/anim/ClipPose.h"

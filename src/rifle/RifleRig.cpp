@@ -1,6 +1,6 @@
 #include "rifle/RifleRig.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/input/TouchControlRig.h"

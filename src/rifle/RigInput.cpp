@@ -1,7 +1,7 @@
 #include "rifle/RigInput.h"
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "rifle/FirstPersonLook.h"
 #include "rifle/GunHanddle.h"

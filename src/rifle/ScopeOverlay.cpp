@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"

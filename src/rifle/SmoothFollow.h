@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 // The kill-cam's chase from behind, on the follow camera (disabled between
 // shots; the kill-cam switches it on once the bullet flies on its own). Each

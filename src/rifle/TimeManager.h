@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Slow motion of a shot: sets the time scale and the fixed step length.
 //

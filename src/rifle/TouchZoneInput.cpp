@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "rifle/FirstPersonLook.h"
 #include "rifle/GunHanddle.h"

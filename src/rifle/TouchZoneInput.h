@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/input/TouchControlRig.h"
 
 class FirstPersonLook;

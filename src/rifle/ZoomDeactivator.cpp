@@ -1,6 +1,6 @@
 #include "rifle/ZoomDeactivator.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 // The lookup sees active objects only: enabled again while the rig is still
 // hidden, the component keeps the rig it hid before.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 // Hides the on-screen touch controls ("Rivo-Rig") for as long as its object
 // exists after being enabled: the enable hook finds and deactivates the rig,

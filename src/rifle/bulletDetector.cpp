@@ -1,6 +1,6 @@
 #include "rifle/bulletDetector.h"
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 #include "rifle/BulletCamPreset.h"
 #include "rifle/TimeManager.h"
 #include "rifle/follow.h"

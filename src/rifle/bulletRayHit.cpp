@@ -1,7 +1,7 @@
 #include "rifle/bulletRayHit.h"
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "rifle/DetectorRay.h"
 #include "rifle/Gun.h"
 #include "rifle/follow.h"

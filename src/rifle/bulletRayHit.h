@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Bullet-borne detector of a follow shot: while the kill-cam is on it looks
 // ahead of the bullet along its own forward axis, once per physics step. It

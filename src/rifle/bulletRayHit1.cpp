@@ -1,6 +1,6 @@
 #include "rifle/bulletRayHit1.h"
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 #include "rifle/DetectorRay.h"
 #include "rifle/follow.h"
 

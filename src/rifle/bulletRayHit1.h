@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 // Bullet-borne detector: while the kill-cam is on, a hit zone within 40 units
 // ahead holds the slow motion at 0.01 (every physics step); anything else in

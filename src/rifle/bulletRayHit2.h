@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Bullet-borne detector: while the kill-cam is on, the first hit zone within
 // 10 units ahead sets the slow motion to 0.05 (once); anything else in the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // The visual spin of a bullet model: about its own forward axis at
 // kDegreesPerSecond of game time (it slows with the time scale).

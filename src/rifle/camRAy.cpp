@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"

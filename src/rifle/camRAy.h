@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "rifle/BulletCamPreset.h"
 
 namespace platform::ui {

@@ -1,6 +1,6 @@
 #include "rifle/camoff.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 void camoff::onStart() {
     invoke("Off", kDelay, [this] { Off(); });

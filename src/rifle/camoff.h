@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Switches its object off 2.5 s of game time after it starts.
 class camoff : public platform::ComponentOf<camoff> {

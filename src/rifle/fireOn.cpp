@@ -1,6 +1,6 @@
 #include "rifle/fireOn.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 void fireOn::fire() {
     const platform::GameObject* original = bullet.get();

@@ -1,6 +1,6 @@
 #include "rifle/follow.h"
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 
 bool follow::followChk = false;
 

@@ -7,7 +7,7 @@
 #include "frontend/Guns_Selection.h"
 #include "frontend/InspectionViews.h"
 #include "frontend/StartGate.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/input/TouchControlRig.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

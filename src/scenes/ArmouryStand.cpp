@@ -6,7 +6,7 @@
 
 #include "frontend/CameraLookSc.h"
 #include "frontend/InspectionViews.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"

@@ -4,7 +4,7 @@
 
 #include "ads/AdmobAds.h"
 #include "analytics/GameAnalyticsManager.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "rifle/RifleModel.h"
 #include "scenes/HuntBalance.h"
 #include "scenes/LevelTable.h"

@@ -2,8 +2,8 @@
 
 #include "frontend/PageAddresses.h"
 #include "frontend/splashscreencontrol.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"

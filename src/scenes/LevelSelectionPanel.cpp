@@ -9,7 +9,7 @@
 #include "frontend/MainMenuScript.h"
 #include "frontend/ModeSelection.h"
 #include "frontend/StartGate.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

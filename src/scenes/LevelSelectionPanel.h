@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 class Engine;

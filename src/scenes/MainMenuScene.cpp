@@ -14,7 +14,7 @@
 #include "frontend/loadingscript.h"
 #include "hunt/ScoreSystem.h"
 #include "hunt/TotalScoreLabel.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/ui/Image.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace scenes {
 

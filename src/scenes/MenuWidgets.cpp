@@ -1,6 +1,6 @@
 #include "scenes/MenuWidgets.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -2,7 +2,7 @@
 
 #include "frontend/Guns_Selection.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/LaunchScene.h"
 #include "scenes/MainMenuScene.h"

@@ -5,7 +5,7 @@
 #include "ads/AdmobAds.h"
 #include "frontend/SettingPanel.h"
 #include "frontend/fpsDisplay.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"

@@ -1,6 +1,6 @@
 #include "scenes/TouchRigHud.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/input/TouchControlRig.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -1,7 +1,7 @@
 #include "wildlife/AnimalAIDamage.h"
 
 #include "hunt/DamageManager.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ai/AnimalAI.h"
 
 void AnimalAIDamage::onStart() {

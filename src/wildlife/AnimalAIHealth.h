@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "wildlife/AnimalKitHealth.h"
 
 // Lets the health bar read the AI kit's health: sits beside the kit's main

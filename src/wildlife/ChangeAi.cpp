@@ -2,7 +2,7 @@
 
 #include "hunt/DamageManager.h"
 #include "hunt/LevelsContoller.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/nav/NavAgent.h"
 

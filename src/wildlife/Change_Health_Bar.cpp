@@ -1,6 +1,6 @@
 #include "wildlife/Change_Health_Bar.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "wildlife/AnimalKitHealth.h"
 

@@ -1,6 +1,6 @@
 #include "wildlife/ChargerClaim.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ai/AnimalRoster.h"
 
 void ChargerClaim::onEnable() {

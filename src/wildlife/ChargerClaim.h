@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "wildlife/PlayerFinder.h"
 
 // On an animal of the game's own that hunts the player (the biting forms that

@@ -1,6 +1,6 @@
 #include "wildlife/CheckAIWorking.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ai/AnimalAI.h"
 
 void CheckAIWorking::onFrame() {

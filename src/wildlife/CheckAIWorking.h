@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Removes its animal as soon as the animal carries no AI-kit brain
 // (platform::ai::AnimalAI): checked every frame, so an animal that never had

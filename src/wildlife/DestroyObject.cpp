@@ -1,6 +1,6 @@
 #include "wildlife/DestroyObject.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/anim/ClipPlayer.h"
 
 void DestroyObject::onStart() {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/physics/CapsuleMover.h"
 #include "platform/physics/Collider.h"

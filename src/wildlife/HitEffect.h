@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 // Effect settings kept on an animal for its hits; the game reads neither at
 // run time.

@@ -1,6 +1,6 @@
 #include "wildlife/PlayerFinder.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 platform::GameObject* PlayerFinder::find(platform::Engine& engine) {
     platform::GameObject* p = player_.get();

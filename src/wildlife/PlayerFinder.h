@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 namespace platform {
 class Engine;

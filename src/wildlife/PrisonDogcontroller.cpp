@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/nav/NavAgent.h"

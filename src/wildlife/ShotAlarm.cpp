@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ai/AnimalRoster.h"
 #include "platform/physics/Physics.h"
 

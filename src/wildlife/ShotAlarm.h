@@ -3,7 +3,7 @@
 #include <array>
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // On the bullet template: tells the scene's AI-kit animals of each shot. A
 // bullet made at the muzzle is a shot heard from there; the bullet ending is

@@ -1,9 +1,9 @@
 #include "wildlife/damageGiver.h"
 
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/Contact.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Contact.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "wildlife/DamageCharacter.h"
 
 namespace {

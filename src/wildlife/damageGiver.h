@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 // On an attack collider (a trigger): the player touching it sees the screen's
 // blood overlay for 1 s and loses DamageHealth through its DamageCharacter.

@@ -5,13 +5,13 @@
 
 #include "AdsTest.h"
 #include "ads/AdmobAds.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/RewardedAd.h"
 #include "platform/ads/VexilAds.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/PrefKeys.h"
 

@@ -1,9 +1,9 @@
 #include "AdsTest.h"
 
 #include "ads/AdmobAds.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/prefs/Prefs.h"
 

@@ -3,8 +3,8 @@
 
 #include "AdsTest.h"
 #include "ads/AdmobAds.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/ads/BannerView.h"
 
 using Lines = std::vector<std::string>;

@@ -3,8 +3,8 @@
 
 #include "AdsTest.h"
 #include "ads/AdmobAds.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/VexilAds.h"

@@ -4,7 +4,7 @@
 #include "AdsTest.h"
 #include "ads/AdmobAds.h"
 #include "ads/admanager.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
 
 using Lines = std::vector<std::string>;

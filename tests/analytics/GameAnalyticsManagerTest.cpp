@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "analytics/GameAnalyticsManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/analytics/Analytics.h"
 #include "support/EngineTest.h"
 #include "support/TempDir.h"

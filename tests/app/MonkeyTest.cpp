@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "support/TempDir.h"
 #include "support/VantageProcess.h"

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "it is a recording of format version 9; this game plays version 1"},
                       BadFile{"Damaged", [](Bytes& b) { b[b.size() / 2] ^= 0x10; },
                               "it is damaged (its checksum does not match its contents)"},
-                      BadFile{"CutShort", [](Bytes& b) { b.resize(b.size() - 5); },
+                      BadFile{"CutShort", [](Bytes& b) { b.erase(b.end() - 5, b.end()); },
                               "it is cut short (its closing record is missing)"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/SaveProblemNotice.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/StaticState.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Gui.h"

@@ -38,6 +38,20 @@ std::string readFile(const std::filesystem::path& file) {
     return text;
 }
 
+// The README's "Running" block is what --help prints, so the two cannot drift.
+TEST(VantageBinary, HelpPrintsTheReadmesRunningBlock) {
+    const VantageRun r = runVantage("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string readme = readFile(std::filesystem::path(VANTAGE_SOURCE_DIR) / "README.md");
+    const std::string opening = "## Running\n\n```\n";
+    const std::size_t at = readme.find(opening);
+    ASSERT_NE(at, std::string::npos) << "README.md has no Running block";
+    const std::size_t begin = at + opening.size();
+    const std::size_t end = readme.find("```\n", begin);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(readme.substr(begin, end - begin), r.output);
+}
+
 TEST(VantageBinary, PlainRunStartsAtTheSplashAndDumpsTheMenuWithItsNotice) {
     TempDir dir;
     const auto data = dir.path() / "data";

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/StaticState.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "support/TempDir.h"

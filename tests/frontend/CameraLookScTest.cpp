@@ -7,8 +7,8 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "frontend/CameraLookSc.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "support/EngineTest.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "frontend/MainMenuScript.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

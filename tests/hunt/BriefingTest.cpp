@@ -3,7 +3,7 @@
 #include "HuntScene.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelBriefing.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
 #include "progress/GlobalScripts.h"
 

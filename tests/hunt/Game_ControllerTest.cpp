@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "hunt/Game_Controller.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"

@@ -6,7 +6,7 @@
 #include "analytics/GameAnalyticsManager.h"
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/PrefKeys.h"

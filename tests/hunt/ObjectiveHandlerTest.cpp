@@ -4,9 +4,9 @@
 
 #include "hunt/ObjectiveHandler.h"
 #include "hunt/Timer.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"

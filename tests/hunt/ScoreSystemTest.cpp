@@ -1,5 +1,5 @@
 #include "hunt/ScoreSystem.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "support/EngineTest.h"
 

@@ -6,9 +6,9 @@
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
 #include "hunt/Timer.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 
 using platform::GameObject;

@@ -2,7 +2,7 @@
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/Timer.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 #include "progress/GlobalScripts.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/CoinBalance.h"
 

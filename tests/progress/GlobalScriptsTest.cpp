@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 #include "support/EngineTest.h"
 
 namespace {

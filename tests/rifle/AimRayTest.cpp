@@ -1,7 +1,7 @@
 #include <set>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Image.h"

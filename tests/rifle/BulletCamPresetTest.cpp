@@ -1,6 +1,6 @@
 #include "hunt/DamageManager.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "rifle/BulletCamera.h"

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "hunt/DamageManager.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"

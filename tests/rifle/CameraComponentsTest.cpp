@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "rifle/CameraFollowRotate.h"
 #include "rifle/SmoothFollow.h"
 #include "rifle/ZoomDeactivator.h"

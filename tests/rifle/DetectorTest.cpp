@@ -2,8 +2,8 @@
 // world: one probe facing +Z at eye height and one thing ahead of it.
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "rifle/Gun.h"
 #include "rifle/Hit_Normal.h"

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "platform/input/ScriptedInput.h"
 #include "rifle/Gun.h"
 #include "rifle/RifleWorld.h"

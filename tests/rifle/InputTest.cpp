@@ -2,8 +2,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "rifle/FirstPersonLook.h"

@@ -1,9 +1,9 @@
 #include <array>
 
 #include "hunt/DamageManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "rifle/BulletCamPreset.h"
 #include "rifle/HitReceiver.h"
 

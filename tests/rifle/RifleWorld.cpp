@@ -2,7 +2,7 @@
 
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 #include "rifle/RifleRig.h"
 #include "support/EngineTest.h"
 

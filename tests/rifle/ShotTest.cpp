@@ -1,8 +1,8 @@
 #include <cmath>
 #include <set>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "rifle/BulletFlight.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 

@@ -1,8 +1,8 @@
 #include "support/EngineTest.h"
 
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/StaticState.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/StaticState.h"
 
 void EngineTest::SetUp() {
     platform::StaticState::resetAll();

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 // Base fixture: a fresh headless engine per test (a fixed frame step of
 // 1/60 s unless engineOptions says otherwise), random seeded with 1, the

@@ -8,7 +8,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/window/Presentation.h"
 #include "support/EngineTest.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/AudioSource.h"

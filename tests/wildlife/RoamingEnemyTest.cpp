@@ -4,8 +4,8 @@
 #include <set>
 
 #include "RoamingGround.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/anim/ClipPlayer.h"
 #include "support/EngineTest.h"
 #include "wildlife/Enemy.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 #include "platform/ads/AdServer.h"
 #include "platform/ads/BannerSurface.h"
 #include "platform/ads/MobileAds.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdSize.h"
 #include "platform/ads/BannerSurface.h"

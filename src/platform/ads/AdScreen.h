@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/EngineSystem.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/ObjectRef.h"
 #include "platform/ads/AdCreative.h"
 #include "platform/ads/BannerSurface.h"
 

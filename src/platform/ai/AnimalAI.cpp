@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/ai/AnimalRoster.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/AudioSource.h"

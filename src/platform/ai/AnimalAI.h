@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Ref.h"
 #include "platform/ai/AnimalAISettings.h"
 #include "platform/ai/AnimalAttack.h"
 

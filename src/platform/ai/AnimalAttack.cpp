@@ -1,8 +1,8 @@
 #include "platform/ai/AnimalAttack.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/ai/AnimalAISettings.h"
 #include "platform/ai/AttackReceiver.h"

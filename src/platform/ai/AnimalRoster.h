@@ -3,8 +3,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/EngineSystem.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/ObjectRef.h"
 
 namespace platform {
 class Engine;

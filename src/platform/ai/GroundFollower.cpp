@@ -1,7 +1,7 @@
 #include "platform/ai/GroundFollower.h"
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/nav/NavAgent.h"
 
 namespace platform::ai {

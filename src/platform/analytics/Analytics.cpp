@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 #include "platform/analytics/AnalyticsService.h"
 
 namespace platform::analytics {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace platform::anim {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/ClipPlayer.h"
 

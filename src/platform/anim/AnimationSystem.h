@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/EngineSystem.h"
-#include "platform/Ref.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
 
 namespace platform::anim {
 

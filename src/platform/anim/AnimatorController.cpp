@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/ClipPlayer.h"
 

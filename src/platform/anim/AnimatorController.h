@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/anim/AnimationClip.h"
 
 namespace platform::anim {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/anim/AnimationSystem.h"
 
 namespace platform::anim {

@@ -9,8 +9,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/ClipPose.h"

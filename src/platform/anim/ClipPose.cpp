@@ -1,6 +1,6 @@
 #include "platform/anim/ClipPose.h"
 
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 #include "platform/anim/ClipPlayer.h"
 
 namespace platform::anim {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/StaticState.h"
+#include "platform/core/Engine.h"
+#include "platform/core/StaticState.h"
 #include "platform/audio/AudioSystem.h"
 
 namespace platform::audio {

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/audio/AudioSystem.h"
 
 namespace platform::audio {

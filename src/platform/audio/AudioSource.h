@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/audio/AudioClip.h"
 
 namespace platform::audio {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/EngineSystem.h"
-#include "platform/Ref.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
 
 namespace platform::audio {
 

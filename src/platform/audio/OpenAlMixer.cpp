@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/audio/AlsaMessages.h"
-#include "platform/audio/Mixer.h"
+#include "platform/core/Log.h"
+#include "platform/audio/internal/AlsaMessages.h"
+#include "platform/audio/internal/Mixer.h"
 
 namespace platform::audio {
 namespace {

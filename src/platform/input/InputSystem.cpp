@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/input/TouchControlRig.h"
 
 namespace platform::input {

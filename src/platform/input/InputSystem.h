@@ -10,8 +10,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/EngineSystem.h"
-#include "platform/Ref.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
 #include "platform/input/DesktopInput.h"
 #include "platform/input/Key.h"
 #include "platform/input/ScriptedInput.h"

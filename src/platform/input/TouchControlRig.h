@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/input/Touch.h"
 #include "platform/input/VirtualInput.h"
 

@@ -1,7 +1,7 @@
 #include "platform/nav/NavAgent.h"
 
-#include "platform/Engine.h"
-#include "platform/nav/CrowdWorld.h"
+#include "platform/core/Engine.h"
+#include "platform/nav/internal/CrowdWorld.h"
 #include "platform/nav/NavigationSystem.h"
 
 namespace platform::nav {

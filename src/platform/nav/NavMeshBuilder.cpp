@@ -12,9 +12,9 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
-#include "platform/Threads.h"
-#include "platform/nav/DetourConvert.h"
-#include "platform/nav/NavMeshNative.h"
+#include "platform/core/Threads.h"
+#include "platform/nav/internal/DetourConvert.h"
+#include "platform/nav/internal/NavMeshNative.h"
 
 namespace platform::nav {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/nav/NavMeshData.h"
 
-#include "platform/nav/NavMeshNative.h"
+#include "platform/nav/internal/NavMeshNative.h"
 
 namespace platform::nav {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/nav/CrowdWorld.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/nav/internal/CrowdWorld.h"
 #include "platform/nav/NavAgent.h"
 
 namespace platform::nav {

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/EngineSystem.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/nav/NavMeshData.h"
 
 namespace platform {

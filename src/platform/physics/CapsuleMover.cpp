@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/physics/CapsuleSweep.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/internal/CapsuleSweep.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/internal/WorldImpl.h"
 
 namespace platform::physics {
 

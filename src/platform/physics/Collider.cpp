@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/internal/WorldImpl.h"
 
 namespace platform::physics {
 

@@ -1,8 +1,8 @@
 #include "platform/physics/Physics.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/internal/WorldImpl.h"
 
 namespace platform::physics {
 namespace {

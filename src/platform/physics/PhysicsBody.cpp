@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
-#include "platform/physics/BulletConvert.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/internal/WorldImpl.h"
 
 namespace platform::physics {
 

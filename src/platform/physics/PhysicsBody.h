@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/physics/WorldLink.h"
 
 namespace platform::physics {

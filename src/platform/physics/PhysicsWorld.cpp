@@ -1,8 +1,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include "platform/physics/BulletConvert.h"
-#include "platform/physics/RayQuery.h"
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/internal/BulletConvert.h"
+#include "platform/physics/internal/RayQuery.h"
+#include "platform/physics/internal/WorldImpl.h"
 
 namespace platform::physics {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/EngineSystem.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace platform::physics {

@@ -2,8 +2,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/ObjectRef.h"
-#include "platform/Ref.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 
 namespace platform::physics {
 

@@ -8,8 +8,8 @@
 #include <ctime>
 #include <system_error>
 
-#include "platform/Log.h"
-#include "platform/prefs/BackgroundCheckpointer.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/internal/BackgroundCheckpointer.h"
 
 namespace platform::prefs {
 

@@ -5,8 +5,8 @@
 #include <type_traits>
 #include <limits>
 
-#include "platform/Log.h"
-#include "platform/prefs/PreferenceWriter.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/internal/PreferenceWriter.h"
 
 namespace platform::prefs {
 

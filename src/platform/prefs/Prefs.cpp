@@ -1,6 +1,6 @@
 #include "platform/prefs/Prefs.h"
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 
 namespace platform {
 namespace {

@@ -14,7 +14,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform::render {
 

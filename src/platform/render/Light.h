@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/render/RegistrySlot.h"
 
 namespace platform::render {

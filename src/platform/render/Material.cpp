@@ -1,7 +1,7 @@
 #include "platform/render/Material.h"
 
 
-#include "platform/render/ResourceId.h"
+#include "platform/render/internal/ResourceId.h"
 
 namespace platform::render {
 

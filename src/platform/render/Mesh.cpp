@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/render/ResourceId.h"
+#include "platform/render/internal/ResourceId.h"
 
 namespace platform::render {
 

@@ -1,8 +1,8 @@
 #include "platform/render/NullRenderer.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderWorld.h"
 

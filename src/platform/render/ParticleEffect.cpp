@@ -5,8 +5,8 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "platform/Engine.h"
-#include "platform/StaticState.h"
+#include "platform/core/Engine.h"
+#include "platform/core/StaticState.h"
 #include "platform/render/RenderWorld.h"
 
 namespace platform::render {

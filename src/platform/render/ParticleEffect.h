@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/render/Material.h"
 #include "platform/render/RegistrySlot.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 
 namespace platform::render {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 
 namespace platform::render {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/EngineSystem.h"
+#include "platform/core/EngineSystem.h"
 
 namespace platform::render {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/EngineSystem.h"
+#include "platform/core/EngineSystem.h"
 
 namespace platform::render {
 

@@ -1,6 +1,6 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/render/RenderWorld.h"
 
 namespace platform::render {

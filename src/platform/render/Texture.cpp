@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render/ResourceId.h"
+#include "platform/render/internal/ResourceId.h"
 
 namespace platform::render {
 

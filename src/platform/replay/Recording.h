@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/input/InputSource.h"
 #include "platform/prefs/PreferenceStore.h"
 

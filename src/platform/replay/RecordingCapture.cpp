@@ -1,7 +1,7 @@
 #include "platform/replay/RecordingCapture.h"
 
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 
 namespace platform::replay {

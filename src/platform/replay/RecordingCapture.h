@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/EngineSystem.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/replay/RecordingWriter.h"
 
 namespace platform {

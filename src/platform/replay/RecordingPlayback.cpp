@@ -4,8 +4,8 @@
 #include <thread>
 #include <variant>
 
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 
 namespace platform::replay {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/EngineSystem.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/replay/Recording.h"
 
 namespace platform {

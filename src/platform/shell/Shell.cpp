@@ -12,9 +12,9 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/StaticState.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 
 extern char** environ;
 

@@ -1,8 +1,8 @@
 #include "platform/tween/Tween.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace platform::tween {

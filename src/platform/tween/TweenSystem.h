@@ -7,9 +7,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/EngineSystem.h"
-#include "platform/ObjectHandle.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/ObjectHandle.h"
+#include "platform/core/ObjectRef.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenHandle.h"
 

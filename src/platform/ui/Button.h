@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
 

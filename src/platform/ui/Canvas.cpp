@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform::ui {

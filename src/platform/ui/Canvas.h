@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/ui/Rect.h"
 
 namespace platform::ui {

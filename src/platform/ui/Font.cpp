@@ -10,7 +10,7 @@
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Utf8.h"
 

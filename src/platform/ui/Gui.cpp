@@ -1,7 +1,7 @@
 #include "platform/ui/Gui.h"
 
-#include "platform/Engine.h"
-#include "platform/StaticState.h"
+#include "platform/core/Engine.h"
+#include "platform/core/StaticState.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform::ui {

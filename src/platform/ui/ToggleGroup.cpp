@@ -1,6 +1,6 @@
 #include "platform/ui/ToggleGroup.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Toggle.h"
 
 namespace platform::ui {

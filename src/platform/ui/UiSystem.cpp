@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

@@ -5,9 +5,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/EngineSystem.h"
-#include "platform/ObjectRef.h"
-#include "platform/Ref.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/OverlayBridge.h"

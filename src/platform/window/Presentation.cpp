@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/window/NullWindow.h"
-#include "platform/window/SdlWindow.h"
+#include "platform/window/internal/NullWindow.h"
+#include "platform/window/internal/SdlWindow.h"
 
 namespace platform::window {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "scenes/animals/AnimalModelParts.h"

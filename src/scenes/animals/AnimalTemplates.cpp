@@ -4,8 +4,8 @@
 #include <string>
 
 #include "hunt/DamageManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/ai/GroundFollower.h"
 #include "platform/anim/AnimatorController.h"

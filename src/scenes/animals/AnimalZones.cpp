@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"

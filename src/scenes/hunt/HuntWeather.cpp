@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/render/ParticleEffect.h"
 
 using platform::GameObject;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hunt/Game_Controller.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"

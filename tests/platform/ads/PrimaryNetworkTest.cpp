@@ -2,8 +2,8 @@
 #include <string>
 
 #include "support/AdNetworkTest.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/InterstitialAd.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "support/AdNetworkTest.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/VexilAds.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/ai/AnimalAttack.h"
 #include "platform/ai/AttackReceiver.h"

@@ -4,8 +4,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Engine.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/anim/ClipPose.h"

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "AnimTestSupport.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/anim/AnimatorController.h"
 
 using platform::GameObject;

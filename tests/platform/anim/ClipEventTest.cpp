@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "AnimTestSupport.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 using platform::GameObject;
 using platform::Log;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "AnimTestSupport.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 using platform::GameObject;
 using platform::Time;

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/StaticState.h"
-#include "platform/Time.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/StaticState.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "support/EngineTest.h"
 
 using platform::Time;

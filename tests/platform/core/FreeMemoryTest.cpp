@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FreeMemory.h"
+#include "platform/core/FreeMemory.h"
 
 namespace {
 

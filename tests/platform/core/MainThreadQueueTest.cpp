@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/MainThreadQueue.h"
+#include "platform/core/MainThreadQueue.h"
 
 namespace {
 

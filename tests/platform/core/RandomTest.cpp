@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "support/EngineTest.h"
 
 using platform::Random;

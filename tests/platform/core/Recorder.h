@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 // A component that writes every hook it receives, tagged with its label, to a
 // shared journal, so tests can compare whole orderings at once.

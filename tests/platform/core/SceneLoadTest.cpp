@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "support/ChildProcess.h"
 #include "support/EngineTest.h"
 

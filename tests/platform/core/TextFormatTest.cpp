@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/TextFormat.h"
+#include "platform/core/TextFormat.h"
 
 namespace {
 

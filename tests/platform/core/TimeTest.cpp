@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "support/EngineTest.h"
 
 using platform::Engine;

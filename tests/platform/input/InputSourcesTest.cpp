@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/TouchControlRig.h"

@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/TouchControlRig.h"

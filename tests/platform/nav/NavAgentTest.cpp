@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "NavWorld.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 using namespace platform;
 using namespace platform::nav;

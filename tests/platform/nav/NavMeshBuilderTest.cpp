@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "NavTestMeshes.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavigationSystem.h"
-#include "platform/Threads.h"
+#include "platform/core/Threads.h"
 #include "support/ChildProcess.h"
 #include "support/EngineTest.h"
 

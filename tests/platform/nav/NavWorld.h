@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "NavTestMeshes.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavigationSystem.h"

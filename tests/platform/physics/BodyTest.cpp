@@ -1,6 +1,6 @@
 #include "PhysicsScene.h"
-#include "platform/Contact.h"
-#include "platform/Time.h"
+#include "platform/core/Contact.h"
+#include "platform/core/Time.h"
 
 using platform::GameObject;
 using platform::ObjectRef;

@@ -1,5 +1,5 @@
 #include "PhysicsScene.h"
-#include "platform/Contact.h"
+#include "platform/core/Contact.h"
 
 namespace {
 

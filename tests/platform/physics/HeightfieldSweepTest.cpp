@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "platform/physics/HeightfieldSweep.h"
+#include "platform/physics/internal/HeightfieldSweep.h"
 
 using platform::physics::HeightfieldSweep;
 

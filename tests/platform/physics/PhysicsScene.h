@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CapsuleMover.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "PhysicsScene.h"
-#include "platform/Random.h"
-#include "platform/physics/BulletAccess.h"
-#include "platform/physics/BulletConvert.h"
+#include "platform/core/Random.h"
+#include "platform/physics/internal/BulletAccess.h"
+#include "platform/physics/internal/BulletConvert.h"
 
 using platform::physics::Physics;
 using platform::physics::RaycastHit;

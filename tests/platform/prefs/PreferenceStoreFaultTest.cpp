@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/StaticState.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
-#include "platform/StaticState.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "support/TempDir.h"
 
 using platform::Prefs;

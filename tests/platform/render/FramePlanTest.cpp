@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColorTint.h"
 #include "platform/render/FramePlan.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColorTint.h"
 #include "platform/render/Light.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Overlay2D.h"
 #include "support/EngineTest.h"
 

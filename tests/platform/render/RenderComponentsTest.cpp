@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Screen.h"
-#include "platform/StaticState.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFactory.h"

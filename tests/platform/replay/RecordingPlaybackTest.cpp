@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Screen.h"
-#include "platform/StaticState.h"
-#include "platform/Time.h"
+#include "platform/core/Screen.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/replay/RecordingCapture.h"

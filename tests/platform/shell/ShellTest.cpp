@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/shell/Shell.h"
 #include "support/EngineTest.h"
 #include "support/TempDir.h"

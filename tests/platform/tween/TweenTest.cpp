@@ -4,9 +4,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
 #include "support/EngineTest.h"

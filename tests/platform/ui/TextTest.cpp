@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "UiScene.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 #include "support/EngineTest.h"

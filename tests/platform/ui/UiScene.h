@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "UiScene.h"
-#include "platform/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Overlay2D.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Gui.h"

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/window/NullWindow.h"
+#include "platform/window/internal/NullWindow.h"
 #include "platform/window/Presentation.h"
 #include "support/EngineTest.h"
 

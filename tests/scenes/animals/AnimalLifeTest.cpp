@@ -5,8 +5,8 @@
 
 #include "AnimalTestSupport.h"
 #include "hunt/DamageManager.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"

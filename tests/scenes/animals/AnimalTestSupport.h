@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "scenes/animals/AnimalKind.h"
 
 // Test names of the kinds, for TEST_P over kAllAnimalKinds.

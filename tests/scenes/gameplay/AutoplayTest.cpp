@@ -6,7 +6,7 @@
 #include "app/AutoplayDriver.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "platform/input/InputSystem.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "rifle/BulletFlight.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/PrefKeys.h"

@@ -7,7 +7,7 @@
 
 #include "HuntSceneTest.h"
 #include "app/AutoplayDriver.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 

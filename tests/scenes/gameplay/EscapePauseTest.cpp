@@ -1,7 +1,7 @@
 #include "HuntSceneTest.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 
 namespace {

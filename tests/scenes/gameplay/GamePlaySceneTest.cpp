@@ -6,7 +6,7 @@
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelBriefing.h"
 #include "hunt/LevelsContoller.h"
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -9,7 +9,7 @@
 #include "HuntSceneTest.h"
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/RaycastHit.h"
 #include "rifle/BulletFlight.h"
 #include "rifle/Gun.h"

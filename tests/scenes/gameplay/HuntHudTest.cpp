@@ -6,7 +6,7 @@
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelTally.h"
 #include "hunt/Timer.h"
-#include "platform/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"

@@ -9,7 +9,7 @@
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavAgent.h"

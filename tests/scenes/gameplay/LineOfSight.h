@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hunt/LevelsContoller.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/ai/GroundFollower.h"
 #include "platform/nav/NavAgent.h"

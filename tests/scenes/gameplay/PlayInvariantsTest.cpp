@@ -5,8 +5,8 @@
 #include "HuntSceneTest.h"
 #include "app/PlayInvariants.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/StaticState.h"
-#include "platform/Time.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "rifle/Gun.h"
 

@@ -8,7 +8,7 @@
 #include "HuntSceneTest.h"
 #include "LineOfSight.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/TouchControlRig.h"
 #include "platform/render/Camera.h"

@@ -9,7 +9,7 @@
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
 #include "hunt/ShotReportCard.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"

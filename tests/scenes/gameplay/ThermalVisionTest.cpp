@@ -6,7 +6,7 @@
 #include "HuntSceneTest.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/Prefs.h"

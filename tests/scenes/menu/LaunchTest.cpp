@@ -5,8 +5,8 @@
 #include "frontend/InitialSceneLoader.h"
 #include "frontend/loadingscript.h"
 #include "frontend/splashscreencontrol.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/PrefKeys.h"
 

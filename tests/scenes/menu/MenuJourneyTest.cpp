@@ -7,7 +7,7 @@
 #include "app/MenuAutoplay.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/Game_Controller.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/GlobalScripts.h"

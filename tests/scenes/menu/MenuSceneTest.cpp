@@ -3,7 +3,7 @@
 #include "app/UiSnapshot.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainMenuScript.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/PrefKeys.h"
 #include "platform/ui/UiSystem.h"

@@ -1,1 +1,0 @@
-vantage_bench(bench_core SOURCES ${CMAKE_CURRENT_LIST_DIR}/core_bench.cpp LIBS vantage_platform)

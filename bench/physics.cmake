@@ -1,1 +1,0 @@
-vantage_bench(bench_physics SOURCES ${CMAKE_CURRENT_LIST_DIR}/physics_bench.cpp LIBS vantage_physics PkgConfig::BULLET)

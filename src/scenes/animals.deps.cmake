@@ -1,1 +1,0 @@
-target_link_libraries(vantage_scenes PUBLIC vantage_render vantage_anim vantage_audio vantage_physics vantage_wildlife vantage_hunt vantage_rifle)

@@ -1,1 +1,0 @@
-target_link_libraries(vantage_scenes PUBLIC vantage_physics vantage_nav vantage_hunt)

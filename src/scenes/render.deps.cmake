@@ -1,1 +1,0 @@
-target_link_libraries(vantage_scenes PUBLIC vantage_render)
