@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
     presentation.vsync = false;
     if (!GameSystems::install(engine, presentation)) return 1;
     SceneCatalog::registerAll(engine.scenes());
+    // Each level is prepared within the frame that asks for it, however busy
+    // the machine: the frame cap is all play, and every level is played.
+    engine.scenes().setWaitForPreparations(true);
     Game_Controller::Forest = true;
     platform::GameObject* player = engine.createObject("Autoplay");
     engine.markSurvivesLoads(player);

@@ -23,11 +23,12 @@ void SaveProblemNotice::onGui() {
     if (!text_) return;
     const float width = static_cast<float>(platform::Screen::width());
     const float height = static_cast<float>(platform::Screen::height());
-    // Below the top row of the heads-up display, across the screen.
-    const float band = std::max(48.0f, height * 0.08f);
-    const platform::ui::Rect rect{width * 0.05f, height * 0.1f, width * 0.9f, band};
+    // Below the heads-up display's top row (rounds, kills, coins) and clear of
+    // the buttons at the sides, in two lines.
+    const float band = std::max(56.0f, height * 0.1f);
+    const platform::ui::Rect rect{width * 0.18f, height * 0.2f, width * 0.64f, band};
     platform::ui::GuiStyle style;
-    style.fontSize = static_cast<int>(band * 0.4f);
+    style.fontSize = static_cast<int>(band * 0.3f);
     style.alignment = platform::ui::TextAlignment::MiddleCenter;
     style.bold = true;
     style.wordWrap = true;

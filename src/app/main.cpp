@@ -18,11 +18,13 @@ namespace {
 
 // What was printed must have reached standard output: a full disk or a
 // closed file behind it is a failed run, said on standard error.
-int checkedExit(int code) {
+// writeError: the reason of a write to standard output that already failed
+// (a long text is partly written before the flush).
+int checkedExit(int code, int writeError = 0) {
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
     if (flushed && !std::ferror(stdout)) return code;
-    const int error = errno;
+    const int error = errno ? errno : writeError;
     std::fprintf(stderr, "vantage: cannot write standard output%s%s\n", error ? ": " : "",
                  error ? std::strerror(error) : "");
     return code == 0 ? 1 : code;
@@ -38,8 +40,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
+        errno = 0;
         std::fputs(CommandLine::usage().c_str(), stdout);
-        return checkedExit(0);
+        return checkedExit(0, errno);
     }
     return checkedExit(GameApp::run(options));
 }

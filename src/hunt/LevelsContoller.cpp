@@ -50,13 +50,43 @@ void setTint(const platform::Engine& engine, bool on) {
     if (auto* tint = camera ? camera->getComponent<platform::render::ColorTint>() : nullptr) tint->setEnabled(on);
 }
 
+// The skinned model on the animal's first child.
+platform::render::SkinnedMeshRenderer* skinOf(GameObject& animal) {
+    if (animal.transform().childCount() == 0) return nullptr;
+    return animal.transform().child(0).gameObject().getComponent<platform::render::SkinnedMeshRenderer>();
+}
+
+void dress(GameObject& animal, const platform::render::MaterialPtr& material) {
+    auto* renderer = skinOf(animal);
+    if (renderer && material) renderer->setMaterial(material);
+}
+
 // The model on the animal's first child takes the material of the slot.
 void dress(GameObject& animal, const std::vector<platform::render::MaterialPtr>& materials, int slot) {
-    if (animal.transform().childCount() == 0 || slot < 0 || static_cast<std::size_t>(slot) >= materials.size()) return;
-    const platform::render::MaterialPtr& material = materials[static_cast<std::size_t>(slot)];
-    GameObject& model = animal.transform().child(0).gameObject();
-    auto* renderer = model.getComponent<platform::render::SkinnedMeshRenderer>();
-    if (renderer && material) renderer->setMaterial(material);
+    if (slot < 0 || static_cast<std::size_t>(slot) >= materials.size()) return;
+    dress(animal, materials[static_cast<std::size_t>(slot)]);
+}
+
+// The object tagged `tag` in the tree of root.
+GameObject* taggedIn(GameObject& root, const char* tag) {
+    if (root.compareTag(tag)) return &root;
+    for (std::size_t i = 0; i < root.transform().childCount(); ++i) {
+        if (GameObject* found = taggedIn(root.transform().child(i).gameObject(), tag)) return found;
+    }
+    return nullptr;
+}
+
+// The organ of `animal` in the list becomes the copy's, its marker lit when
+// the animal's was.
+void swapOrgan(std::vector<ObjectRef>& organs, const GameObject& animal, GameObject& copy, const char* tag) {
+    for (ObjectRef& organ : organs) {
+        if (!organ || !organ->transform().isChildOf(animal.transform())) continue;
+        const bool lit = organ->transform().childCount() > 0 && organ->transform().child(0).gameObject().activeSelf();
+        GameObject* replacement = taggedIn(copy, tag);
+        organ = ObjectRef(replacement);
+        if (replacement && lit && replacement->transform().childCount() > 0)
+            replacement->transform().child(0).gameObject().setActive(true);
+    }
 }
 
 // Entry i of an organ list, when there is one and it still exists: its first child on.
@@ -206,11 +236,18 @@ void LevelsContoller::Fliteroff() {
 
 void LevelsContoller::Infrared() {
     const int slot = materialSlot(GlobalScripts::CurrLevelIndex);
+    ownSkins_.resize(Animals.size());
     if (isInfrared) {
         for (std::size_t i = 0; i < Animals.size(); ++i) {
             setTint(engine(), true);
             platform::render::RenderSettings::setFog(false);
-            if (GameObject* animal = Animals[i].get(); animal && slot >= 0) dress(*animal, DummyMaterials, slot);
+            if (GameObject* animal = Animals[i].get(); animal && slot >= 0) {
+                const auto* skin = skinOf(*animal);
+                const bool dressed = static_cast<std::size_t>(slot) < DummyMaterials.size() && skin &&
+                                     skin->material() == DummyMaterials[static_cast<std::size_t>(slot)];
+                if (skin && !dressed) ownSkins_[i] = skin->material();
+                dress(*animal, DummyMaterials, slot);
+            }
             showMarker(AnimalBrain, i);
             showMarker(AnimalHeart, i);
             showMarker(AnimalLungs, i);
@@ -219,8 +256,29 @@ void LevelsContoller::Infrared() {
     }
     setTint(engine(), false);
     if (slot < 0) return;
-    for (const ObjectRef& ref : Animals) {
-        if (GameObject* animal = ref.get()) dress(*animal, StandredMaterial, slot);
+    for (std::size_t i = 0; i < Animals.size(); ++i) {
+        GameObject* animal = Animals[i].get();
+        if (!animal) continue;
+        if (ownSkins_[i]) {
+            dress(*animal, ownSkins_[i]);
+        } else {
+            dress(*animal, StandredMaterial, slot);
+        }
+    }
+}
+
+void LevelsContoller::replaceAnimal(const GameObject& animal, GameObject& copy) {
+    swapOrgan(AnimalBrain, animal, copy, "Brain");
+    swapOrgan(AnimalHeart, animal, copy, "Heart");
+    swapOrgan(AnimalLungs, animal, copy, "Lungs");
+    const int slot = materialSlot(GlobalScripts::CurrLevelIndex);
+    ownSkins_.resize(Animals.size());
+    for (std::size_t i = 0; i < Animals.size(); ++i) {
+        if (Animals[i].get() != &animal) continue;
+        Animals[i] = ObjectRef(&copy);
+        const auto* skin = skinOf(copy);
+        ownSkins_[i] = skin ? skin->material() : nullptr;
+        if (isInfrared && slot >= 0) dress(copy, DummyMaterials, slot);
     }
 }
 

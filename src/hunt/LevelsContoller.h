@@ -81,6 +81,10 @@ class LevelsContoller : public platform::ComponentOf<LevelsContoller> {
     // Applies isInfrared: on (tint, fog off, slot materials, markers) or off
     // (tint off, normal slot materials).
     void Infrared();
+    // An animal that gave way to another form of it (ChangeAi): the copy takes
+    // its entry of Animals and of the organ lists, and looks as the animal
+    // did under thermal vision (slot skin while it runs, markers once lit).
+    void replaceAnimal(const platform::GameObject& animal, platform::GameObject& copy);
 
     std::vector<platform::ObjectRef> Targets_Position_Holder, Player_PositionHolder;
     platform::ObjectRef fpscamera;
@@ -120,4 +124,8 @@ class LevelsContoller : public platform::ComponentOf<LevelsContoller> {
     void collectOrgans();
 
     int spawned_ = 0;
+    // The skin each entry of Animals wore when thermal vision dressed it, put
+    // back when it ends: StandredMaterial for the level's own animals, the
+    // aggressive form's own (red-eyed) skin for an animal that turned.
+    std::vector<platform::render::MaterialPtr> ownSkins_;
 };

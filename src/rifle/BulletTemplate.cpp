@@ -17,16 +17,18 @@
 using platform::GameObject;
 
 namespace {
-// A muzzle sequence: the child grows and fades out of the barrel.
+// A muzzle sequence: a glow round the bullet that swells as it leaves the
+// barrel, small enough that the camera riding behind the bullet still sees
+// past it to the animal.
 void addMuzzleSequence(platform::Engine& engine, GameObject* bullet, const char* name, float length) {
     GameObject* child = engine.createObject(name, bullet);
     child->addComponent<platform::render::MeshRenderer>(
-        platform::render::MeshFactory::sphere(0.05f, 8, 6, glm::vec4(1.0f, 0.85f, 0.5f, 1.0f)),
+        platform::render::MeshFactory::sphere(0.012f, 8, 6, glm::vec4(1.0f, 0.85f, 0.5f, 1.0f)),
         platform::render::Material::make(name, glm::vec4(1.0f), platform::render::MaterialKind::Emissive));
     auto* machine = child->addComponent<platform::anim::AnimatorController>();
     machine->addState("Play", platform::anim::AnimationClip(name, length, platform::anim::WrapMode::ClampForever,
                                                             [](float t, platform::anim::ClipPose& pose) {
-                                                                pose.setLocalScale("", glm::vec3(1.0f + 4.0f * t));
+                                                                pose.setLocalScale("", glm::vec3(1.0f + 2.0f * t));
                                                             }));
     machine->setEnabled(false);
 }

@@ -30,11 +30,20 @@ void slowMotion(float timeValue) {
     if (bulletDetector* detector = bulletDetector::instance.get()) detector->slowMotionNow(timeValue, 400.0f);
 }
 
+// The turn onto the bullet is held in the bullet's frame: riding along, the
+// camera goes on looking at it. A turn toward the point where the bullet was
+// would swing the camera round to face backward once the bullet has flown
+// past that point.
 void ride(Gun& gun, GameObject& bullet) {
-    if (auto* fc = gun.followCam.get()) {
-        platform::tween::Tween::lookAt(fc->gameObject(), bullet.transform().position(), 0.01f);
-        fc->transform().setParent(&bullet.transform(), true);
-    }
+    auto* fc = gun.followCam.get();
+    if (!fc) return;
+    platform::Transform& camera = fc->transform();
+    camera.setParent(&bullet.transform(), true);
+    const glm::quat from = camera.localRotation();
+    camera.lookAt(bullet.transform().position());
+    const glm::quat onto = camera.localRotation();
+    camera.setLocalRotation(from);
+    platform::tween::Tween::rotateTo(fc->gameObject(), onto, 0.01f, platform::tween::Easing::Linear, true);
 }
 
 void release(Gun& gun, GameObject&) {

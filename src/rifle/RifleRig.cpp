@@ -164,13 +164,14 @@ RifleRig buildRifleRig(platform::Engine& engine, const RifleRig::Settings& setti
     rig.smoothFollow->heightDamping = 600.0f;
     rig.smoothFollow->rotationDamping = 600.0f;
     rig.smoothFollow->setEnabled(false);
-    // At a follow shot the camera glides to a point ahead of the muzzle on the
-    // line of fire and looks back along it at the rifle: no roll whatever the
-    // pitch of the view, and the bullet it then rides stays in the middle.
+    // At a follow shot the camera looks over the shoulder down the line of
+    // fire, the rifle below on the right, and glides to a point just behind
+    // the eye where the bullet starts. Turned onto the bullet from there it
+    // rides behind it, looking toward the animal the shot is aimed at.
     GameObject* followInitial = engine.createObject("FollowInitialPosition", head);
-    followInitial->transform().setLocalEulerAngles(glm::vec3(5.0f, 180.0f, 0.0f));
+    followInitial->transform().setLocalEulerAngles(glm::vec3(3.0f, 8.0f, 0.0f));
     GameObject* followEnd = engine.createObject("FollowCamEndPosition", head);
-    followEnd->transform().setLocalPosition(glm::vec3(0.12f, 0.08f, 2.0f));
+    followEnd->transform().setLocalPosition(glm::vec3(0.1f, 0.08f, -0.7f));
 
     rig.aimRay = head->addComponent<camRAy>();
     rig.aimRay->simpleAim = rig.simpleAim;

@@ -58,7 +58,7 @@ GameObject* card(platform::Engine& engine, GameObject& footer, int n, const Rifl
         MenuWidgets::label(engine, *c, std::string("Caption") + std::to_string(k), ArmouryPanel::kCardCaptions[k],
                            {0.0f, 0.0f}, {x, 76}, {140, 32}, 22, kAmber);
         MenuWidgets::label(engine, *c, std::string("Value") + std::to_string(k), values[k], {0.0f, 0.0f},
-                           {x, 108}, {140, 52}, values[k].size() > 6 ? 26 : 38)
+                           {x, 108}, {140, 52}, values[k].size() > 6 ? 22 : 38)
             ->bold = true;
     }
     c->setActive(false);
@@ -134,10 +134,11 @@ ArmouryPanelHandles ArmouryPanel::build(platform::Engine& engine, GameObject& pa
     for (std::size_t n = 0; n < rifles.size(); ++n) {
         guns->Gun_Specification.push_back(card(engine, *footer, static_cast<int>(n), rifles[n])->ref());
     }
-    guns->CashRequired = MenuWidgets::label(engine, *footer, "CashRequired", " ", {1.0f, 0.5f}, {-290, -64},
+    guns->CashRequired = MenuWidgets::label(engine, *footer, "CashRequired", " ", {1.0f, 0.5f}, {-290, -72},
                                             {220, 40}, 30, kAmber);
     guns->CashRequired->bold = true;
-    GameObject* buy = MenuWidgets::button(engine, *footer, "GunsBuy", "BUY", {1.0f, 0.5f}, {-290, 4}, {220, 92},
+    // Where the owned mark shows, clear of the banner in the bottom-right corner.
+    GameObject* buy = MenuWidgets::button(engine, *footer, "GunsBuy", "BUY", {1.0f, 0.5f}, {-290, -10}, {220, 92},
                                           onGuns(gunsRef, &Guns_Selection::buy_Guns), MenuWidgets::kPrimary, 44);
     buy->setActive(false);
     guns->GunsBuy = buy->ref();

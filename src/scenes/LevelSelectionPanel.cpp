@@ -82,7 +82,8 @@ platform::ui::Toggle* environmentTile(Engine& engine, GameObject& card, const ch
     if (lockHint) {
         GameObject* overlay =
             MenuWidgets::cover(engine, toggle->gameObject(), std::string(name) + "Lock", glm::vec4(0, 0, 0, 0.62f));
-        MenuWidgets::padlock(engine, *overlay, "Padlock", {0.5f, 0.35f}, {0, 0}, 56.0f);
+        // Above the caption, which it would hide.
+        MenuWidgets::padlock(engine, *overlay, "Padlock", {0.5f, 0.2f}, {0, 0}, 56.0f);
         MenuWidgets::label(engine, *overlay, "Hint", lockHint, {0.5f, 0.8f}, {0, 0}, {220, 40}, 22);
         *lockOut = overlay;
     }

@@ -33,10 +33,6 @@ void ChangeAi::InstiateAggrasiveAnimal() {
     const DamageManager* passive = getComponent<DamageManager>();
     if (auto* aggressive = copy->getComponent<DamageManager>(); passive && aggressive)
         aggressive->hp = passive->hp;
-    if (LevelsContoller* setup = LevelsContoller::instance) {
-        for (platform::ObjectRef& animal : setup->Animals) {
-            if (animal.get() == &gameObject()) animal = platform::ObjectRef(copy);
-        }
-    }
+    if (LevelsContoller* setup = LevelsContoller::instance) setup->replaceAnimal(gameObject(), *copy);
     engine().destroy(&gameObject());
 }

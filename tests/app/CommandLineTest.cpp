@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,21 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_FALSE(cl.ads);
     EXPECT_EQ(cl.adLatency, 2.5);
     EXPECT_EQ(cl.adFill, 0.25);
+}
+
+// The README's "Running" section shows --help word for word.
+TEST(CommandLine, TheReadmeShowsTheHelpText) {
+    const std::filesystem::path readme = std::filesystem::path(__FILE__).parent_path() / "../../README.md";
+    std::ifstream in(readme);
+    ASSERT_TRUE(in) << readme;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string opening = "## Running\n\n```\n";
+    const std::size_t from = text.find(opening);
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t begin = from + opening.size();
+    const std::size_t end = text.find("```", begin);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(text.substr(begin, end - begin), CommandLine::usage());
 }
 
 }  // namespace

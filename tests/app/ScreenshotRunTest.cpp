@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/VantageProcess.h"
 #include "support/XvfbServer.h"
 
 extern char** environ;
@@ -117,6 +118,26 @@ TEST_F(ScreenshotRunTest, FrameNIsWrittenAsAPng) {
     EXPECT_EQ(r.count("Screenshot written: " + shot.string()), 1u) << r.output;
 }
 
+// On a phone-sized screen the window fits it, shape kept: the whole game is
+// drawn on the screen, never partly off it.
+TEST_F(ScreenshotRunTest, OnAScreenSmallerThanTheWindowTheGameFitsTheScreen) {
+    xvfb_.reset();
+    std::string error;
+    xvfb_ = XvfbServer::start(&error, 640, 360);
+    ASSERT_TRUE(xvfb_) << error;
+    const auto shot = dir_.path() / "small.png";
+    const RunResult r = vantage({"--screenshot", shot.string(), "--frames", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(shot, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto bigEndian = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    EXPECT_EQ(bigEndian(16), 640) << "width";
+    EXPECT_EQ(bigEndian(20), 360) << "height";
+}
+
 // The run steps 1/60 s a frame whatever the machine's speed: two runs of the
 // driver playing show the very same picture of frame N.
 TEST_F(ScreenshotRunTest, FrameNShowsTheSameMomentOnEveryRun) {
@@ -167,6 +188,25 @@ TEST_F(ScreenshotRunTest, ARunThatEndsBeforeFrameNSaysSoAndExitsOne) {
         << r.output;
     EXPECT_EQ(r.count(", before frame 100000"), 1u) << r.output;
     EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+// Where no thread can be started the software renderer, asked for none of
+// its own, still draws the picture (it would wait for them forever).
+TEST_F(ScreenshotRunTest, WithoutThreadsTheWindowStillDraws) {
+    namespace fs = std::filesystem;
+    const fs::path data = dir_.path() / "data";
+    fs::create_directories(data);
+    fs::permissions(dir_.path(), fs::perms::all);
+    fs::permissions(data, fs::perms::all);
+    const fs::path shot = dir_.path() / "no-threads.png";
+    VantageProcess::Options noThreads;
+    noThreads.withoutThreads = true;
+    VantageProcess vantage({"--level", "0", "--screenshot", shot.string(), "--frames", "3", "--data-dir",
+                            data.string()},
+                           noThreads);
+    EXPECT_EQ(vantage.finish(), 0) << vantage.output();
+    EXPECT_NE(vantage.output().find("Screenshot written: " + shot.string()), std::string::npos)
+        << vantage.output();
 }
 
 }  // namespace

@@ -136,6 +136,24 @@ TEST_F(VantageFaultTest, AKillRightAfterAWonLevelLosesNoProgress) {
     EXPECT_EQ(store->getInt("Coins"), std::stoi(coins[1]));
 }
 
+// A system that refuses new threads (a process limit, little memory): the
+// store, the analytics and the ad networks do without theirs, scene
+// preparation and the navigation mesh happen on the game's thread, and the
+// level is played and saved.
+TEST_F(VantageFaultTest, WithoutThreadsALevelIsPlayedAndSaved) {
+    fs::create_directories(data_);
+    fs::permissions(dir_.path(), fs::perms::all);
+    fs::permissions(data_, fs::perms::all);
+    VantageProcess::Options noThreads;
+    noThreads.withoutThreads = true;
+    VantageProcess vantage({"--headless", "--autoplay", "--level", "0", "--data-dir", dataArg()}, noThreads);
+    EXPECT_EQ(vantage.finish(), 0) << vantage.output();
+    EXPECT_NE(vantage.output().find("autoplay: level 0 success"), std::string::npos) << vantage.output();
+    EXPECT_NE(vantage.output().find("no thread of its own could be started"), std::string::npos)
+        << vantage.output();
+    EXPECT_EQ(PreferenceStore::open(data_ / "prefs.sqlite3")->getInt("Unlocked"), 1);
+}
+
 // A store the player may not write: the level is played with the saved
 // values, the player is told once, and the saved values are left as they were.
 TEST_F(VantageFaultTest, AReadOnlyStorePlaysALevelAndSaysOnceThatProgressCannotBeSaved) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,8 +39,14 @@ VantageProcess::VantageProcess(const std::vector<std::string>& args, const Optio
             }
         }
         constexpr uid_t kNobody = 65534;
-        if (options.unprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            _exit(125);
+        const bool unprivileged = options.unprivileged || options.withoutThreads;
+        if (unprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(125);
+        if (options.withoutThreads) {
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+            const rlimit one{1, 1};
+            if (setrlimit(RLIMIT_NPROC, &one) != 0) _exit(124);
+        }
         std::vector<char*> argv;
         std::string program = VANTAGE_BINARY;
         argv.push_back(program.data());

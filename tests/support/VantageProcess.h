@@ -18,6 +18,10 @@ class VantageProcess {
         bool unprivileged = false;
         // Standard output goes here instead of the pipe ("/dev/full").
         std::string standardOutput;
+        // Under a limit of one process for its user, so that no thread can be
+        // started (as nobody when the test runs as root; a sanitized build's
+        // leak check, which needs a thread, is left out).
+        bool withoutThreads = false;
     };
 
     VantageProcess(const std::vector<std::string>& args, const Options& options);

@@ -3,10 +3,21 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/Log.h"
+#include "platform/core/Threads.h"
+
 namespace platform::ads {
 
 AdServer::AdServer(Clock clock, std::uint64_t seed) : clock_(clock), random_(seed) {
-    thread_ = std::thread([this] { run(); });
+    if (auto thread = Threads::start([this] { run(); })) {
+        thread_ = std::move(*thread);
+    } else {
+        // Like a network that cannot be reached: nothing is ever answered.
+        stopping_ = true;
+        static std::once_flag said;
+        std::call_once(said,
+                       [] { Log::error("Ads: no thread of its own could be started; no ads this session"); });
+    }
 }
 
 AdServer::~AdServer() {
@@ -16,7 +27,7 @@ AdServer::~AdServer() {
     }
     wake_.notify_all();
     settled_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 double AdServer::nowLocked() const {

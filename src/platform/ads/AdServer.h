@@ -15,7 +15,8 @@ namespace platform::ads {
 // The local stand-in for an ad network's servers: one thread of its own that
 // runs posted work after a delay, the way a network answers a request after
 // its latency. Every answer, and every callback an SDK raises from it, runs
-// on this thread.
+// on this thread. When the system refuses the thread, the server is like a
+// network out of reach: posted work is dropped and never answered.
 //
 // Its clock is either the wall clock (Wall: the network answers while the
 // game runs, as a real one does) or driven from outside (Driven: advanceTo()

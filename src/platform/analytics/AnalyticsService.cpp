@@ -2,10 +2,18 @@
 
 #include <utility>
 
+#include "platform/core/Log.h"
+#include "platform/core/Threads.h"
+
 namespace platform::analytics {
 
 AnalyticsService::AnalyticsService(std::filesystem::path file) : path_(std::move(file)) {
-    thread_ = std::thread([this] { run(); });
+    if (auto thread = Threads::start([this] { run(); })) {
+        thread_ = std::move(*thread);
+    } else {
+        Log::error(
+            "Analytics: no thread of its own could be started; events are written on the game's thread");
+    }
 }
 
 AnalyticsService::~AnalyticsService() {
@@ -14,7 +22,11 @@ AnalyticsService::~AnalyticsService() {
         stopping_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) {
+        thread_.join();
+    } else if (file_) {
+        std::fclose(file_);
+    }
 }
 
 std::future<AnalyticsResult> AnalyticsService::append(std::string line) {
@@ -24,6 +36,10 @@ std::future<AnalyticsResult> AnalyticsService::append(std::string line) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) {
             pending.done.set_value(AnalyticsResult::NotInitialized);
+            return result;
+        }
+        if (!thread_.joinable()) {
+            pending.done.set_value(write(pending.line));
             return result;
         }
         queue_.push_back(std::move(pending));

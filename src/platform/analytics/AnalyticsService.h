@@ -14,7 +14,8 @@
 namespace platform::analytics {
 
 // The local analytics service: a thread of its own that owns the events
-// file and appends each line it is handed, flushed at once.
+// file and appends each line it is handed, flushed at once. When the system
+// refuses the thread, lines are written on the caller's thread instead.
 class AnalyticsService {
 public:
     explicit AnalyticsService(std::filesystem::path file);

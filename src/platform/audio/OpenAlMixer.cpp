@@ -2,6 +2,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -133,6 +134,10 @@ private:
 }  // namespace
 
 std::unique_ptr<Mixer> openOpenAlMixer() {
+    // OpenAL prints its own errors (a device it cannot open) to standard
+    // error; the outcome reaches the game's log below. A level the player set
+    // stands.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     AlsaMessages::capture();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (const std::string alsa = AlsaMessages::takeSummary(); !alsa.empty()) Log::info(alsa);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -227,6 +229,21 @@ std::string uriOf(const std::filesystem::path& file, std::string_view query) {
     return uri + "?" + std::string(query);
 }
 
+// Why a store that opened only for reading cannot be written, in the words
+// the player is shown: what can be seen of the disk and the rights on the file
+// and its folder, else SQLite's own reason.
+std::string whyNotWritable(const std::filesystem::path& file, const std::string& reason) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0) return "the disk is full";
+    const bool fileLocked = ::access(file.c_str(), W_OK) != 0;
+    const bool folderLocked = ::access(folder.c_str(), W_OK) != 0;
+    if (fileLocked && folderLocked) return "the file and its folder are read-only";
+    if (fileLocked) return "the file is read-only";
+    if (folderLocked) return "its folder is read-only";
+    return "the file cannot be written: it " + reason;
+}
+
 }  // namespace
 
 PreferenceFile::PreferenceFile(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {}
@@ -355,7 +372,7 @@ std::optional<PreferenceFile::Opened> PreferenceFile::open(const std::filesystem
         opened = attempt(uriOf(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, reading);
     }
     if (!opened) return failed(failure.reason);
-    opened->readOnlyReason = "the file cannot be written: it " + failure.reason;
+    opened->readOnlyReason = whyNotWritable(path, failure.reason);
     return opened;
 }
 

@@ -94,8 +94,9 @@ private:
     int saved_ = -1;
 };
 
-// Where ALSA finds no sound card it complains line by line; the game's own
-// log gets one line instead, and standard error nothing of ALSA's.
+// Where ALSA finds no sound card it complains line by line, and OpenAL adds
+// its own error; the game's own log gets one line instead, and standard
+// error nothing of theirs.
 TEST(OpenAlDevice, TheSoundLibrarysComplaintsBecomeOneLogLine) {
     platform::StaticState::resetAll();
     platform::Log::clear();
@@ -113,6 +114,7 @@ TEST(OpenAlDevice, TheSoundLibrarysComplaintsBecomeOneLogLine) {
     unsetenv("ALSOFT_DRIVERS");
     unsetenv("ALSA_CONFIG_PATH");
     EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("AL lib"), std::string::npos) << printed;
     std::size_t lines = 0;
     for (const std::string& line : platform::Log::lines()) lines += line.rfind("audio: the sound library", 0) == 0;
     // One line at most: a machine with a sound card may well open it silently,

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -146,8 +147,14 @@ ChildProcess::Outcome openAsAnotherUser(const fs::path& file, bool writableFolde
 }
 
 TEST_F(PreferenceStoreFaultTest, AReadOnlyStorePlaysWithItsSavedValuesAndSaysOnceThatItCannotSave) {
-    for (const bool writableFolder : {true, false}) {
-        SCOPED_TRACE(writableFolder ? "read-only file" : "read-only file and folder");
+    struct Case {
+        bool writableFolder;
+        const char* reason;
+    };
+    const Case cases[] = {{true, "the file is read-only"}, {false, "the file and its folder are read-only"}};
+    for (const Case& c : cases) {
+        const bool writableFolder = c.writableFolder;
+        SCOPED_TRACE(c.reason);
         fs::remove_all(file_.parent_path());
         makeStore(999, 7);
         const auto outcome = openAsAnotherUser(file_, writableFolder, [&] {
@@ -155,14 +162,17 @@ TEST_F(PreferenceStoreFaultTest, AReadOnlyStorePlaysWithItsSavedValuesAndSaysOnc
             auto store = PreferenceStore::open(file_);
             if (!store) return 1;
             if (store->getInt("Coins") != 999 || store->getInt("Unlocked") != 7) return 2;
-            if (!store->saveProblem()) return 3;
+            if (store->saveProblem() != c.reason) return 3;
             for (int i = 1; i <= 50; ++i) store->setInt("Coins", 999 + i);
             if (store->getInt("Coins") != 1049) return 4;
             if (store->flush(kPatience)) return 5;
             store.reset();
             const auto lines = errors();
             if (lines.size() != 2) return 6;  // cannot save; at the end, what is not in it
-            if (lines[0].rfind("Progress cannot be saved to " + file_.string() + ": ", 0) != 0) return 7;
+            if (lines[0] != "Progress cannot be saved to " + file_.string() + ": " + c.reason +
+                                "; the game plays on and keeps trying") {
+                return 7;
+            }
             return 0;
         });
         EXPECT_TRUE(outcome.exited && outcome.code == 0) << outcome.describe();
@@ -226,23 +236,38 @@ TEST_F(PreferenceStoreFaultTest, AFullDiskKeepsTheSessionSaysSoOnceAndSavesWhenT
 }
 
 TEST_F(PreferenceStoreFaultTest, AStoreDeletedWhileTheGameRunsIsWrittenAnewWhole) {
-    auto store = PreferenceStore::open(file_);
-    ASSERT_NE(store, nullptr);
-    store->setInt("Unlocked", 3);
-    store->setString("name", "kept");
-    store->setInt("Coins", 10);
-    ASSERT_TRUE(store->flush(kPatience));
-    fs::remove_all(file_.parent_path());
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> remove;
+    };
+    const Case cases[] = {
+        {"the data folder removed", [](const fs::path& f) { fs::remove_all(f.parent_path()); }},
+        // Its log stays behind, held by the game's own connection.
+        {"the file alone removed", [](const fs::path& f) { fs::remove(f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file_.parent_path());
+        Log::clear();
+        auto store = PreferenceStore::open(file_);
+        ASSERT_NE(store, nullptr);
+        store->setInt("Unlocked", 3);
+        store->setString("name", "kept");
+        store->setInt("Coins", 10);
+        ASSERT_TRUE(store->flush(kPatience));
+        c.remove(file_);
 
-    store->setInt("Coins", 20);
-    EXPECT_TRUE(store->flush(kPatience));
-    EXPECT_EQ(errors(), std::vector<std::string>{"Preference store " + file_.string() +
-                                                 " was removed while the game ran; writing it anew"});
-    store.reset();
-    auto reopened = PreferenceStore::open(file_);
-    EXPECT_EQ(reopened->getInt("Coins"), 20);
-    EXPECT_EQ(reopened->getInt("Unlocked"), 3);
-    EXPECT_EQ(reopened->getString("name"), "kept");
+        store->setInt("Coins", 20);
+        EXPECT_TRUE(store->flush(kPatience));
+        ASSERT_FALSE(errors().empty());
+        EXPECT_EQ(errors()[0],
+                  "Preference store " + file_.string() + " was removed while the game ran; writing it anew");
+        store.reset();
+        auto reopened = PreferenceStore::open(file_);
+        EXPECT_EQ(reopened->getInt("Coins"), 20);
+        EXPECT_EQ(reopened->getInt("Unlocked"), 3);
+        EXPECT_EQ(reopened->getString("name"), "kept");
+    }
 }
 
 // A killed game leaves its write-ahead log; when the database itself is then

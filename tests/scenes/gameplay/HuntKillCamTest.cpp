@@ -9,6 +9,7 @@
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/input/InputSystem.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/UiRect.h"
 #include "rifle/BulletFlight.h"
 #include "rifle/Gun.h"
+#include "rifle/SmoothFollow.h"
 #include "rifle/camRAy.h"
 #include "rifle/follow.h"
 
@@ -184,6 +186,37 @@ TEST_F(HuntKillCamTest, AFollowShotRidesTheBulletKillsAndHandsTheViewBackAtNorma
     EXPECT_FALSE(follow::followChk);
     EXPECT_FALSE(Gun::instance->firstGun->activeSelf());
     EXPECT_TRUE(Gun::instance->transform().find("Model")->gameObject().activeSelf());
+}
+
+// Until the chase takes over, the kill-cam shows where the shot goes: over
+// the shoulder at the rifle, then riding behind the bullet, with the deer in
+// the middle of the picture all along (never looking back at the rifle).
+TEST_F(HuntKillCamTest, UntilTheChaseTheKillCamLooksDownTheLineOfFireAtTheDeer) {
+    ASSERT_TRUE(followShot());
+    const auto* chaser = follow_->gameObject().getComponent<SmoothFollow>();
+    int rifleFrames = 0;
+    int rideFrames = 0;
+    const auto inPicture = [&](const glm::vec3& point) {
+        const glm::vec3 s = follow_->worldToScreenPoint(point);
+        return s.z > 0.0f && s.x >= 0.0f && s.x < static_cast<float>(platform::Screen::width()) && s.y >= 0.0f &&
+               s.y < static_cast<float>(platform::Screen::height());
+    };
+    for (int i = 0; i < 3000 && bullet_ && !chaser->enabled(); ++i) {
+        const platform::Transform& camera = follow_->transform();
+        const glm::vec3 toDeer = glm::normalize(headCentre() - camera.position());
+        ASSERT_GT(glm::dot(camera.forward(), toDeer), std::cos(glm::radians(20.0f))) << "frame " << i;
+        if (camera.isChildOf(bullet_->transform())) {
+            ++rideFrames;
+            ASSERT_TRUE(inPicture(bullet_->transform().position())) << "the bullet it rides, frame " << i;
+        } else if (Gun::instance->firstGun->activeInHierarchy()) {
+            ++rifleFrames;
+            ASSERT_TRUE(inPicture(Gun::instance->firstGun->transform().position())) << "the rifle, frame " << i;
+        }
+        frames(1);
+    }
+    EXPECT_GT(rifleFrames, 60);
+    EXPECT_GT(rideFrames, 60);
+    EXPECT_TRUE(chaser->enabled());
 }
 
 TEST_F(HuntKillCamTest, AFollowShotAtADeerThatWalksOffHandsTheViewBackWithinASecond) {

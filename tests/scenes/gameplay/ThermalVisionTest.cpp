@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "wildlife/ChangeAi.h"
 
 using platform::GameObject;
 using platform::ObjectRef;
@@ -177,6 +178,43 @@ TEST_F(ThermalVisionTest, AnAnimalRemovedAfterItsDeathIsSkippedAndTheOthersShowT
         if (i != 1) {
             EXPECT_EQ(skinOf(setup_->Animals[i]), setup_->StandredMaterial[7]) << i;
         }
+    }
+}
+
+// A Rex of level 17 that turns into its hunting form (ChangeAi) while the
+// thermal view runs, or after it: the new form glows in the slot's thermal
+// skin while the power lasts, shows its organ markers for the rest of the
+// level like every other animal, and keeps its own red-eyed skin after.
+TEST_F(ThermalVisionTest, AnAnimalThatTurnsAggressiveGlowsAndShowsItsMarkersLikeTheOthers) {
+    for (const bool duringThermal : {true, false}) {
+        SCOPED_TRACE(duringThermal ? "swapped while thermal is on" : "swapped after thermal ran out");
+        play(17);
+        const std::size_t animals = setup_->Animals.size();
+        ASSERT_GT(animals, 1u);
+        auto* turning = setup_->Animals[0]->getComponent<ChangeAi>();
+        ASSERT_NE(turning, nullptr);
+        const MaterialPtr ownAggressive = turning->AggrasiveModel->transform()
+                                              .child(0)
+                                              .gameObject()
+                                              .getComponent<platform::render::SkinnedMeshRenderer>()
+                                              ->material();
+        ASSERT_NE(ownAggressive, setup_->StandredMaterial[7]);
+
+        tapButton();
+        if (!duringThermal) runOut();
+        turning->InstiateAggrasiveAnimal();
+        frames(1);
+        const ObjectRef swapped = setup_->Animals[0];
+        ASSERT_TRUE(swapped);
+        ASSERT_EQ(swapped->name(), "Tyrannosaur Aggressive");
+        EXPECT_EQ(markersOn(), static_cast<int>(animals) * 3);
+        EXPECT_EQ(skinOf(swapped), duringThermal ? setup_->DummyMaterials[7] : ownAggressive);
+
+        runOut();
+        EXPECT_FALSE(setup_->isInfrared);
+        EXPECT_EQ(markersOn(), static_cast<int>(animals) * 3) << "the markers stay";
+        EXPECT_EQ(skinOf(swapped), ownAggressive) << "its own skin back, red eyes and all";
+        EXPECT_EQ(skinOf(setup_->Animals[1]), setup_->StandredMaterial[7]);
     }
 }
 

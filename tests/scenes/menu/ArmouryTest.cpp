@@ -21,7 +21,9 @@
 #include "platform/anim/ClipPlayer.h"
 #include "progress/GlobalScripts.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 #include "rifle/BulletFlight.h"
 #include "rifle/Gun.h"
 #include "rifle/GunHanddle.h"
@@ -327,6 +329,26 @@ TEST_F(ArmouryTest, EveryCardShowsTheFiguresOfTheHuntsRifle) {
         EXPECT_EQ(textOf("RifleName"), hunt[n][0]);
         for (int k = 0; k < 5; ++k) EXPECT_EQ(textOf(("Value" + std::to_string(k)).c_str()), hunt[n][k + 1]);
         EXPECT_EQ(textOf("RifleNumber"), "RIFLE " + std::to_string(n + 1) + " / 6");
+    }
+}
+
+// Every figure of every card stands on one line in its box ("SEMI-AUTO"
+// included), as the player reads it under its caption.
+TEST_F(ArmouryTest, EveryCardFigureFitsOnOneLine) {
+    loadMenu();
+    for (int n = 0; n < 6; ++n) {
+        platform::GameObject* card = guns().Gun_Specification[n].get();
+        for (int k = 0; k < 5; ++k) {
+            const auto* value =
+                card->transform().find("Value" + std::to_string(k))->gameObject().getComponent<platform::ui::Text>();
+            platform::ui::TextLayout::Style style;
+            style.size = static_cast<float>(value->fontSize);  // the headless screen is the canvas's own size
+            style.bold = value->bold;
+            style.alignment = value->alignment;
+            const auto laid =
+                platform::ui::TextLayout::layout(platform::ui::RichText::parse(value->text()), value->screenRect(), style);
+            EXPECT_EQ(laid.lines.size(), 1u) << "rifle " << n << ": " << value->text();
+        }
     }
 }
 

@@ -1,12 +1,14 @@
 #include "platform/window/internal/SdlWindow.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <epoxy/gl.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Threads.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderWorld.h"
@@ -53,6 +55,17 @@ struct SdlWindow::Impl {
 
 namespace {
 
+// The asked size, scaled down (same shape) to the display's usable area when
+// that is smaller, so a small screen shows the whole game.
+glm::ivec2 fitToDisplay(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return {width, height};
+    const float fit = std::min({1.0f, float(usable.w) / float(width), float(usable.h) / float(height)});
+    return {std::max(1, int(float(width) * fit)), std::max(1, int(float(height) * fit))};
+}
+
 std::unique_ptr<SdlWindow::Impl> openWindow(const PresentationOptions& options) {
     // Touches stay touches and the mouse stays a mouse; touch-made mouse
     // events are dropped in beginFrame.
@@ -67,6 +80,14 @@ std::unique_ptr<SdlWindow::Impl> openWindow(const PresentationOptions& options) 
     // A locked pointer is kept in place by warping it back, which every X
     // server (Xvfb and scripted pointers included) reports as plain motion.
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
+    // The software renderer waits forever for drawing threads the system
+    // refused to start (a process limit); asked for none, it draws on ours.
+    if (auto probe = Threads::start([] {})) {
+        probe->join();
+    } else {
+        setenv("LP_NUM_THREADS", "0", 0);
+        Log::error("Window: no thread could be started; the software renderer draws on the game's thread");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* x11 = std::getenv("DISPLAY");
         const std::string display = onWayland ? wayland : (x11 ? x11 : "");
@@ -83,9 +104,9 @@ std::unique_ptr<SdlWindow::Impl> openWindow(const PresentationOptions& options) 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(options.width, 1), std::max(options.height, 1),
-                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const glm::ivec2 size = fitToDisplay(options.width, options.height);
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                    size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) {
         Log::error(std::string("Window unavailable: ") + SDL_GetError());
         return nullptr;
