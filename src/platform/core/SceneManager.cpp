@@ -1,13 +1,10 @@
 #include "platform/core/SceneManager.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <chrono>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FreeMemory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Threads.h"
 
@@ -161,9 +158,7 @@ void SceneManager::perform(const SceneDefinition& def, const std::shared_ptr<voi
     for (const auto& s : engine_.systems_) s->sceneLoaded(engine_);
     // A load frees much (the old scene, the new one's scratch), in holes the
     // allocator keeps: they go back to the system.
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-    malloc_trim(0);
-#endif
+    FreeMemory::returnToSystem();
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FreeMemory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -61,6 +62,8 @@ struct GlRenderer::Impl {
     bool writingHeat = false;
     // Set through a thermal pass that grades its colours as it draws them.
     bool gradingInPlace = false;
+    // Whether a pass drew into the grade target since the last collection.
+    bool gradeUsed = false;
 
     struct Screenshot {
         std::filesystem::path path;
@@ -389,6 +392,7 @@ struct GlRenderer::Impl {
         if (graded) {
             glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
             graded = targets.bindGrade(v.z, v.w);
+            gradeUsed |= graded;
             if (graded) area = {0, 0, v.z, v.w};
             if (graded && (pass.clear == CameraClear::DepthOnly || pass.clear == CameraClear::Nothing)) {
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -542,7 +546,16 @@ void GlRenderer::render(Engine& engine) {
     im.targets.resolve(im.drawWidth, im.drawHeight);
     glBindVertexArray(0);
 
-    if (stats_.frames % 120 == 0) im.resources->collect();
+    if (stats_.frames % 120 == 0) {
+        im.resources->collect();
+        // Out of thermal vision the grade target is dead weight. What the
+        // frames freed (a kill-cam's passes, programs compiled for a new
+        // look, the copies just collected) goes back to the system: the
+        // allocator would keep it in holes of its heap.
+        if (!im.gradeUsed) im.targets.releaseGrade();
+        im.gradeUsed = false;
+        FreeMemory::returnToSystem();
+    }
     stats_.visibleRenderers = im.plan.visibleRenderers;
     stats_.triangles = im.plan.triangles;
     stats_.cameras = im.plan.passes.size();

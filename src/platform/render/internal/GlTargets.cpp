@@ -66,7 +66,7 @@ void GlTargets::resolve(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlTargets::dropGrade() {
+void GlTargets::releaseGrade() {
     if (grade_.fbo) glDeleteFramebuffers(1, &grade_.fbo);
     if (grade_.color) glDeleteTextures(1, &grade_.color);
     if (grade_.depth) glDeleteRenderbuffers(1, &grade_.depth);
@@ -77,7 +77,7 @@ bool GlTargets::bindGrade(int width, int height) {
     if (gradeFailed_) return false;
     Target& t = grade_;
     if (!t.fbo || t.width != width || t.height != height) {
-        dropGrade();
+        releaseGrade();
         GLint previous = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
         glGenTextures(1, &t.color);
@@ -98,7 +98,7 @@ bool GlTargets::bindGrade(int width, int height) {
         if (!complete) {
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
             Log::error("Thermal target incomplete; thermal views are drawn ungraded");
-            dropGrade();
+            releaseGrade();
             gradeFailed_ = true;
             return false;
         }
@@ -153,7 +153,7 @@ void GlTargets::bindShadow() {
 void GlTargets::release() {
     drop(scene_);
     drop(resolved_);
-    dropGrade();
+    releaseGrade();
     gradeFailed_ = false;
     if (ramp_) glDeleteTextures(1, &ramp_);
     ramp_ = 0;

@@ -21,6 +21,9 @@ public:
     // the binding unchanged, when it cannot be made.
     bool bindGrade(int width, int height);
     GLuint gradeTexture() const { return grade_.color; }
+    // Frees the grade target (a window-sized colour and depth) until the next
+    // bindGrade.
+    void releaseGrade();
     // The grade's scale as a texture (made on first use).
     GLuint gradeRamp();
     GLuint shadowTexture() const { return shadowTex_; }
@@ -37,7 +40,6 @@ private:
     };
     static void ensure(Target& t, int width, int height, int samples, bool withDepth);
     static void drop(Target& t);
-    void dropGrade();
 
     Target scene_;
     Target resolved_;
