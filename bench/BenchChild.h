@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -51,7 +51,8 @@ inline bool runSelf(const std::vector<std::string>& args, const std::vector<std:
     if (captured) {
         ::close(out[1]);
         char buf[256];
-        for (ssize_t n; rc == 0 && (n = ::read(out[0], buf, sizeof buf)) > 0;) captured->append(buf, std::size_t(n));
+        for (ssize_t n; rc == 0 && (n = ::read(out[0], buf, sizeof buf)) > 0;)
+            captured->append(buf, std::size_t(n));
         ::close(out[0]);
     }
     int status = 0;

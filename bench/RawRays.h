@@ -1,9 +1,10 @@
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <vector>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-#include <btBulletDynamicsCommon.h>
 
 // Raw Bullet ray callbacks that leave out the objects a layer mask leaves
 // out (by platform::physics::rayLayerBits), so that raw Bullet answers the

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Transform.h"
+#include "BenchTiming.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/anim/ClipPose.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
-#include "BenchTiming.h"
 
 namespace {
 
@@ -32,11 +32,13 @@ constexpr float kStep = 1.0f / 60.0f;
 const char* const kPartNames[kParts] = {"Head", "Neck", "Body", "Tail", "LegFL", "LegFR", "LegBL", "LegBR"};
 
 glm::vec3 partPosition(int part, float t, float gait) {
-    return {0.1f * static_cast<float>(part), std::sin(6.2831853f * t + static_cast<float>(part)) * 0.05f * gait, 0.0f};
+    return {0.1f * static_cast<float>(part),
+            std::sin(6.2831853f * t + static_cast<float>(part)) * 0.05f * gait, 0.0f};
 }
 
 glm::quat partRotation(int part, float t, float gait) {
-    return platform::Transform::euler({std::sin(6.2831853f * t + static_cast<float>(part)) * 20.0f * gait, 0.0f, 0.0f});
+    return platform::Transform::euler(
+        {std::sin(6.2831853f * t + static_cast<float>(part)) * 20.0f * gait, 0.0f, 0.0f});
 }
 
 platform::anim::AnimationClip gaitClip(const char* name, float length, float gait) {
@@ -76,17 +78,21 @@ int main() {
         }
         engine.runFrame();
         int frame = 0;
-        playerUs = medianSeconds(600, [&] {
-            // Half the herd swaps gait every 30 frames with a 0.3 s fade: a
-            // cross-fade is nearly always under way somewhere.
-            if (++frame % 30 == 0) {
-                for (std::size_t i = 0; i < players.size(); i += 2) {
-                    players[i]->crossFade(players[i]->isPlaying("Run") && players[i]->weight("Run") > 0.5f ? "Idle"
-                                                                                                          : "Run");
-                }
-            }
-            for (ClipPlayer* p : players) p->advance(kStep);
-        }) * 1e6;
+        playerUs = medianSeconds(600,
+                                 [&] {
+                                     // Half the herd swaps gait every 30 frames with a 0.3 s fade: a
+                                     // cross-fade is nearly always under way somewhere.
+                                     if (++frame % 30 == 0) {
+                                         for (std::size_t i = 0; i < players.size(); i += 2) {
+                                             players[i]->crossFade(players[i]->isPlaying("Run") &&
+                                                                           players[i]->weight("Run") > 0.5f
+                                                                       ? "Idle"
+                                                                       : "Run");
+                                         }
+                                     }
+                                     for (ClipPlayer* p : players) p->advance(kStep);
+                                 }) *
+                   1e6;
     }
 
     double rawUs = 0.0;
@@ -100,22 +106,27 @@ int main() {
         }
         double time = 0.0;
         int frame = 0;
-        rawUs = medianSeconds(600, [&] {
-            time += kStep;
-            ++frame;
-            const float w = static_cast<float>((frame % 30) / 18.0);  // a fade in progress
-            const float run = static_cast<float>(std::fmod(time / 0.8, 1.0));
-            const float idle = static_cast<float>(std::fmod(time / 2.0, 1.0));
-            for (std::size_t i = 0; i < parts.size(); ++i) {
-                const float k = i % 2 == 0 ? std::min(1.0f, w) : 0.0f;
-                for (int p = 0; p < kParts; ++p) {
-                    const glm::vec3 pos = glm::mix(partPosition(p, run, 1.0f), partPosition(p, idle, 0.2f), k);
-                    const glm::quat rot = glm::slerp(partRotation(p, run, 1.0f), partRotation(p, idle, 0.2f), k);
-                    parts[i][static_cast<std::size_t>(p)]->setLocalPosition(pos);
-                    parts[i][static_cast<std::size_t>(p)]->setLocalRotation(rot);
-                }
-            }
-        }) * 1e6;
+        rawUs = medianSeconds(
+                    600,
+                    [&] {
+                        time += kStep;
+                        ++frame;
+                        const float w = static_cast<float>((frame % 30) / 18.0);  // a fade in progress
+                        const float run = static_cast<float>(std::fmod(time / 0.8, 1.0));
+                        const float idle = static_cast<float>(std::fmod(time / 2.0, 1.0));
+                        for (std::size_t i = 0; i < parts.size(); ++i) {
+                            const float k = i % 2 == 0 ? std::min(1.0f, w) : 0.0f;
+                            for (int p = 0; p < kParts; ++p) {
+                                const glm::vec3 pos =
+                                    glm::mix(partPosition(p, run, 1.0f), partPosition(p, idle, 0.2f), k);
+                                const glm::quat rot =
+                                    glm::slerp(partRotation(p, run, 1.0f), partRotation(p, idle, 0.2f), k);
+                                parts[i][static_cast<std::size_t>(p)]->setLocalPosition(pos);
+                                parts[i][static_cast<std::size_t>(p)]->setLocalRotation(rot);
+                            }
+                        }
+                    }) *
+                1e6;
     }
 
     double tweenNs = 0.0;

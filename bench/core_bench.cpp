@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "BenchTiming.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int main() {
         }
         engine.runFrame();  // starts
         const double frame = medianSeconds(500, [&] { engine.runFrame(); });
-        perHookNs = frame / kComponents * 1e9; 
+        perHookNs = frame / kComponents * 1e9;
     }
     double frame1000Ms = 0.0;
     {

@@ -59,7 +59,8 @@ int topUpHerd(Engine& engine, int total) {
     const GameObject& animal = holder.transform().child(static_cast<std::size_t>(k)).gameObject();
     int count = setup->spawnedCount();
     for (int i = 0; count < total && i < total * 4; ++i) {
-        const GameObject* point = setup->RandomPostions[static_cast<std::size_t>(i) % setup->RandomPostions.size()].get();
+        const GameObject* point =
+            setup->RandomPostions[static_cast<std::size_t>(i) % setup->RandomPostions.size()].get();
         if (!point) continue;
         const float angle = platform::Random::range(0.0f, 6.2831853f);
         const float reach = platform::Random::range(5.0f, 14.0f);
@@ -99,7 +100,8 @@ HerdFrame herdFrame(int total) {
     const auto before = herdPositions(*engine);
     out.ms = medianSeconds(600, [&] { engine->runFrame(); }) * 1e3;
     for (const auto& [ref, at] : before) {
-        if (const GameObject* a = ref.get(); a && glm::distance(a->transform().position(), at) > 1.0f) ++out.moved;
+        if (const GameObject* a = ref.get(); a && glm::distance(a->transform().position(), at) > 1.0f)
+            ++out.moved;
     }
     return out;
 }
@@ -115,7 +117,8 @@ int main() {
         emptyMs = medianSeconds(5000, [&] { engine.runFrame(); }) * 1e3;
     }
     const HerdFrame forty = herdFrame(40);
-    std::printf("level %d: %d animals (%d moved over the timed frames)\n", kLevel, forty.animals, forty.moved);
+    std::printf("level %d: %d animals (%d moved over the timed frames)\n", kLevel, forty.animals,
+                forty.moved);
     if (forty.animals != 40) {
         std::fprintf(stderr, "bench_hunt: the herd did not reach 40 animals\n");
         return 1;

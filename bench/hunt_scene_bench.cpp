@@ -135,12 +135,13 @@ int windowChild() {
     glm::vec3 last = eye ? eye->transform().forward() : glm::vec3(0, 0, 1);
     float turned = 0.0f;
     for (int i = 0; i < kSweepFrames && !engine->finished(); ++i) {
-        if (auto* input = platform::input::InputSystem::current()) input->scripted().setAxis("Mouse X", kSweepLook);
+        if (auto* input = platform::input::InputSystem::current())
+            input->scripted().setAxis("Mouse X", kSweepLook);
         timedFrame(&sweep);
         const glm::vec3 now = eye ? eye->transform().forward() : last;
-        turned += glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(glm::vec2(now.x, now.z)),
-                                                              glm::normalize(glm::vec2(last.x, last.z))),
-                                                     -1.0f, 1.0f)));
+        turned += glm::degrees(std::acos(std::clamp(
+            glm::dot(glm::normalize(glm::vec2(now.x, now.z)), glm::normalize(glm::vec2(last.x, last.z))),
+            -1.0f, 1.0f)));
         last = now;
     }
 
@@ -159,10 +160,12 @@ int windowChild() {
     std::printf("resident MB at the vantage %.1f, then every 300 frames:", rssAtStart);
     for (double r : rssAlong) std::printf(" %.1f", r);
     std::printf(", at the end %.1f\n", rss);
-    std::printf("swept %zu frames (%.0f degrees), then played %d frames, %.1f game seconds, %d kills: %zu frames plain, "
-                "%zu in kill-cams, %zu thermal (%d taps)\n",
-                sweep.ms.size(), turned, frames, platform::Time::time() - gameStart, DamageManager::KilledAnimal, plain.ms.size(),
-                killCam.ms.size(), infrared.ms.size(), thermal->taps());
+    std::printf(
+        "swept %zu frames (%.0f degrees), then played %d frames, %.1f game seconds, %d kills: %zu frames "
+        "plain, "
+        "%zu in kill-cams, %zu thermal (%d taps)\n",
+        sweep.ms.size(), turned, frames, platform::Time::time() - gameStart, DamageManager::KilledAnimal,
+        plain.ms.size(), killCam.ms.size(), infrared.ms.size(), thermal->taps());
     std::printf("figure: hunt_window_triangles %zu\n", vantage.triangles);
     std::printf("figure: hunt_window_draws %zu\n", vantage.drawCalls);
     std::printf("figure: hunt_window_renderer_threads %s\n", threads ? threads : "unset");
@@ -205,7 +208,12 @@ int main(int argc, char** argv) {
     double buildMs = 0.0;
     {
         auto engine = huntEngine(true, 0);
-        buildMs = medianSeconds(9, [&] { if (!engine->scenes().loadSceneNow(scenes::GamePlayScene::kName)) std::abort(); }) * 1e3;
+        buildMs = medianSeconds(9,
+                                [&] {
+                                    if (!engine->scenes().loadSceneNow(scenes::GamePlayScene::kName))
+                                        std::abort();
+                                }) *
+                  1e3;
     }
     std::printf("figure: hunt_world_prepare_ms %.1f ms\n", prepareMs);
     std::printf("figure: hunt_scene_build_ms %.1f ms\n", buildMs);
@@ -215,7 +223,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (auto xvfb = XvfbServer::start(&error, 1280, 720)) {
         const char* threads = std::getenv("LP_NUM_THREADS");
-        if (!runSelf({"--child", "window"}, {std::string("LP_NUM_THREADS=") + (threads ? threads : kDefaultThreads)}))
+        if (!runSelf({"--child", "window"},
+                     {std::string("LP_NUM_THREADS=") + (threads ? threads : kDefaultThreads)}))
             status = 1;
     } else {
         std::fprintf(stderr, "bench_hunt_scene: no Xvfb, window figures skipped: %s\n", error.c_str());

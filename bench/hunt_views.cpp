@@ -3,7 +3,8 @@
 // headless step, so that two builds give pictures to lay side by side: the
 // vantage view of each environment, the eye camera narrowed to three zooms
 // on the farthest animal and on the far edge, the view with the fog lifted,
-// thermal vision, and the scope as the player raises it on an animal. Not a benchmark (make bench does not run it):
+// thermal vision, and the scope as the player raises it on an animal. Not a benchmark (make bench does not
+// run it):
 //   hunt_views DIR [--reference]     the views into DIR; with --reference
 //                                    every renderer at full detail (a huge
 //                                    stand-in bias) for comparison
@@ -150,14 +151,16 @@ int compare(const char* a, const char* b, const char* out) {
         over16 += most > 16 ? 1 : 0;
     }
     const double pixels = double(x.width) * double(x.height);
-    std::printf("%s: worst %d, mean %.3f, pixels off by more than 4: %.3f %%, by more than 16: %.3f %%\n", b, worst,
-                double(total) / (pixels * 3.0), 100.0 * double(over4) / pixels, 100.0 * double(over16) / pixels);
+    std::printf("%s: worst %d, mean %.3f, pixels off by more than 4: %.3f %%, by more than 16: %.3f %%\n", b,
+                worst, double(total) / (pixels * 3.0), 100.0 * double(over4) / pixels,
+                100.0 * double(over16) / pixels);
     return diff.writePng(out) ? 0 : 1;
 }
 
 int zoom(char** argv) {
     const platform::render::Image in = load(argv[2]);
-    const int x0 = std::atoi(argv[3]), y0 = std::atoi(argv[4]), w = std::atoi(argv[5]), h = std::atoi(argv[6]);
+    const int x0 = std::atoi(argv[3]), y0 = std::atoi(argv[4]), w = std::atoi(argv[5]),
+              h = std::atoi(argv[6]);
     const int k = std::max(1, std::atoi(argv[7]));
     if (in.empty() || w <= 0 || h <= 0) return 1;
     platform::render::Image out;
@@ -166,7 +169,8 @@ int zoom(char** argv) {
     out.rgba.resize(std::size_t(out.width) * std::size_t(out.height) * 4);
     for (int y = 0; y < out.height; ++y) {
         for (int x = 0; x < out.width; ++x) {
-            const int sx = std::clamp(x0 + x / k, 0, in.width - 1), sy = std::clamp(y0 + y / k, 0, in.height - 1);
+            const int sx = std::clamp(x0 + x / k, 0, in.width - 1),
+                      sy = std::clamp(y0 + y / k, 0, in.height - 1);
             for (int c = 0; c < 4; ++c) {
                 out.rgba[(std::size_t(y) * std::size_t(out.width) + std::size_t(x)) * 4 + std::size_t(c)] =
                     in.rgba[(std::size_t(sy) * std::size_t(in.width) + std::size_t(sx)) * 4 + std::size_t(c)];
@@ -183,7 +187,8 @@ int main(int argc, char** argv) {
     if (argc == 9 && std::string(argv[1]) == "--zoom") return zoom(argv);
     const bool reference = argc == 3 && std::string(argv[2]) == "--reference";
     if (argc != 2 && !reference) {
-        std::fprintf(stderr, "usage: hunt_views DIR [--reference] | --compare A B DIFF | --zoom IN X Y W H K OUT\n");
+        std::fprintf(stderr,
+                     "usage: hunt_views DIR [--reference] | --compare A B DIFF | --zoom IN X Y W H K OUT\n");
         return 2;
     }
     const std::filesystem::path dir = argv[1];

@@ -33,7 +33,8 @@ int main() {
     platform::Log::setEcho(false);
 
     std::shared_ptr<const HuntWorldData> data;
-    const double prepareMs = 1e3 * medianSeconds(kRepeats, [&] { data = HuntWorld::prepare(HuntWorld::kSeed); });
+    const double prepareMs =
+        1e3 * medianSeconds(kRepeats, [&] { data = HuntWorld::prepare(HuntWorld::kSeed); });
     const HuntWorldData::Timings& t = data->timings;
 
     double buildMs = 0.0;
@@ -43,9 +44,9 @@ int main() {
             platform::Engine engine;
             // With the physics world's first sync, where the colliders really enter it.
             samples.push_back(1e3 * medianSeconds(1, [&] {
-                HuntWorld::build(engine, *data);
-                platform::physics::Physics::syncTransforms();
-            }));
+                                  HuntWorld::build(engine, *data);
+                                  platform::physics::Physics::syncTransforms();
+                              }));
         }
         std::sort(samples.begin(), samples.end());
         buildMs = samples[samples.size() / 2];
@@ -60,31 +61,35 @@ int main() {
         eye->transform().setEulerAngles({8.0f, data->layout.playerPositions.front().yaw, 0.0f});
         eye->addComponent<platform::render::Camera>();
         platform::render::FramePlan plan;
-        platform::render::FramePlan::build(engine.systemOrAdd<platform::render::RenderWorld>(), 1280, 720, false,
-                                           plan);
+        platform::render::FramePlan::build(engine.systemOrAdd<platform::render::RenderWorld>(), 1280, 720,
+                                           false, plan);
         drawCalls = plan.drawCalls();
         triangles = plan.triangles;
         renderers = engine.systemOrAdd<platform::render::RenderWorld>().meshRenderers().size();
     }
 
     std::vector<float> raw(static_cast<std::size_t>(HuntTerrain::kSamples) * HuntTerrain::kSamples);
-    const double rawNoiseMs = 1e3 * medianSeconds(kRepeats, [&] {
-        for (int r = 0; r < HuntTerrain::kSamples; ++r) {
-            for (int c = 0; c < HuntTerrain::kSamples; ++c) {
-                raw[static_cast<std::size_t>(r) * HuntTerrain::kSamples + static_cast<std::size_t>(c)] =
-                    stb_perlin_fbm_noise3(static_cast<float>(c) * 0.018f, 0.37f, static_cast<float>(r) * 0.018f, 2.0f, 0.5f, 4);
+    const double rawNoiseMs =
+        1e3 * medianSeconds(kRepeats, [&] {
+            for (int r = 0; r < HuntTerrain::kSamples; ++r) {
+                for (int c = 0; c < HuntTerrain::kSamples; ++c) {
+                    raw[static_cast<std::size_t>(r) * HuntTerrain::kSamples + static_cast<std::size_t>(c)] =
+                        stb_perlin_fbm_noise3(static_cast<float>(c) * 0.018f, 0.37f,
+                                              static_cast<float>(r) * 0.018f, 2.0f, 0.5f, 4);
+                }
             }
-        }
-    });
+        });
     const platform::nav::NavGeometry ground = data->terrain->navGeometry(HuntWorld::kNavBorder);
     const double defaultNavMs =
-        1e3 * medianSeconds(1, [&] { platform::nav::NavMeshBuilder::build(ground, platform::nav::NavMeshSettings{}); });
+        1e3 * medianSeconds(
+                  1, [&] { platform::nav::NavMeshBuilder::build(ground, platform::nav::NavMeshSettings{}); });
 
-    std::printf("world: %zu spawn points, %zu trees, %zu rocks, %zu bushes, %zu colliders, %zu renderers, "
-                "navmesh %d tiles %d polygons%s\n",
-                data->layout.spawnPoints.size(), data->scenery.trees, data->scenery.rocks, data->scenery.bushes,
-                data->scenery.colliders.size() + 1, renderers, data->navMesh->tileCount(),
-                data->navMesh->polygonCount(), data->navMesh->valid() ? "" : " (failed)");
+    std::printf(
+        "world: %zu spawn points, %zu trees, %zu rocks, %zu bushes, %zu colliders, %zu renderers, "
+        "navmesh %d tiles %d polygons%s\n",
+        data->layout.spawnPoints.size(), data->scenery.trees, data->scenery.rocks, data->scenery.bushes,
+        data->scenery.colliders.size() + 1, renderers, data->navMesh->tileCount(),
+        data->navMesh->polygonCount(), data->navMesh->valid() ? "" : " (failed)");
     std::printf("figure: hunt_world_build_ms %.1f ms\n", prepareMs + buildMs);
     std::printf("figure: hunt_world_prepare_ms %.1f ms\n", prepareMs);
     std::printf("figure: hunt_world_main_thread_build_ms %.1f ms\n", buildMs);

@@ -3,12 +3,12 @@
 // timed against raw Bullet rayTest on the same world in the same run (raw uses
 // the same ray-test flags and leaves out the same layers, without result
 // handles).
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "BenchTiming.h"
 #include "RawRays.h"
@@ -16,13 +16,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/internal/BulletAccess.h"
-#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/HeightfieldCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/internal/BulletAccess.h"
+#include "platform/physics/internal/BulletConvert.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ void buildWorld(Engine& engine) {
     std::vector<float> heights(static_cast<std::size_t>(kSamples) * kSamples);
     for (int r = 0; r < kSamples; ++r) {
         for (int c = 0; c < kSamples; ++c)
-            heights[static_cast<std::size_t>(r) * kSamples + static_cast<std::size_t>(c)] = terrainHeight(static_cast<float>(c) * kSpacing, static_cast<float>(r) * kSpacing);
+            heights[static_cast<std::size_t>(r) * kSamples + static_cast<std::size_t>(c)] =
+                terrainHeight(static_cast<float>(c) * kSpacing, static_cast<float>(r) * kSpacing);
     }
     engine.createObject("terrain")->addComponent<HeightfieldCollider>()->setHeights(
         kSamples, kSamples, kSpacing, std::move(heights));
@@ -146,8 +147,9 @@ int main() {
     }
     // All hits differ in number: the engine's walk of the terrain reports
     // where a ray enters it, raw Bullet every triangle it crosses.
-    std::printf("rays: %zu; hits at 40 units engine %d raw %d; at 2000 engine %d raw %d; all hits engine %d raw %d\n",
-                rays.size(), hits40, raw40, hits2000, raw2000, hitsAll, rawAllHits);
+    std::printf(
+        "rays: %zu; hits at 40 units engine %d raw %d; at 2000 engine %d raw %d; all hits engine %d raw %d\n",
+        rays.size(), hits40, raw40, hits2000, raw2000, hitsAll, rawAllHits);
     if (hits40 != raw40 || hits2000 != raw2000) {
         std::fprintf(stderr, "bench_physics: engine and raw Bullet found different closest hits\n");
         return 1;

@@ -6,7 +6,6 @@
 // Usage: bench_prefs [folder]   (default: beside the executable, which is on
 // the build disk; a memory-backed /tmp would hide every fsync).
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -33,8 +33,8 @@ constexpr int kReads = 5'000'000;
 constexpr int kRawReads = 200'000;
 constexpr int kFlushedWrites = 2000;
 constexpr int kLockedWrites = 200;
-const char* const kKeys[] = {"Coins", "Unlocked", "temp1", "Gun3", "CurrentMission", "Selection", "Pressed",
-                             "RewardKey"};
+const char* const kKeys[] = {"Coins",          "Unlocked",  "temp1",   "Gun3",
+                             "CurrentMission", "Selection", "Pressed", "RewardKey"};
 constexpr int kKeyCount = static_cast<int>(sizeof kKeys / sizeof kKeys[0]);
 
 double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
@@ -59,11 +59,14 @@ void figure(const char* name, double value, const char* unit) {
     std::printf("figure: %s %.3f %s\n", name, value, unit);
 }
 
-void figure(const char* name, int count, const char* unit) { std::printf("figure: %s %d %s\n", name, count, unit); }
+void figure(const char* name, int count, const char* unit) {
+    std::printf("figure: %s %d %s\n", name, count, unit);
+}
 
 void report(const char* what, const Spread& s) {
-    std::printf("%-17s median %5.1f us  p99 %6.1f us  p99.9 %6.1f us  p99.99 %8.1f us  max %8.1f us  over 1 ms: %d\n",
-                what, s.median, s.p99, s.p999, s.p9999, s.max, s.overOneMs);
+    std::printf(
+        "%-17s median %5.1f us  p99 %6.1f us  p99.9 %6.1f us  p99.99 %8.1f us  max %8.1f us  over 1 ms: %d\n",
+        what, s.median, s.p99, s.p999, s.p9999, s.max, s.overOneMs);
 }
 
 void writeFigures(const std::string& prefix, const char* overName, const Spread& s) {
@@ -105,21 +108,23 @@ double storeReads(const fs::path& file) {
 sqlite3* rawOpen(const fs::path& file) {
     sqlite3* db = nullptr;
     sqlite3_open(file.string().c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                 "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT,"
-                 " WITHOUT ROWID",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT,"
+        " WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
     return db;
 }
 
 Spread rawWrites(const fs::path& file) {
     sqlite3* db = rawOpen(file);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v3(db,
-                       "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
-                       "excluded.value",
-                       -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    sqlite3_prepare_v3(
+        db,
+        "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+        "excluded.value",
+        -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     std::vector<double> samples;
     samples.reserve(kWrites);
     for (int i = 0; i < kWrites; ++i) {
@@ -138,7 +143,8 @@ Spread rawWrites(const fs::path& file) {
 double rawReads(const fs::path& file) {
     sqlite3* db = rawOpen(file);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v3(db, "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    sqlite3_prepare_v3(db, "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                       nullptr);
     long long sum = 0;
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < kRawReads; ++i) {
@@ -161,7 +167,8 @@ Spread storeWritesToDisk(const fs::path& file) {
     for (int i = 0; i < kFlushedWrites; ++i) {
         const Clock::time_point start = Clock::now();
         store->setInt(kKeys[i % kKeyCount], i);
-        if (!store->flush(std::chrono::seconds(10))) std::abort();  // a flush that never came measures nothing
+        if (!store->flush(std::chrono::seconds(10)))
+            std::abort();  // a flush that never came measures nothing
         samples.push_back(micros(Clock::now() - start));
     }
     return spread(std::move(samples));
@@ -183,7 +190,8 @@ void writesUnderALock(const fs::path& file, double& storeMaxUs, double& rawMs) {
     sqlite3* raw = rawOpen(file);
     sqlite3_busy_timeout(raw, 1000);
     const Clock::time_point start = Clock::now();
-    sqlite3_exec(raw, "INSERT OR REPLACE INTO prefs (key, value) VALUES ('Coins', 1)", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "INSERT OR REPLACE INTO prefs (key, value) VALUES ('Coins', 1)", nullptr, nullptr,
+                 nullptr);
     rawMs = micros(Clock::now() - start) / 1000.0;
     sqlite3_close(raw);
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -195,7 +203,8 @@ void writesUnderALock(const fs::path& file, double& storeMaxUs, double& rawMs) {
 
 int main(int argc, char** argv) {
     platform::Log::setEcho(true);
-    const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::absolute(argv[0]).lexically_normal().parent_path();
+    const fs::path base =
+        argc > 1 ? fs::path(argv[1]) : fs::absolute(argv[0]).lexically_normal().parent_path();
     const fs::path dir = base / ("prefs-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
 

@@ -14,7 +14,6 @@
 
 #include "BenchChild.h"
 #include "BenchTiming.h"
-#include "support/XvfbServer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -24,6 +23,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/window/Presentation.h"
+#include "support/XvfbServer.h"
 
 using namespace platform;
 using namespace platform::render;
@@ -56,10 +56,11 @@ void buildScene(Engine& engine) {
         g->addComponent<MeshRenderer>(c.mesh, terrain);
     }
     std::vector<MeshPtr> meshes = {
-        MeshFactory::cone(1.5f, 5.0f, 7), MeshFactory::cone(1.2f, 4.0f, 6), MeshFactory::cylinder(0.3f, 3.0f, 6),
-        MeshFactory::sphere(0.8f, 8, 5), MeshFactory::sphere(1.2f, 6, 4), MeshFactory::box({1, 2, 1}),
-        MeshFactory::box({2, 0.6f, 1.5f}), MeshFactory::capsule(0.4f, 1.8f, 8), MeshFactory::cone(0.8f, 1.5f, 5),
-        MeshFactory::cylinder(0.8f, 0.5f, 8)};
+        MeshFactory::cone(1.5f, 5.0f, 7),     MeshFactory::cone(1.2f, 4.0f, 6),
+        MeshFactory::cylinder(0.3f, 3.0f, 6), MeshFactory::sphere(0.8f, 8, 5),
+        MeshFactory::sphere(1.2f, 6, 4),      MeshFactory::box({1, 2, 1}),
+        MeshFactory::box({2, 0.6f, 1.5f}),    MeshFactory::capsule(0.4f, 1.8f, 8),
+        MeshFactory::cone(0.8f, 1.5f, 5),     MeshFactory::cylinder(0.8f, 0.5f, 8)};
     std::vector<MaterialPtr> materials;
     for (int i = 0; i < 6; ++i) {
         materials.push_back(Material::make("M" + std::to_string(i),
@@ -72,7 +73,8 @@ void buildScene(Engine& engine) {
         GameObject* o = engine.createObject("Thing");
         o->transform().setPosition({x, ground(x, z), z});
         o->transform().setEulerAngles({0.0f, float(i * 37 % 360), 0.0f});
-        o->addComponent<MeshRenderer>(meshes[static_cast<std::size_t>(i) % meshes.size()], materials[static_cast<std::size_t>(i / 7) % materials.size()]);
+        o->addComponent<MeshRenderer>(meshes[static_cast<std::size_t>(i) % meshes.size()],
+                                      materials[static_cast<std::size_t>(i / 7) % materials.size()]);
     }
 }
 
@@ -83,7 +85,8 @@ int child() {
     window::PresentationOptions options;
     options.vsync = false;
     if (!window::Presentation::install(engine, options)) {
-        std::fprintf(stderr, "bench_render: no window: %s\n", Log::lines().empty() ? "" : Log::lines().back().c_str());
+        std::fprintf(stderr, "bench_render: no window: %s\n",
+                     Log::lines().empty() ? "" : Log::lines().back().c_str());
         return 1;
     }
     buildScene(engine);
@@ -96,8 +99,10 @@ int child() {
         eye.setEulerAngles({3.0f, 120.0f * std::sin(float(f) * 0.02f), 0.0f});
         const auto t0 = std::chrono::steady_clock::now();
         engine.runFrame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kMeasureSeconds) break;
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kMeasureSeconds)
+            break;
     }
     const double median = percentile(ms, 0.5);
     const double p99 = percentile(ms, 0.99);
@@ -140,7 +145,8 @@ int main(int argc, char** argv) {
     for (const auto& run : runs) {
         const Result r = runChild(run.threads);
         if (!r.ok) {
-            std::fprintf(stderr, "bench_render: the run with LP_NUM_THREADS=%s failed\n", run.threads.c_str());
+            std::fprintf(stderr, "bench_render: the run with LP_NUM_THREADS=%s failed\n",
+                         run.threads.c_str());
             status = 1;
             continue;
         }

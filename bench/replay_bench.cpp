@@ -54,8 +54,9 @@ int main() {
     const std::string file = (dir / "run.vrec").string();
     auto run = [&](const char* data, std::vector<std::string> extra) {
         fs::remove_all(dir / data);
-        std::vector<std::string> args = {"--headless", "--autoplay", "--seed", "1", "--frames",
-                                         std::to_string(kFrames), "--data-dir", (dir / data).string()};
+        std::vector<std::string> args = {"--headless", "--autoplay",         "--seed",
+                                         "1",          "--frames",           std::to_string(kFrames),
+                                         "--data-dir", (dir / data).string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     };

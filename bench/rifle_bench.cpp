@@ -22,13 +22,13 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/internal/BulletAccess.h"
-#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/HeightfieldCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/internal/BulletAccess.h"
+#include "platform/physics/internal/BulletConvert.h"
 #include "rifle/BulletFlight.h"
 #include "rifle/BulletTemplate.h"
 #include "rifle/Gun.h"
@@ -49,7 +49,9 @@ constexpr float kExtent = (kSamples - 1) * kSpacing;
 const glm::vec3 kVantage{256.0f, 40.0f, 60.0f};
 constexpr float kShotDistance = 120.0f;
 
-float terrainHeight(float x, float z) { return 6.0f * std::sin(x * 0.03f) * std::cos(z * 0.025f) + 2.0f * std::sin(z * 0.11f); }
+float terrainHeight(float x, float z) {
+    return 6.0f * std::sin(x * 0.03f) * std::cos(z * 0.025f) + 2.0f * std::sin(z * 0.11f);
+}
 
 GameObject* animal(Engine& engine, const glm::vec3& at, float yaw) {
     GameObject* root = engine.createObject("Deer");
@@ -71,11 +73,14 @@ GameObject* animal(Engine& engine, const glm::vec3& at, float yaw) {
 void buildWorld(Engine& engine) {
     std::vector<float> heights(static_cast<std::size_t>(kSamples) * kSamples);
     for (int r = 0; r < kSamples; ++r) {
-        for (int c = 0; c < kSamples; ++c) heights[static_cast<std::size_t>(r) * kSamples + static_cast<std::size_t>(c)] = terrainHeight(static_cast<float>(c) * kSpacing, static_cast<float>(r) * kSpacing);
+        for (int c = 0; c < kSamples; ++c)
+            heights[static_cast<std::size_t>(r) * kSamples + static_cast<std::size_t>(c)] =
+                terrainHeight(static_cast<float>(c) * kSpacing, static_cast<float>(r) * kSpacing);
     }
     GameObject* terrain = engine.createObject("terrain");
     terrain->setTag("scene");
-    terrain->addComponent<HeightfieldCollider>()->setHeights(kSamples, kSamples, kSpacing, std::move(heights));
+    terrain->addComponent<HeightfieldCollider>()->setHeights(kSamples, kSamples, kSpacing,
+                                                             std::move(heights));
     for (int i = 0; i < 300; ++i) {
         const float x = Random::range(0.0f, kExtent);
         const float z = Random::range(0.0f, kExtent);
@@ -109,8 +114,9 @@ std::vector<Path> makePaths(int n) {
         const float x = Random::range(60.0f, kExtent - 60.0f);
         const float z = Random::range(220.0f, kExtent - 60.0f);
         const float yaw = Random::range(0.0f, 6.2831853f);
-        paths.push_back({{x, terrainHeight(x, z) + Random::range(2.0f, 6.0f), z},
-                         glm::normalize(glm::vec3(std::cos(yaw), Random::range(-0.05f, 0.0f), std::sin(yaw)))});
+        paths.push_back(
+            {{x, terrainHeight(x, z) + Random::range(2.0f, 6.0f), z},
+             glm::normalize(glm::vec3(std::cos(yaw), Random::range(-0.05f, 0.0f), std::sin(yaw)))});
     }
     return paths;
 }
@@ -200,13 +206,15 @@ int main() {
             const btVector3 ahead = toBt(p.at + p.dir * flight->RunningRaylength);
             MaskedAllHitsRay lookAhead(to, ahead, layers, Physics::kDefaultRaycastLayers);
             raw.rayTest(to, ahead, lookAhead);
-            sink = sink + static_cast<std::size_t>(hitRay.m_collisionObjects.size() + lookAhead.m_collisionObjects.size());
+            sink = sink + static_cast<std::size_t>(hitRay.m_collisionObjects.size() +
+                                                   lookAhead.m_collisionObjects.size());
         }
     };
     // Both sides see the same colliders on the same segments.
     std::size_t engineHits = 0;
     for (const Path& p : paths) {
-        engineHits += Physics::raycastAll(p.at - p.dir * travel, p.dir, travel, BulletFlight::ignoreWalkThru).size();
+        engineHits +=
+            Physics::raycastAll(p.at - p.dir * travel, p.dir, travel, BulletFlight::ignoreWalkThru).size();
         engineHits += Physics::raycastAll(p.at, p.dir, flight->RunningRaylength).size();
     }
     sink = 0;
@@ -224,7 +232,8 @@ int main() {
     platform::Transform& eye = rig.aimRay->transform();
     std::vector<glm::quat> looks;
     for (int i = 0; i < 400; ++i) {
-        looks.push_back(platform::Transform::euler({2.0f + 10.0f * static_cast<float>(i % 7) / 6.0f, -60.0f + 120.0f * static_cast<float>(i) / 400.0f, 0.0f}));
+        looks.push_back(platform::Transform::euler({2.0f + 10.0f * static_cast<float>(i % 7) / 6.0f,
+                                                    -60.0f + 120.0f * static_cast<float>(i) / 400.0f, 0.0f}));
     }
     auto aimAll = [&] {
         for (const glm::quat& q : looks) {

@@ -42,9 +42,7 @@ constexpr int kLevels = 41;
 constexpr int kFrameCap = 240;
 constexpr int kMenuFrames = 20;
 
-double growthPct(double from, double to) {
-    return from > 0.0 ? (to - from) / from * 100.0 : 0.0;
-}
+double growthPct(double from, double to) { return from > 0.0 ? (to - from) / from * 100.0 : 0.0; }
 
 }  // namespace
 

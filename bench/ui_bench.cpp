@@ -13,10 +13,11 @@
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "BenchTiming.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
-#include "BenchTiming.h"
 
 namespace {
 
@@ -65,14 +65,16 @@ int main() {
     for (int i = 0; i < 40; ++i) {
         GameObject* b = engine.createObject("Level", root);
         // NOLINTBEGIN(bugprone-integer-division): whole rows
-        b->addComponent<UiRect>()->place({0, 0}, {40.0f + 150.0f * static_cast<float>(i % 8), 60.0f + 120.0f * static_cast<float>(i / 8)},
-                                         {130, 100});
+        b->addComponent<UiRect>()->place(
+            {0, 0}, {40.0f + 150.0f * static_cast<float>(i % 8), 60.0f + 120.0f * static_cast<float>(i / 8)},
+            {130, 100});
         // NOLINTEND(bugprone-integer-division)
         b->addComponent<Image>();
         b->addComponent<Button>();
         GameObject* label = engine.createObject("Label", b);
         label->addComponent<UiRect>()->stretch();
-        label->addComponent<Text>("Level " + std::to_string(i + 1), 24)->alignment = TextAlignment::MiddleCenter;
+        label->addComponent<Text>("Level " + std::to_string(i + 1), 24)->alignment =
+            TextAlignment::MiddleCenter;
     }
     UiSystem& ui = engine.systemOrAdd<UiSystem>();
     engine.runFrame();
@@ -87,7 +89,8 @@ int main() {
     TextLayout::Style style;
     style.size = 32;
     float sinkWidth = 0.0f;
-    const double layoutUs = medianSeconds(2000, [&] { sinkWidth += TextLayout::layout(runs, box, style).lines[0].width; }) * 1e6;
+    const double layoutUs =
+        medianSeconds(2000, [&] { sinkWidth += TextLayout::layout(runs, box, style).lines[0].width; }) * 1e6;
     std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
     std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     double rawUs = 0.0;
@@ -98,7 +101,8 @@ int main() {
 
     // 64 sound sources, each with its clip and a one-shot, on the silent mixer.
     Engine audioEngine;
-    const auto clip = audio::AudioClip::create("tone", 22050, std::vector<float>(std::size_t{22050} * 30, 0.1f));
+    const auto clip =
+        audio::AudioClip::create("tone", 22050, std::vector<float>(std::size_t{22050} * 30, 0.1f));
     std::vector<audio::AudioSource*> sources;
     for (int i = 0; i < 64; ++i) {
         auto* s = audioEngine.createObject("Source")->addComponent<audio::AudioSource>(clip);

@@ -21,16 +21,15 @@ namespace {
 constexpr float kHalfMap = 200.0f;
 constexpr int kFrames = 600;
 
-float hills(float x, float z) {
-    return 3.0f * std::sin(x / 25.0f) * std::cos(z / 30.0f);
-}
+float hills(float x, float z) { return 3.0f * std::sin(x / 25.0f) * std::cos(z / 30.0f); }
 
 void layHills(platform::Engine& engine) {
     const int n = static_cast<int>(2.0f * kHalfMap) + 1;
     std::vector<float> heights;
     heights.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
     for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) heights.push_back(hills(-kHalfMap + static_cast<float>(c), -kHalfMap + static_cast<float>(r)));
+        for (int c = 0; c < n; ++c)
+            heights.push_back(hills(-kHalfMap + static_cast<float>(c), -kHalfMap + static_cast<float>(r)));
     }
     platform::GameObject* ground = engine.createObject("Terrain");
     ground->transform().setPosition({-kHalfMap, 0.0f, -kHalfMap});

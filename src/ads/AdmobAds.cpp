@@ -3,21 +3,21 @@
 #include <optional>
 
 #include "ads/VexilListenerRelay.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/StaticState.h"
-#include "platform/core/TextFormat.h"
 #include "platform/ads/AdSize.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/ads/RewardedAd.h"
 #include "platform/ads/VexilAds.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/TextFormat.h"
 #include "platform/prefs/Prefs.h"
 
+using platform::formatText;
 using platform::Log;
 using platform::Prefs;
-using platform::formatText;
 namespace sdk = platform::ads;
 
 platform::Ref<AdmobAds> AdmobAds::instance;
@@ -97,8 +97,9 @@ void AdmobAds::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
     mainThread_->close();
-    for (BannerSlot slot : {&AdmobAds::bannerAdBottomLeft, &AdmobAds::bannerAdBottomRight, &AdmobAds::bannerAdTopLeft,
-                            &AdmobAds::bannerAdTopRight, &AdmobAds::BannerAdBox}) {
+    for (BannerSlot slot :
+         {&AdmobAds::bannerAdBottomLeft, &AdmobAds::bannerAdBottomRight, &AdmobAds::bannerAdTopLeft,
+          &AdmobAds::bannerAdTopRight, &AdmobAds::BannerAdBox}) {
         if (this->*slot) (this->*slot)->destroy();
     }
 }
@@ -117,7 +118,8 @@ void AdmobAds::OnVexilAdsAdLoaded(const std::string&) {}
 
 void AdmobAds::OnVexilAdsFailedToLoad(const std::string& placementId, sdk::VexilAdsLoadError error,
                                       const std::string& message) {
-    Log::error("Vexil Ads loading failed " + placementId + " " + std::string(sdk::name(error)) + " " + message);
+    Log::error("Vexil Ads loading failed " + placementId + " " + std::string(sdk::name(error)) + " " +
+               message);
 }
 
 void AdmobAds::OnVexilAdsShowFailure(const std::string&, sdk::VexilAdsShowError, const std::string&) {}
@@ -126,7 +128,8 @@ void AdmobAds::OnVexilAdsShowStart(const std::string&) {}
 
 void AdmobAds::OnVexilAdsShowClick(const std::string&) {}
 
-void AdmobAds::OnVexilAdsShowComplete(const std::string& placementId, sdk::VexilAdsShowCompletionState state) {
+void AdmobAds::OnVexilAdsShowComplete(const std::string& placementId,
+                                      sdk::VexilAdsShowCompletionState state) {
     // NOLINTNEXTLINE(bugprone-branch-clone): false positive, the branches log different texts
     if (state == sdk::VexilAdsShowCompletionState::Skipped) {
         Log::error("The " + placementId + " did not finish due to skip.");
@@ -212,19 +215,19 @@ void AdmobAds::loadRewardVideo() {
         rewardedAd = nullptr;
     }
     Log::info("Loading the rewarded ad.");
-    sdk::RewardedAd::load(rewarded_Ad_ID, requestWith({}),
-                          onMainThread<std::shared_ptr<sdk::RewardedAd>, std::optional<sdk::LoadAdError>>(
-                              [this](std::shared_ptr<sdk::RewardedAd> ad, const std::optional<sdk::LoadAdError>& error) {
-                                  if (!ad || error) {
-                                      Log::error("Rewarded ad failed to load an ad with error : " +
-                                                 (error ? error->toString() : std::string()));
-                                      return;
-                                  }
-                                  Log::info("Rewarded ad loaded with response : " +
-                                            ad->getResponseInfo().toString());
-                                  rewardedAd = std::move(ad);
-                                  listenToRewarded();
-                              }));
+    sdk::RewardedAd::load(
+        rewarded_Ad_ID, requestWith({}),
+        onMainThread<std::shared_ptr<sdk::RewardedAd>, std::optional<sdk::LoadAdError>>(
+            [this](std::shared_ptr<sdk::RewardedAd> ad, const std::optional<sdk::LoadAdError>& error) {
+                if (!ad || error) {
+                    Log::error("Rewarded ad failed to load an ad with error : " +
+                               (error ? error->toString() : std::string()));
+                    return;
+                }
+                Log::info("Rewarded ad loaded with response : " + ad->getResponseInfo().toString());
+                rewardedAd = std::move(ad);
+                listenToRewarded();
+            }));
 }
 
 void AdmobAds::listenToRewarded() {
@@ -233,7 +236,8 @@ void AdmobAds::listenToRewarded() {
         [](const sdk::AdValue& value) { Log::info(paidLine("Rewarded ad paid {0} {1}.", value)); });
     ad.onAdImpressionRecorded += onMainThread<>([] { Log::info("Rewarded ad recorded an impression."); });
     ad.onAdClicked += onMainThread<>([] { Log::info("Rewarded ad was clicked."); });
-    ad.onAdFullScreenContentOpened += onMainThread<>([] { Log::info("Rewarded ad full screen content opened."); });
+    ad.onAdFullScreenContentOpened +=
+        onMainThread<>([] { Log::info("Rewarded ad full screen content opened."); });
     ad.onAdFullScreenContentClosed += onMainThread<>([this] {
         loadRewardVideo();
         Log::info("Rewarded ad full screen content closed.");
@@ -272,9 +276,7 @@ platform::Routine AdmobAds::ShowBannerWhenInitialized() {
 
 // ---- the ads-disabled switch -------------------------------------------------
 
-bool AdmobAds::CanShowAds() const {
-    return !Prefs::hasKey(removeAds) || Prefs::getInt(removeAds) == 0;
-}
+bool AdmobAds::CanShowAds() const { return !Prefs::hasKey(removeAds) || Prefs::getInt(removeAds) == 0; }
 
 void AdmobAds::RemoveAds(bool remove) {
     if (!remove) {
@@ -290,12 +292,12 @@ void AdmobAds::RemoveAds(bool remove) {
 
 // ---- banner slots --------------------------------------------------------------
 
-void AdmobAds::requestCornerBanner(BannerSlot slot, const std::string& adUnitId, int position, bool logCreation,
-                                   void (AdmobAds::*listen)()) {
+void AdmobAds::requestCornerBanner(BannerSlot slot, const std::string& adUnitId, int position,
+                                   bool logCreation, void (AdmobAds::*listen)()) {
     if (logCreation) Log::info("Creating banner view");
     if (!(this->*slot)) {
-        this->*slot =
-            std::make_shared<sdk::BannerView>(adUnitId, sdk::kStandardBanner, static_cast<sdk::AdPosition>(position));
+        this->*slot = std::make_shared<sdk::BannerView>(adUnitId, sdk::kStandardBanner,
+                                                        static_cast<sdk::AdPosition>(position));
     }
     const sdk::AdRequest request = requestWith({kBannerKeyword});
     // Every request subscribes once more: a view asked for n times logs each event n times.
@@ -308,7 +310,8 @@ void AdmobAds::listenToBanner(BannerSlot slot) {
     sdk::BannerView& view = *(this->*slot);
     view.onBannerAdLoaded += onMainThread<>([this, slot] {
         const auto& held = this->*slot;
-        Log::info("Banner view loaded an ad with response : " + (held ? held->getResponseInfo().toString() : ""));
+        Log::info("Banner view loaded an ad with response : " +
+                  (held ? held->getResponseInfo().toString() : ""));
     });
     view.onBannerAdLoadFailed += onMainThread<sdk::LoadAdError>([](const sdk::LoadAdError& error) {
         Log::error("Banner view failed to load an ad with error : " + error.toString());
@@ -317,8 +320,10 @@ void AdmobAds::listenToBanner(BannerSlot slot) {
         [](const sdk::AdValue& value) { Log::info(paidLine("Banner view paid {0} {1}.", value)); });
     view.onAdImpressionRecorded += onMainThread<>([] { Log::info("Banner view recorded an impression."); });
     view.onAdClicked += onMainThread<>([] { Log::info("Banner view was clicked."); });
-    view.onAdFullScreenContentOpened += onMainThread<>([] { Log::info("Banner view full screen content opened."); });
-    view.onAdFullScreenContentClosed += onMainThread<>([] { Log::info("Banner view full screen content closed."); });
+    view.onAdFullScreenContentOpened +=
+        onMainThread<>([] { Log::info("Banner view full screen content opened."); });
+    view.onAdFullScreenContentClosed +=
+        onMainThread<>([] { Log::info("Banner view full screen content closed."); });
 }
 
 void AdmobAds::hideCornerBanner(BannerSlot slot) {

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "ads/UserConsent.h"
+#include "platform/ads/VexilAdsListeners.h"
 #include "platform/core/Component.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
-#include "platform/ads/VexilAdsListeners.h"
 #include "progress/PrefKeys.h"
 
 namespace platform::ads {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/MainThreadQueue.h"
 #include "platform/ads/VexilAdsListeners.h"
+#include "platform/core/MainThreadQueue.h"
 
 class AdmobAds;
 

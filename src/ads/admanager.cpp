@@ -1,11 +1,11 @@
 #include "ads/admanager.h"
 
 #include "ads/AdmobAds.h"
-#include "platform/core/Engine.h"
-#include "platform/core/StaticState.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/RewardedAd.h"
 #include "platform/ads/VexilAds.h"
+#include "platform/core/Engine.h"
+#include "platform/core/StaticState.h"
 #include "platform/prefs/Prefs.h"
 
 platform::Ref<admanager> admanager::instance;
@@ -84,13 +84,33 @@ void admanager::showRewardedVideoAd() {
     withAds([](AdmobAds& ads) { ads.showAdmobRewardedVideoAd(); });
 }
 
-void admanager::showbannerbottomLeft() { withAds([](AdmobAds& a) { a.reqBannerAdBottomLeft(); }); }
-void admanager::showbannerbottomRight() { withAds([](AdmobAds& a) { a.reqBannerAdBottomRight(); }); }
-void admanager::showbannerTopLeft() { withAds([](AdmobAds& a) { a.reqBannerAdTopLeft(); }); }
-void admanager::showbannerTopRight() { withAds([](AdmobAds& a) { a.reqBannerAdTopRight(); }); }
-void admanager::showBoxBanner(int) { withAds([](AdmobAds& a) { a.reqBannerAdBox(); }); }
-void admanager::hideBottomLeftBanner() { withAds([](AdmobAds& a) { a.hideBannerBottomLeft(); }); }
-void admanager::hideBottomRightBanner() { withAds([](AdmobAds& a) { a.hideBannerBottomRight(); }); }
-void admanager::hideTopLeftBanner() { withAds([](AdmobAds& a) { a.hideBannerTopLeft(); }); }
-void admanager::hideTopRightBanner() { withAds([](AdmobAds& a) { a.hideBannerTopRight(); }); }
-void admanager::hideBoxBanner() { withAds([](AdmobAds& a) { a.hidereqBannerAdBox(); }); }
+void admanager::showbannerbottomLeft() {
+    withAds([](AdmobAds& a) { a.reqBannerAdBottomLeft(); });
+}
+void admanager::showbannerbottomRight() {
+    withAds([](AdmobAds& a) { a.reqBannerAdBottomRight(); });
+}
+void admanager::showbannerTopLeft() {
+    withAds([](AdmobAds& a) { a.reqBannerAdTopLeft(); });
+}
+void admanager::showbannerTopRight() {
+    withAds([](AdmobAds& a) { a.reqBannerAdTopRight(); });
+}
+void admanager::showBoxBanner(int) {
+    withAds([](AdmobAds& a) { a.reqBannerAdBox(); });
+}
+void admanager::hideBottomLeftBanner() {
+    withAds([](AdmobAds& a) { a.hideBannerBottomLeft(); });
+}
+void admanager::hideBottomRightBanner() {
+    withAds([](AdmobAds& a) { a.hideBannerBottomRight(); });
+}
+void admanager::hideTopLeftBanner() {
+    withAds([](AdmobAds& a) { a.hideBannerTopLeft(); });
+}
+void admanager::hideTopRightBanner() {
+    withAds([](AdmobAds& a) { a.hideBannerTopRight(); });
+}
+void admanager::hideBoxBanner() {
+    withAds([](AdmobAds& a) { a.hidereqBannerAdBox(); });
+}

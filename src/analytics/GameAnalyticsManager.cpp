@@ -1,11 +1,11 @@
 #include "analytics/GameAnalyticsManager.h"
 
+#include "platform/analytics/Analytics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/TextFormat.h"
 #include "platform/core/Time.h"
-#include "platform/analytics/Analytics.h"
 
 using platform::Log;
 using platform::analytics::Analytics;
@@ -16,7 +16,9 @@ platform::Ref<GameAnalyticsManager> GameAnalyticsManager::instance;
 namespace {
 const platform::StaticState::Registration registration(&GameAnalyticsManager::resetStatics);
 
-std::string result(platform::analytics::AnalyticsResult r) { return std::string(platform::analytics::name(r)); }
+std::string result(platform::analytics::AnalyticsResult r) {
+    return std::string(platform::analytics::name(r));
+}
 }  // namespace
 
 void GameAnalyticsManager::resetStatics() { instance = nullptr; }
@@ -58,12 +60,14 @@ void GameAnalyticsManager::SendLevelStartData(int level) {
 
 void GameAnalyticsManager::SendLevelFailureData(int level, int coinCount, int killCount) {
     const auto sent = Analytics::customEvent(
-        level_fail, AnalyticsParameters{{"Level", level}, {"Coin: ", coinCount}, {"Kill Count: ", killCount}});
+        level_fail,
+        AnalyticsParameters{{"Level", level}, {"Coin: ", coinCount}, {"Kill Count: ", killCount}});
     Log::info("Level " + std::to_string(level) + " failed : " + result(sent));
 }
 
 void GameAnalyticsManager::SendLevelWinData(int level, int coinCount) {
-    const auto sent = Analytics::customEvent(level_win, AnalyticsParameters{{"Level", level}, {"Coin: ", coinCount}});
+    const auto sent =
+        Analytics::customEvent(level_win, AnalyticsParameters{{"Level", level}, {"Coin: ", coinCount}});
     Log::info("Level " + std::to_string(level) + " completed : " + result(sent));
 }
 

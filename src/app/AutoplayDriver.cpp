@@ -9,9 +9,9 @@
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
 #include "hunt/Timer.h"
+#include "platform/ads/AdScreen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/ads/AdScreen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -32,10 +32,10 @@ using platform::input::Key;
 
 namespace {
 
-constexpr float kAimTolerance = 0.12f;   // degrees off the aim point when the shot goes
-constexpr float kZoomTolerance = 4.0f;   // degrees off when the scope goes up
-constexpr float kBreathTolerance = 1.5f; // degrees off when the breath is held
-constexpr float kMaxLookUnits = 12.0f;   // per frame, as a fast flick of the thumb
+constexpr float kAimTolerance = 0.12f;    // degrees off the aim point when the shot goes
+constexpr float kZoomTolerance = 4.0f;    // degrees off when the scope goes up
+constexpr float kBreathTolerance = 1.5f;  // degrees off when the breath is held
+constexpr float kMaxLookUnits = 12.0f;    // per frame, as a fast flick of the thumb
 // A kill-cam's bullet leaves this long after the shot (the opening of the
 // kill-cam, in game seconds), then flies at the muzzle velocity.
 constexpr float kReleaseDelay = 0.0456f;
@@ -65,7 +65,8 @@ GameObject* findZone(GameObject& animal, bool head) {
 }
 
 glm::vec3 zoneCentre(GameObject& animal, bool head) {
-    if (GameObject* zone = findZone(animal, head)) return zone->getComponent<platform::physics::Collider>()->bounds().centre;
+    if (GameObject* zone = findZone(animal, head))
+        return zone->getComponent<platform::physics::Collider>()->bounds().centre;
     return animal.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
@@ -81,7 +82,8 @@ bool inSight(GameObject& animal, const glm::vec3& eye) {
     for (bool head : {true, false}) {
         const glm::vec3 to = zoneCentre(animal, head) - eye;
         platform::physics::RaycastHit hit;
-        if (platform::physics::Physics::raycast(eye, to, glm::length(to) + 1.0f, hit, camRAy::ignoreWalkThru) &&
+        if (platform::physics::Physics::raycast(eye, to, glm::length(to) + 1.0f, hit,
+                                                camRAy::ignoreWalkThru) &&
             partOf(hit.object.get(), animal)) {
             return true;
         }
@@ -392,8 +394,8 @@ void AutoplayDriver::fireWhenReady(const Gun& gun, const Aim& aim) {
     const float air = look ? look->air() : 1.0f;
     if (air < 0.2f) catchingBreath_ = true;
     if (air >= 1.0f) catchingBreath_ = false;
-    const bool steady = gun.Zooming && ready && aim.error < kBreathTolerance && !catchingBreath_ &&
-                        !(look && look->winded());
+    const bool steady =
+        gun.Zooming && ready && aim.error < kBreathTolerance && !catchingBreath_ && !(look && look->winded());
     if (steady != holdingBreath_) {
         if (steady) {
             input->pressKey(Key::LeftShift);
@@ -414,10 +416,11 @@ void AutoplayDriver::finish(const char* outcome) {
     const int coins = platform::Prefs::getInt(progress::keys::Coins) - coinsAtStart_;
     const float left = Timer::timemanager ? Timer::timemanager->time : 0.0f;
     char line[320];
-    std::snprintf(line, sizeof line,
-                  "autoplay: level %d %s kills %d shots %d hits %d follow %d coins %d game seconds %.1f left %.1f",
-                  GlobalScripts::CurrLevelIndex, outcome, DamageManager::KilledAnimal, shots_, hits_, follow_,
-                  coins, platform::Time::time() - startTime_, static_cast<double>(left));
+    std::snprintf(
+        line, sizeof line,
+        "autoplay: level %d %s kills %d shots %d hits %d follow %d coins %d game seconds %.1f left %.1f",
+        GlobalScripts::CurrLevelIndex, outcome, DamageManager::KilledAnimal, shots_, hits_, follow_, coins,
+        platform::Time::time() - startTime_, static_cast<double>(left));
     summary_ = line;
     std::printf("%s\n", line);
     std::fflush(stdout);

@@ -3,9 +3,9 @@
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
+#include "platform/ads/AdScreen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/ads/AdScreen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
@@ -24,10 +24,11 @@ void AutoplayThermal::onFrame() {
         --waitFrames_;
         return;
     }
-    if (!GamePlay_UI_Handler::instance || platform::Time::timeScale() < 0.99f) return;  // no hunt, or the kill-cam
+    if (!GamePlay_UI_Handler::instance || platform::Time::timeScale() < 0.99f)
+        return;                                                               // no hunt, or the kill-cam
     if (const Gun* gun = Gun::instance.get(); !gun || !gun->Zooming) return;  // not aiming yet
-    for (const char* panel :
-         {"ObjectivePanel", "PausedPanel", "SuccessPanel", "FailedPanel", platform::ads::AdScreen::kFullScreenRoot}) {
+    for (const char* panel : {"ObjectivePanel", "PausedPanel", "SuccessPanel", "FailedPanel",
+                              platform::ads::AdScreen::kFullScreenRoot}) {
         if (engine().find(panel)) return;
     }
     GameObject* o = engine().find("ThermalButton");
@@ -50,8 +51,10 @@ bool AutoplayThermal::helps() const {
     for (const platform::ObjectRef& ref : setup->Animals) {
         GameObject* animal = ref.get();
         if (!animal || !animal->activeInHierarchy()) continue;
-        if (const DamageManager* health = animal->getComponent<DamageManager>(); health && health->isDead) continue;
-        nearest = std::min(nearest, glm::distance(animal->transform().position(), eye->transform().position()));
+        if (const DamageManager* health = animal->getComponent<DamageManager>(); health && health->isDead)
+            continue;
+        nearest =
+            std::min(nearest, glm::distance(animal->transform().position(), eye->transform().position()));
     }
     return nearest < 1e30f && nearest > kFarAnimal;
 }

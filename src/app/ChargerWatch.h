@@ -15,7 +15,7 @@ class GameObject;
 // threat: an animal closing on the player faster than a walk, or one already
 // at the player's feet. It reads only positions a player sees.
 class ChargerWatch {
-  public:
+public:
     // Closing faster than this (units per game second) is a charge.
     static constexpr float kChargeSpeed = 2.5f;
     // Nearer than this an animal is a threat whatever it does.
@@ -25,7 +25,7 @@ class ChargerWatch {
     void observe(const glm::vec3& eye, const std::vector<platform::GameObject*>& animals, float dt);
     bool threatening(const platform::GameObject& animal) const;
 
-  private:
+private:
     struct Seen {
         float distance = 0.0f;
         float closing = 0.0f;  // smoothed over a few frames

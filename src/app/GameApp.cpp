@@ -21,11 +21,11 @@
 #include "app/UiSnapshot.h"
 #include "frontend/Guns_Selection.h"
 #include "hunt/Game_Controller.h"
+#include "platform/ads/AdNetworks.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/ads/AdNetworks.h"
-#include "platform/analytics/Analytics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Presentation.h"
@@ -51,7 +51,8 @@ std::string screenshotTargetProblem(const std::filesystem::path& path) {
     return {};
 }
 
-platform::window::PresentationOptions presentationFor(const platform::Engine& engine, const CommandLine& options) {
+platform::window::PresentationOptions presentationFor(const platform::Engine& engine,
+                                                      const CommandLine& options) {
     platform::window::PresentationOptions presentation;
     presentation.headless = engine.headless();
     if (options.screenshot) {
@@ -87,7 +88,8 @@ bool installQuietly(platform::Engine& engine, const platform::window::Presentati
 // the autoplay finished its level) and this says so.
 int screenshotExit(platform::Engine& engine, const CommandLine& options, std::uint64_t framesRun) {
     const platform::render::Renderer* renderer = engine.system<platform::render::Renderer>();
-    const auto state = renderer ? renderer->screenshotState() : platform::render::Renderer::ScreenshotState::None;
+    const auto state =
+        renderer ? renderer->screenshotState() : platform::render::Renderer::ScreenshotState::None;
     if (state == platform::render::Renderer::ScreenshotState::Written) return 0;
     if (state != platform::render::Renderer::ScreenshotState::Failed) {
         fail("screenshot not written to " + options.screenshot->string() + ": the run ended at frame " +
@@ -222,7 +224,8 @@ int GameApp::run(const CommandLine& given) {
         hunter->feedInput = !recording.replaying();
         if (!options.level) {
             hunter->homeAfterOutcome = true;
-            if (hunter->feedInput) player->addComponent<MenuAutoplay>()->environment = options.environment.value_or("");
+            if (hunter->feedInput)
+                player->addComponent<MenuAutoplay>()->environment = options.environment.value_or("");
         }
         if (hunter->feedInput) player->addComponent<AutoplayThermal>();
     }

@@ -1,9 +1,9 @@
 #include "app/GameSystems.h"
 
-#include "platform/core/Engine.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -11,7 +11,8 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/GamePlayScene.h"
 
-bool GameSystems::install(platform::Engine& engine, const platform::window::PresentationOptions& presentation) {
+bool GameSystems::install(platform::Engine& engine,
+                          const platform::window::PresentationOptions& presentation) {
     if (!platform::window::Presentation::install(engine, presentation)) return false;
     // Nothing draws the hunt world's meshes headless: it is prepared without them.
     scenes::GamePlayScene::setWorldDrawn(!presentation.headless);

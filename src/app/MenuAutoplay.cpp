@@ -4,8 +4,8 @@
 
 #include "frontend/MainMenuScript.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/core/Engine.h"
 #include "platform/ads/AdScreen.h"
+#include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 
 namespace {
@@ -144,7 +144,8 @@ bool MenuAutoplay::inspectStep(const std::vector<UiWidget>& seen) {
         // Leftwards across the rifle, between the header and the view buttons.
         const float y = (header->rect.y + header->rect.height + row->rect.y) * 0.5f;
         const float x = header->rect.x + header->rect.width * 0.5f;
-        input->scripted().drag({x + header->rect.width * 0.2f, y}, {x - header->rect.width * 0.2f, y}, kDragFrames);
+        input->scripted().drag({x + header->rect.width * 0.2f, y}, {x - header->rect.width * 0.2f, y},
+                               kDragFrames);
         wait_ = paceFrames + kDragFrames;
         inspect_ = 1;
         return true;
@@ -166,7 +167,9 @@ bool MenuAutoplay::armouryStep(const std::vector<UiWidget>& seen) {
     if (shown < 0 || shown >= kRifles) return false;
     const UiWidget* price = find(seen, "CashRequired");
     rifles_[shown] = find(seen, "Selectbtn") ? 1 : std::max(2, price ? numberIn(price->text) : 2);
-    const auto towards = [&](int rifle) { return tap(seen, rifle > shown ? "NextButton" : "PreviousButton"); };
+    const auto towards = [&](int rifle) {
+        return tap(seen, rifle > shown ? "NextButton" : "PreviousButton");
+    };
     for (int r = 0; r < kRifles; ++r) {
         if (rifles_[r] == 0) return tap(seen, "NextButton");
     }

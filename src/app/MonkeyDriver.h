@@ -25,7 +25,7 @@
 // monkey goes on from the menu (build index 1), as a player would start the
 // game again.
 class MonkeyDriver : public platform::EngineSystem {
-  public:
+public:
     static constexpr int kDeadEndFrames = 1800;
     static constexpr int kMenuBuildIndex = 1;
 
@@ -36,7 +36,7 @@ class MonkeyDriver : public platform::EngineSystem {
     // A rule broke (the run ended with its line).
     bool failed() const { return failed_; }
 
-  private:
+private:
     void act(platform::Engine& engine);
     void finish(platform::Engine& engine, const std::string& verdict);
     void note(const std::string& what);

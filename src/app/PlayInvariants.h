@@ -17,14 +17,14 @@ class Engine;
 //   - "Unlocked" never lowered (except to the last level, where the level
 //     selection caps it).
 class PlayInvariants {
-  public:
+public:
     static constexpr float kHeld = 1e-6f;
     static constexpr int kLastLevel = 40;
 
     // The first rule broken, described in one line; nothing when all hold.
     [[nodiscard]] std::optional<std::string> check(platform::Engine& engine);
 
-  private:
+private:
     bool seenUnlocked_ = false;
     int highestUnlocked_ = 0;
 };

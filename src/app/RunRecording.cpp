@@ -105,7 +105,8 @@ void RunRecording::start(platform::Engine& engine, const CommandLine& options) {
     }
     if (replay_) {
         // In a window the replay keeps the recorded pace; headless it runs flat out.
-        playback_ = &platform::replay::RecordingPlayback::install(engine, std::move(*replay_), !engine.headless());
+        playback_ =
+            &platform::replay::RecordingPlayback::install(engine, std::move(*replay_), !engine.headless());
         replay_.reset();
     }
 }
@@ -119,8 +120,8 @@ std::optional<std::string> RunRecording::finish(platform::Engine& engine) {
         const std::uint64_t recorded = playback_->recording().frames.size();
         // NOLINTNEXTLINE(bugprone-branch-clone): false positive, the branches log different texts
         if (!playback_->complete()) {
-            platform::Log::info("Replay stopped at frame " + std::to_string(playback_->framesPlayed()) + " of " +
-                                std::to_string(recorded));
+            platform::Log::info("Replay stopped at frame " + std::to_string(playback_->framesPlayed()) +
+                                " of " + std::to_string(recorded));
         } else if (auto difference = playback_->divergence(platform::Prefs::store().entries())) {
             return "the replay went another way than the recorded run: " + *difference;
         } else {

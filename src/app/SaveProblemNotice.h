@@ -10,13 +10,13 @@
 // top row of the heads-up display for kShownSeconds of real time, over every
 // scene. Lives on an object that survives scene loads.
 class SaveProblemNotice : public platform::ComponentOf<SaveProblemNotice> {
-  public:
+public:
     static constexpr double kShownSeconds = 8.0;
 
     void onFrame() override;
     void onGui() override;
 
-  private:
+private:
     bool said_ = false;
     double until_ = 0.0;
     std::optional<std::string> text_;

@@ -6,7 +6,8 @@
 
 using platform::prefs::DataDirectory;
 
-SavedProgress::SavedProgress(std::filesystem::path folder, std::unique_ptr<platform::prefs::DataFolderLock> lock)
+SavedProgress::SavedProgress(std::filesystem::path folder,
+                             std::unique_ptr<platform::prefs::DataFolderLock> lock)
     : folder_(std::move(folder)), lock_(std::move(lock)) {}
 
 std::unique_ptr<SavedProgress> SavedProgress::open(const std::optional<std::filesystem::path>& dataDir,

@@ -24,9 +24,7 @@ void StopSignals::install() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool StopSignals::received() {
-    return gReceived != 0;
-}
+bool StopSignals::received() { return gReceived != 0; }
 
 void StopSignals::beginFrame(platform::Engine& engine) {
     if (received()) engine.quit();

@@ -6,7 +6,7 @@
 // ends its frame, runs its quit hooks and saves what is queued. A second
 // signal while the first is being answered ends the process at once.
 class StopSignals : public platform::EngineSystem {
-  public:
+public:
     // Installs the handlers (once per process).
     static void install();
     // A signal arrived since install.

@@ -35,10 +35,18 @@ void appendJsonString(std::string& out, const std::string& s) {
     out += '"';
     for (const char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -65,7 +73,8 @@ std::vector<UiWidget> UiSnapshot::take() {
         w.rect = g->screenRect();
         const platform::ui::Selectable* owner = ownerOf(*g);
         const glm::vec2 centre{w.rect.x + w.rect.width * 0.5f, w.rect.y + w.rect.height * 0.5f};
-        w.usable = owner && owner->isActiveAndEnabled() && owner->interactable() && ui.selectableAt(centre) == owner;
+        w.usable =
+            owner && owner->isActiveAndEnabled() && owner->interactable() && ui.selectableAt(centre) == owner;
         out.push_back(std::move(w));
     }
     return out;
@@ -79,8 +88,9 @@ std::string UiSnapshot::toJsonLines(const std::vector<UiWidget>& widgets) {
         out += ",\"text\":";
         appendJsonString(out, w.text);
         char numbers[160];
-        std::snprintf(numbers, sizeof numbers, ",\"x\":%.0f,\"y\":%.0f,\"w\":%.0f,\"h\":%.0f,\"usable\":%s}\n",
-                      w.rect.x, w.rect.y, w.rect.width, w.rect.height, w.usable ? "true" : "false");
+        std::snprintf(numbers, sizeof numbers,
+                      ",\"x\":%.0f,\"y\":%.0f,\"w\":%.0f,\"h\":%.0f,\"usable\":%s}\n", w.rect.x, w.rect.y,
+                      w.rect.width, w.rect.height, w.usable ? "true" : "false");
         out += numbers;
     }
     return out;

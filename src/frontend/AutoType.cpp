@@ -16,7 +16,8 @@ platform::Routine AutoType::TypeText() {
     for (std::size_t i = 0; i < message.size();) {
         const std::size_t from = i;
         platform::ui::utf8::next(message, i);
-        if (platform::ui::Text* label = guiText.get()) label->setText(label->text() + message.substr(from, i - from));
+        if (platform::ui::Text* label = guiText.get())
+            label->setText(label->text() + message.substr(from, i - from));
         co_await platform::nextFrame();
         co_await platform::wait(letterPause);
     }

@@ -41,7 +41,8 @@ void CameraLookSc::onLateFrame() {
     }
     if (const GameObject* target = targetPos.get()) {
         const glm::vec3 p = transform().position();
-        transform().setPosition(p + (target->transform().position() - p) * std::min(1.0f, std::max(0.0f, kGlideRate * dt)));
+        transform().setPosition(p + (target->transform().position() - p) *
+                                        std::min(1.0f, std::max(0.0f, kGlideRate * dt)));
     }
     // The turn started by the view runs its 2 s; after it the camera keeps
     // facing the point while it glides the last bit of the way.

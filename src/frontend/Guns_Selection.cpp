@@ -23,8 +23,8 @@ constexpr int kLastRifle = Guns_Selection::kRifles - 1;
 // Rifles 1 to 5: the price; a purchase needs a balance above price - 1.
 constexpr std::array<int, 6> kPrices = {0, 15000, 20000, 25000, 30000, 50000};
 // Locked-rifle labels of rifles 1 to 9.
-constexpr std::array<const char*, 10> kPriceLabels = {"",         "$ 15,000", "$ 20,000", "$ 25,000", "$ 30,000",
-                                                      "$ 50,000", "$ 4500",   "$ 1500",   "$ 5000",   "$ 6000"};
+constexpr std::array<const char*, 10> kPriceLabels = {
+    "", "$ 15,000", "$ 20,000", "$ 25,000", "$ 30,000", "$ 50,000", "$ 4500", "$ 1500", "$ 5000", "$ 6000"};
 
 void setActive(const ObjectRef& ref, bool on) {
     if (platform::GameObject* o = ref.get()) o->setActive(on);
@@ -43,7 +43,9 @@ void setActiveAt(const std::vector<ObjectRef>& list, int i, bool on) {
 
 void Guns_Selection::resetStatics() { g_no = 0; }
 
-int Guns_Selection::price(int n) { return n >= 1 && n <= kLastRifle ? kPrices[static_cast<std::size_t>(n)] : 0; }
+int Guns_Selection::price(int n) {
+    return n >= 1 && n <= kLastRifle ? kPrices[static_cast<std::size_t>(n)] : 0;
+}
 
 std::string Guns_Selection::priceLabel(int n) {
     return n >= 1 && n <= 9 ? kPriceLabels[static_cast<std::size_t>(n)] : "";
@@ -191,7 +193,8 @@ void Guns_Selection::textoff() {
 }
 
 void Guns_Selection::sendGunPurchaseReport() const {
-    if (GameAnalyticsManager* analytics = GameAnalyticsManager::instance.get()) analytics->SendGunPurchaseData(g_no);
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::instance.get())
+        analytics->SendGunPurchaseData(g_no);
 }
 
 void Guns_Selection::showOwned() {

@@ -9,12 +9,24 @@ void InspectionViews::show(int view) {
     if (!camera || view < 0 || view >= kViews) return;
     view_ = view;
     switch (view) {
-        case 0: camera->Back(); break;
-        case 1: camera->ButtFun(); break;
-        case 2: camera->bodyFun(); break;
-        case 3: camera->MagFun(); break;
-        case 4: camera->scopeFun(); break;
-        default: camera->MuzzleFun(); break;
+        case 0:
+            camera->Back();
+            break;
+        case 1:
+            camera->ButtFun();
+            break;
+        case 2:
+            camera->bodyFun();
+            break;
+        case 3:
+            camera->MagFun();
+            break;
+        case 4:
+            camera->scopeFun();
+            break;
+        default:
+            camera->MuzzleFun();
+            break;
     }
 }
 

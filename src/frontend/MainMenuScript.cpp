@@ -4,11 +4,11 @@
 #include <string>
 
 #include "frontend/PageAddresses.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Button.h"
@@ -51,7 +51,8 @@ void MainMenuScript::onCreate() {
 }
 
 void MainMenuScript::onEnable() {
-    if (platform::ui::Text* label = coins.get()) label->setText("$ " + std::to_string(Prefs::getInt(progress::keys::Coins)));
+    if (platform::ui::Text* label = coins.get())
+        label->setText("$ " + std::to_string(Prefs::getInt(progress::keys::Coins)));
 }
 
 void MainMenuScript::onStart() {

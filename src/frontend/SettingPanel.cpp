@@ -1,7 +1,7 @@
 #include "frontend/SettingPanel.h"
 
-#include "platform/core/StaticState.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/StaticState.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Slider.h"
 

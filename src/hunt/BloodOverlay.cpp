@@ -56,7 +56,9 @@ std::shared_ptr<platform::ui::Sprite> draw(int width, int height) {
             }
             // Darker where thick, a brighter red where thin.
             const float shade = 0.45f + 0.35f * (1.0f - a) + 0.1f * noise(fx, fy, w * 0.02f, 21);
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
             rgba[i + 0] = static_cast<std::uint8_t>(std::lround(std::min(1.0f, shade) * 200.0f));
             rgba[i + 1] = static_cast<std::uint8_t>(std::lround(shade * 12.0f));
             rgba[i + 2] = static_cast<std::uint8_t>(std::lround(shade * 10.0f));

@@ -11,6 +11,6 @@ class GameObject;
 // the middle of the view clear, so a player who is bitten can still aim. The
 // picture is drawn once per process.
 class BloodOverlay {
-  public:
+public:
     static platform::GameObject* build(platform::Engine& engine, platform::GameObject& canvas);
 };

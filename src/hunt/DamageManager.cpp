@@ -15,9 +15,7 @@ namespace {
 const platform::StaticState::Registration registration(&DamageManager::resetStatics);
 }  // namespace
 
-void DamageManager::resetStatics() {
-    KilledAnimal = 0;
-}
+void DamageManager::resetStatics() { KilledAnimal = 0; }
 
 void DamageManager::ApplyDamage(int damage, glm::vec3 velosity, float distance, int suffix) {
     if (hp < 1) return;
@@ -31,9 +29,7 @@ void DamageManager::ApplyDamage(int damage, glm::vec3 /*velosity*/, float distan
     distancedamage = distance;
 }
 
-void DamageManager::onStart() {
-    isDead = false;
-}
+void DamageManager::onStart() { isDead = false; }
 
 void DamageManager::onFrame() {
     if (hp <= 0) Dead(platform::Random::range(0, static_cast<int>(deadbody.size())));

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
@@ -24,7 +25,7 @@ class AudioClip;
 // animal with no dead-body template at all is switched off at once and
 // removed 1 s later, so a dead animal never stays in the scene.
 class DamageManager : public platform::ComponentOf<DamageManager> {
-  public:
+public:
     // Dead-body templates; the death's suffix picks one.
     std::vector<platform::ObjectRef> deadbody;
     std::vector<std::shared_ptr<platform::audio::AudioClip>> hitsound;
@@ -59,6 +60,6 @@ class DamageManager : public platform::ComponentOf<DamageManager> {
 
     static void resetStatics();
 
-  private:
+private:
     bool hasLiveTemplate() const;
 };

@@ -9,12 +9,12 @@
 #include "hunt/LevelTally.h"
 #include "hunt/LevelsContoller.h"
 #include "hunt/Timer.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -74,7 +74,8 @@ void GamePlay_UI_Handler::resetStatics() {
 }
 
 bool GamePlay_UI_Handler::coveredByPanel() const {
-    for (const platform::ObjectRef* panel : {&ObjectivePanel, &pausedPanel, &successPanel, &failedPanel, &loadingPanel}) {
+    for (const platform::ObjectRef* panel :
+         {&ObjectivePanel, &pausedPanel, &successPanel, &failedPanel, &loadingPanel}) {
         if (*panel && (*panel)->activeInHierarchy()) return true;
     }
     return false;
@@ -181,13 +182,9 @@ void GamePlay_UI_Handler::showReward(const char* message, const char* amount, in
     invoke("text_off", kRewardShown, [this] { text_off(); });
 }
 
-void GamePlay_UI_Handler::HeadShotScore() {
-    showReward("HEAD SHOT", "$100", 100);
-}
+void GamePlay_UI_Handler::HeadShotScore() { showReward("HEAD SHOT", "$100", 100); }
 
-void GamePlay_UI_Handler::BodyShotScore() {
-    showReward("BODY SHOT", "$50", 50);
-}
+void GamePlay_UI_Handler::BodyShotScore() { showReward("BODY SHOT", "$50", 50); }
 
 void GamePlay_UI_Handler::text_off() {
     setActive(hitText, false);
@@ -207,9 +204,7 @@ void GamePlay_UI_Handler::Complete_level() {
     invoke("Wait", kWaitBeforeSuccess, [this] { Wait(); });
 }
 
-void GamePlay_UI_Handler::Wait() {
-    Level_Completed();
-}
+void GamePlay_UI_Handler::Wait() { Level_Completed(); }
 
 void GamePlay_UI_Handler::Level_Completed() {
     setActive(gameplaybanners, false);
@@ -226,7 +221,8 @@ void GamePlay_UI_Handler::Level_Completed() {
         Prefs::setInt(keys::temp, 10);
         Log::info("value set>>" + std::to_string(Prefs::getInt(keys::temp)));
     }
-    if (auto* events = analytics()) events->SendLevelWinData(GlobalScripts::CurrLevelIndex, Prefs::getInt(keys::Coins));
+    if (auto* events = analytics())
+        events->SendLevelWinData(GlobalScripts::CurrLevelIndex, Prefs::getInt(keys::Coins));
     // The outcome is what the player sees as saved: it is on disk before the panel is drawn.
     // A disk slower than the budget fails nothing: the writer goes on with the save.
     static_cast<void>(Prefs::flush());

@@ -23,7 +23,7 @@ class Text;
 // events (start, win, failure, home) to GameAnalyticsManager::instance, each
 // skipped while there is none.
 class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
-  public:
+public:
     static platform::Ref<GamePlay_UI_Handler> instance;
     // Unused by the game; kept with the scene's fields.
     static bool AnimalDected;
@@ -89,7 +89,7 @@ class GamePlay_UI_Handler : public platform::ComponentOf<GamePlay_UI_Handler> {
 
     static void resetStatics();
 
-  private:
+private:
     void showReward(const char* message, const char* amount, int coins);
     static void leaveLevel();
     static void reloadActiveScene();

@@ -34,7 +34,8 @@ constexpr int kSnowLevel = 14;
 constexpr int kUnlockedGivesJungle = 2;
 
 glm::vec4 rgb(int r, int g, int b) {
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+            1.0f};
 }
 
 void setActive(const platform::ObjectRef& ref, bool on) {

@@ -32,7 +32,7 @@ struct LevelSelectionFlags {
 // scene keeps the look it was built with. Absent objects, renderers,
 // materials and sky entries are skipped.
 class Game_Controller : public platform::ComponentOf<Game_Controller> {
-  public:
+public:
     static bool Snow;
     static bool Forest;
     static bool Jungle;
@@ -66,7 +66,7 @@ class Game_Controller : public platform::ComponentOf<Game_Controller> {
 
     static void resetStatics();
 
-  private:
+private:
     enum class Look { Snow, Forest, Jungle };
     void apply(Look look);
 };

@@ -60,7 +60,8 @@ Text* centred(GameObject* labelObject) {
 // A panel covering the screen, off until the flow shows it.
 GameObject* panel(Engine& engine, GameObject& parent, const std::string& name, const std::string& title) {
     GameObject* o = fullScreen(engine, parent, name, kPanelColour);
-    centred(HuntPanels::label(engine, *o, "Title", title, kCentre, {0, kTitleRow}, {900, 80}, 56))->bold = true;
+    centred(HuntPanels::label(engine, *o, "Title", title, kCentre, {0, kTitleRow}, {900, 80}, 56))->bold =
+        true;
     o->setActive(false);
     return o;
 }
@@ -133,12 +134,12 @@ GamePlay_UI_Handler* HuntPanels::build(Engine& engine, GameObject& canvas, const
                            ->getComponent<Text>();
     ui->HuntedAnimal->alignment = platform::ui::TextAlignment::UpperRight;
     ui->HuntedAnimal->bold = true;
-    ui->CoinsText = label(engine, canvas, "CoinsText", "", {1.0f, 0.0f}, {-24, 68}, {240, 38}, 32)
-                        ->getComponent<Text>();
+    ui->CoinsText =
+        label(engine, canvas, "CoinsText", "", {1.0f, 0.0f}, {-24, 68}, {240, 38}, 32)->getComponent<Text>();
     ui->CoinsText->alignment = platform::ui::TextAlignment::UpperRight;
     ui->CoinsText->color = kGold;
-    button(engine, canvas, "PauseButton", "II", {0.0f, 0.0f}, handler, &GamePlay_UI_Handler::OnTapPause, {16, 16},
-           {96, 64});
+    button(engine, canvas, "PauseButton", "II", {0.0f, 0.0f}, handler, &GamePlay_UI_Handler::OnTapPause,
+           {16, 16}, {96, 64});
 
     // The reward, in the upper middle: clear of the reticle and of the aim
     // ray's zone and distance labels just above and below it.
@@ -155,10 +156,10 @@ GamePlay_UI_Handler* HuntPanels::build(Engine& engine, GameObject& canvas, const
     ui->BloodImage = BloodOverlay::build(engine, canvas)->ref();
 
     GameObject* briefing = panel(engine, canvas, "ObjectivePanel", "OBJECTIVE");
-    ui->Animalname = label(engine, *briefing, "Animalname", "", kCentre, {0, -55}, {800, 70}, 40)
-                         ->getComponent<Text>();
-    ui->ObjectiveText = label(engine, *briefing, "ObjectiveText", "", kCentre, {0, 35}, {900, 70}, 32)
-                            ->getComponent<Text>();
+    ui->Animalname =
+        label(engine, *briefing, "Animalname", "", kCentre, {0, -55}, {800, 70}, 40)->getComponent<Text>();
+    ui->ObjectiveText =
+        label(engine, *briefing, "ObjectiveText", "", kCentre, {0, 35}, {900, 70}, 32)->getComponent<Text>();
     ui->Animalname->alignment = platform::ui::TextAlignment::MiddleCenter;
     ui->ObjectiveText->alignment = platform::ui::TextAlignment::MiddleCenter;
     button(engine, *briefing, "OkButton", "OK", kCentre, handler, &GamePlay_UI_Handler::OnObjectiveOk,

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <glm/glm.hpp>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/ObjectRef.h"
 
@@ -24,7 +25,7 @@ class Timer;
 // set-up has spawned. Fields are filled before the creation hooks run, so
 // the calls belong inside a scene build (or an Engine::HookDeferral).
 class HuntPanels {
-  public:
+public:
     struct Options {
         // Kill target per level.
         std::vector<int> kills;

@@ -34,6 +34,4 @@ LevelsContoller* HuntSpawnPoints::build(platform::Engine& engine, const Options&
     return setup;
 }
 
-GameObject& HuntSpawnPoints::templates(const LevelsContoller& setup) {
-    return *setup.TargetsObject.get();
-}
+GameObject& HuntSpawnPoints::templates(const LevelsContoller& setup) { return *setup.TargetsObject.get(); }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <vector>
 
 namespace platform {
 class Engine;
@@ -17,7 +18,7 @@ class LevelsContoller;
 // its animals never run in the scene; child k is the animal of level k).
 // Build it after the countdown (see HuntPanels).
 class HuntSpawnPoints {
-  public:
+public:
     struct Pose {
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -47,9 +47,7 @@ const std::array<LevelBriefing::Row, LevelBriefing::kLevelCount> LevelBriefing::
     {"kill Ten LIONS", " LIONS WithIn "},
 }};
 
-const LevelBriefing::Row& LevelBriefing::row(int level) {
-    return rows_.at(static_cast<std::size_t>(level));
-}
+const LevelBriefing::Row& LevelBriefing::row(int level) { return rows_.at(static_cast<std::size_t>(level)); }
 
 std::string LevelBriefing::generalDecimal(float value) {
     char buffer[64];

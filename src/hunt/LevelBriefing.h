@@ -9,7 +9,7 @@
 // Every text is kept exactly, spaces included; a headline's number word is
 // its own and is not taken from the kill table.
 class LevelBriefing {
-  public:
+public:
     struct Row {
         std::string_view headline;
         std::string_view middle;
@@ -25,6 +25,6 @@ class LevelBriefing {
     // trailing zeros or exponent: 120 -> "120", 90.5 -> "90.5".
     static std::string generalDecimal(float value);
 
-  private:
+private:
     static const std::array<Row, kLevelCount> rows_;
 };

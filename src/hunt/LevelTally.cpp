@@ -32,7 +32,7 @@ std::string LevelTally::resultLine(int kills, int killTarget, float secondsLeft)
     const float left = std::isfinite(secondsLeft) ? std::clamp(secondsLeft, 0.0f, 1.0e6f) : 0.0f;
     const int whole = static_cast<int>(std::floor(left));
     char line[160];
-    std::snprintf(line, sizeof line, "KILLS %d/%d   SHOTS %d   HITS %d\nCOINS EARNED $%d   TIME LEFT %d:%02d", kills,
-                  killTarget, shots, hits, coins, whole / 60, whole % 60);
+    std::snprintf(line, sizeof line, "KILLS %d/%d   SHOTS %d   HITS %d\nCOINS EARNED $%d   TIME LEFT %d:%02d",
+                  kills, killTarget, shots, hits, coins, whole / 60, whole % 60);
     return line;
 }

@@ -4,12 +4,12 @@
 
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/Timer.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
-#include "platform/anim/AnimatorController.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/ColorTint.h"
 #include "platform/render/RenderSettings.h"
@@ -47,7 +47,8 @@ std::vector<ObjectRef> taggedObjects(const platform::Engine& engine, const char*
 
 void setTint(const platform::Engine& engine, bool on) {
     GameObject* camera = engine.find("FPSCamera");
-    if (auto* tint = camera ? camera->getComponent<platform::render::ColorTint>() : nullptr) tint->setEnabled(on);
+    if (auto* tint = camera ? camera->getComponent<platform::render::ColorTint>() : nullptr)
+        tint->setEnabled(on);
 }
 
 // The skinned model on the animal's first child.
@@ -81,7 +82,8 @@ GameObject* taggedIn(GameObject& root, const char* tag) {
 void swapOrgan(std::vector<ObjectRef>& organs, const GameObject& animal, GameObject& copy, const char* tag) {
     for (ObjectRef& organ : organs) {
         if (!organ || !organ->transform().isChildOf(animal.transform())) continue;
-        const bool lit = organ->transform().childCount() > 0 && organ->transform().child(0).gameObject().activeSelf();
+        const bool lit =
+            organ->transform().childCount() > 0 && organ->transform().child(0).gameObject().activeSelf();
         GameObject* replacement = taggedIn(copy, tag);
         organ = ObjectRef(replacement);
         if (replacement && lit && replacement->transform().childCount() > 0)
@@ -93,7 +95,8 @@ void swapOrgan(std::vector<ObjectRef>& organs, const GameObject& animal, GameObj
 void showMarker(const std::vector<ObjectRef>& organs, std::size_t i) {
     if (i >= organs.size()) return;
     GameObject* organ = organs[i].get();
-    if (organ && organ->transform().childCount() > 0) organ->transform().child(0).gameObject().setActive(true);
+    if (organ && organ->transform().childCount() > 0)
+        organ->transform().child(0).gameObject().setActive(true);
 }
 }  // namespace
 
@@ -286,7 +289,8 @@ void LevelsContoller::onFrame() {
     if (isInfrared) {
         const float step = platform::Time::deltaTime();
         infraTime -= step;
-        if (platform::ui::Image* gauge = infraimg.get()) gauge->setFillAmount(gauge->fillAmount() - step / kInfraSeconds);
+        if (platform::ui::Image* gauge = infraimg.get())
+            gauge->setFillAmount(gauge->fillAmount() - step / kInfraSeconds);
     }
     if (infraTime <= 0.0f && isInfrared) {
         infraTime = kInfraSeconds;

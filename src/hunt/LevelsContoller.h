@@ -37,7 +37,7 @@ class Image;
 // target on the flow controller is lowered to the number of animals really
 // spawned, so the level can still be won.
 class LevelsContoller : public platform::ComponentOf<LevelsContoller> {
-  public:
+public:
     static platform::Ref<LevelsContoller> instance;
     // Unused by the game; kept with the scene's fields.
     static bool Played_once;
@@ -118,7 +118,7 @@ class LevelsContoller : public platform::ComponentOf<LevelsContoller> {
 
     static void resetStatics();
 
-  private:
+private:
     // The free spawn point for draw r: r itself, else the first free above,
     // else the nearest free below; -1 when every point is taken.
     int freePointFor(int r) const;

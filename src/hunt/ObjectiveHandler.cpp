@@ -41,9 +41,7 @@ void chooseRig(const ObjectRef& rig) {
 }
 }  // namespace
 
-void ObjectiveHandler::resetStatics() {
-    instance = nullptr;
-}
+void ObjectiveHandler::resetStatics() { instance = nullptr; }
 
 void ObjectiveHandler::onCreate() {
     const int selection = platform::Prefs::getInt(progress::keys::Selection);
@@ -54,9 +52,7 @@ void ObjectiveHandler::onCreate() {
     currentLevel = GlobalScripts::CurrLevelIndex;
 }
 
-void ObjectiveHandler::onStart() {
-    Started = false;
-}
+void ObjectiveHandler::onStart() { Started = false; }
 
 void ObjectiveHandler::onDestroy() {
     if (instance == this) instance = nullptr;
@@ -228,13 +224,9 @@ void ObjectiveHandler::setHint(const std::string& text, float showAfter, float h
     invoke("off_highlightedtext", hideAfter, [this] { off_highlightedtext(); });
 }
 
-void ObjectiveHandler::settextontext(const std::string& text) {
-    setHint(text, 0.1f, 3.0f);
-}
+void ObjectiveHandler::settextontext(const std::string& text) { setHint(text, 0.1f, 3.0f); }
 
-void ObjectiveHandler::checklastobjective(const std::string& text) {
-    setHint(text, 3.0f, 8.0f);
-}
+void ObjectiveHandler::checklastobjective(const std::string& text) { setHint(text, 3.0f, 8.0f); }
 
 void ObjectiveHandler::on_highlightedtext() {
     if (auto* label = lastcheckpointtext.get()) {

@@ -22,7 +22,7 @@ class Text;
 // AllObjectives. Every operation does nothing when there is no such mission
 // or objective.
 class ObjectiveHandler : public platform::ComponentOf<ObjectiveHandler> {
-  public:
+public:
     static platform::Ref<ObjectiveHandler> instance;
 
     std::vector<Level> AllObjectives;
@@ -72,7 +72,7 @@ class ObjectiveHandler : public platform::ComponentOf<ObjectiveHandler> {
 
     static void resetStatics();
 
-  private:
+private:
     void setUp(Objective& objective);
     void retire(Objective& objective);
     void applyLists(const Objective& objective);

@@ -22,9 +22,7 @@ float distanceFactor(int band) {
 }
 }  // namespace
 
-void ScoreSystem::resetStatics() {
-    instance = nullptr;
-}
+void ScoreSystem::resetStatics() { instance = nullptr; }
 
 void ScoreSystem::onStart() {
     if (instance && instance != this) {
@@ -48,6 +46,4 @@ void ScoreSystem::SetScore(float score) {
     platform::Prefs::setFloat(progress::keys::totalScore, GetTotalScore() + score);
 }
 
-float ScoreSystem::GetTotalScore() const {
-    return platform::Prefs::getFloat(progress::keys::totalScore);
-}
+float ScoreSystem::GetTotalScore() const { return platform::Prefs::getFloat(progress::keys::totalScore); }

@@ -7,7 +7,7 @@
 // running total in the saved "totalScore". One instance per run: the first
 // one to start survives scene loads, later copies remove their object.
 class ScoreSystem : public platform::ComponentOf<ScoreSystem> {
-  public:
+public:
     static platform::Ref<ScoreSystem> instance;
 
     // Base 100 for body part 0, else 200, times the distance band's factor.

@@ -24,7 +24,8 @@ void setText(const platform::Ref<platform::ui::Text>& label, std::string text) {
 // The distance in whole metres, rounded to the nearest.
 int distanceBand(float distance) {
     if (!(distance > 0.0f)) return 0;
-    if (distance >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (distance >= static_cast<float>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
     return static_cast<int>(std::lround(distance));
 }
 

@@ -37,14 +37,17 @@ ShotReportCard* ShotReportPanel::build(platform::Engine& engine, GameObject& can
     GameObject* card = engine.createObject("ShotReportCard", holder);
     card->addComponent<platform::ui::UiRect>()->place({0.0f, 0.5f}, {16.0f, 0.0f}, kSize);
     card->addComponent<platform::ui::Image>(kCardColour)->raycastTarget = false;
-    text(engine, *card, "Title", "SHOT REPORT", 12, 16, 232, 26, TextAlignment::MiddleLeft, kTitleColour)->bold = true;
+    text(engine, *card, "Title", "SHOT REPORT", 12, 16, 232, 26, TextAlignment::MiddleLeft, kTitleColour)
+        ->bold = true;
     const char* captions[] = {"Zone", "Distance", "Points", "Total"};
     platform::Ref<Text>* values[] = {&report->zoneText, &report->distanceText, &report->pointsText,
                                      &report->totalText};
     for (int row = 0; row < 4; ++row) {
         const float y = 58.0f + 38.0f * static_cast<float>(row);
-        text(engine, *card, captions[row], captions[row], y, 16, 120, 24, TextAlignment::MiddleLeft, kCaptionColour);
-        *values[row] = text(engine, *card, "Value", "", y, 116, 132, 28, TextAlignment::MiddleRight, {1, 1, 1, 1});
+        text(engine, *card, captions[row], captions[row], y, 16, 120, 24, TextAlignment::MiddleLeft,
+             kCaptionColour);
+        *values[row] =
+            text(engine, *card, "Value", "", y, 116, 132, 28, TextAlignment::MiddleRight, {1, 1, 1, 1});
     }
     report->card = card;
     card->setActive(false);

@@ -15,9 +15,7 @@ namespace {
 const platform::StaticState::Registration registration(&Timer::resetStatics);
 }  // namespace
 
-void Timer::resetStatics() {
-    timemanager = nullptr;
-}
+void Timer::resetStatics() { timemanager = nullptr; }
 
 void Timer::onCreate() {
     time = kDefaultTime;

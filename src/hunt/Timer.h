@@ -15,7 +15,7 @@ class Text;
 // limit. It counts only while GameStarted is true and timeOver is false, turns
 // the label red under 10 s and fails the level once at zero.
 class Timer : public platform::ComponentOf<Timer> {
-  public:
+public:
     static Timer* timemanager;
 
     static constexpr float kDefaultTime = 300.0f;

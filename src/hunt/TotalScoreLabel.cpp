@@ -16,9 +16,10 @@ void TotalScoreLabel::onStart() {
     text->setText(line);
 }
 
-TotalScoreLabel* TotalScoreLabel::build(platform::Engine& engine, platform::GameObject& parent, glm::vec2 anchor,
-                                        glm::vec2 position, glm::vec2 size, int fontSize) {
-    platform::GameObject* o = HuntPanels::label(engine, parent, "TotalScore", "", anchor, position, size, fontSize);
+TotalScoreLabel* TotalScoreLabel::build(platform::Engine& engine, platform::GameObject& parent,
+                                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size, int fontSize) {
+    platform::GameObject* o =
+        HuntPanels::label(engine, parent, "TotalScore", "", anchor, position, size, fontSize);
     auto* text = o->getComponent<platform::ui::Text>();
     text->alignment = platform::ui::TextAlignment::MiddleCenter;
     auto* shown = o->addComponent<TotalScoreLabel>();

@@ -3,9 +3,7 @@
 #include "platform/prefs/Prefs.h"
 #include "progress/PrefKeys.h"
 
-int CoinBalance::get() {
-    return platform::Prefs::getInt(progress::keys::Coins);
-}
+int CoinBalance::get() { return platform::Prefs::getInt(progress::keys::Coins); }
 
 int CoinBalance::add(int amount) {
     const int balance = saturatingSum(get(), amount);

@@ -6,7 +6,7 @@
 // through add(): rewards and purchases alike, so that a balance near the
 // limits of int stops there instead of overflowing into the other sign.
 class CoinBalance {
-  public:
+public:
     CoinBalance() = delete;
 
     static int get();

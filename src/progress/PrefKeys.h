@@ -45,8 +45,8 @@ constexpr const char* gun(int n) { return n >= 1 && n <= 9 ? Guns[static_cast<st
 
 // The complete key set.
 inline constexpr std::array<const char*, 25> all = {
-    Coins, Unlocked, temp,          temp1,      Gun1,          Gun2,        Gun3,      Gun4,     Gun5,
-    Gun6,  Gun7,     Gun8,          Gun9,       CurrentMission, Selection,  Mission,   Mission1, Mission2,
-    Pressed, PrivacyPolicy, totalScore, UserConsent, CcpaConsent, RemoveAds, RewardKey};
+    Coins,   Unlocked,      temp,       temp1,       Gun1,           Gun2,      Gun3,     Gun4,     Gun5,
+    Gun6,    Gun7,          Gun8,       Gun9,        CurrentMission, Selection, Mission,  Mission1, Mission2,
+    Pressed, PrivacyPolicy, totalScore, UserConsent, CcpaConsent,    RemoveAds, RewardKey};
 
 }  // namespace progress::keys

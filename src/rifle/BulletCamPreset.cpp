@@ -7,9 +7,7 @@
 
 // The base writes the bullet camera's flags only with a bulletDetector in the
 // scene, and only when there is a bullet camera to write them to.
-BulletCamera* BulletCamPreset::flagsCamera() const {
-    return cam ? ActionCam.get() : nullptr;
-}
+BulletCamera* BulletCamPreset::flagsCamera() const { return cam ? ActionCam.get() : nullptr; }
 
 void BulletCamPreset::Shoot(platform::GameObject&) {}
 
@@ -48,6 +46,4 @@ void BulletCamPreset::Initialize() {
     cam = engine().findObjectOfType<bulletDetector>();
 }
 
-void BulletCamPreset::onStart() {
-    Initialize();
-}
+void BulletCamPreset::onStart() { Initialize(); }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "rifle/BulletCamPreset.h"
@@ -18,7 +18,8 @@ using platform::render::Camera;
 platform::Ref<BulletCamPreset> BulletCamera::handOut() const {
     if (presets.empty()) return {};
     const int n = static_cast<int>(presets.size());
-    if (randomPreset || presetIndex < 0 || presetIndex >= n) return presets[static_cast<std::size_t>(platform::Random::range(0, n))];
+    if (randomPreset || presetIndex < 0 || presetIndex >= n)
+        return presets[static_cast<std::size_t>(platform::Random::range(0, n))];
     return presets[static_cast<std::size_t>(presetIndex)];
 }
 
@@ -36,9 +37,7 @@ bool BulletCamera::ownsTime() {
     return false;
 }
 
-void BulletCamera::onCreate() {
-    wanted_ = transform().position();
-}
+void BulletCamera::onCreate() { wanted_ = transform().position(); }
 
 // Outside an action the camera and its listener are off.
 void BulletCamera::onStart() {
@@ -119,9 +118,7 @@ void BulletCamera::easeTime() {
     Time::setFixedDeltaTime(TimeManager::kNormalFixedStep * Time::timeScale());
 }
 
-void BulletCamera::onLateFrame() {
-    moveCamera();
-}
+void BulletCamera::onLateFrame() { moveCamera(); }
 
 void BulletCamera::moveCamera() {
     platform::Transform& self = transform();

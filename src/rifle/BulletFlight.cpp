@@ -228,7 +228,8 @@ void BulletFlight::finishFlight() {
     const glm::vec3 direction = glm::length(v) > 0.0f ? glm::normalize(v) : transform().forward();
     const double lifeLeft = static_cast<double>(LifeTime) - (platform::Time::time() - startedAt_);
     const float reach = MuzzleVelocity * static_cast<float>(std::max(lifeLeft, 0.0));
-    if (!castHitRay(transform().position(), direction, std::max(reach, kMinRayLength), false)) endAtFrameEnd();
+    if (!castHitRay(transform().position(), direction, std::max(reach, kMinRayLength), false))
+        endAtFrameEnd();
 }
 
 void BulletFlight::process(const RaycastHit& hit, const glm::vec3& direction, bool first) {
@@ -245,7 +246,8 @@ void BulletFlight::process(const RaycastHit& hit, const glm::vec3& direction, bo
         }
         transform().setPosition(hit.point);
         receiver->OnHit(hit, *this);
-        if ((object = hit.object.get())) object->sendMessageUpwards(DamageMethodName, static_cast<float>(Damage));
+        if ((object = hit.object.get()))
+            object->sendMessageUpwards(DamageMethodName, static_cast<float>(Damage));
         gameObject().sendMessageUpwards(DoHitMethodName);
     } else if (const GameObject* effect = ParticleHit.get()) {
         spawnEffect(*effect, hit);
@@ -278,7 +280,8 @@ void BulletFlight::drawRay(const glm::vec3& origin, const glm::vec3& direction, 
 
 // Hit zones on the line ahead that pass the tag tests, in the engine's order,
 // until report returns false.
-void BulletFlight::lookAhead(float length, const std::function<bool(HitReceiver&, const glm::vec3&)>& report) {
+void BulletFlight::lookAhead(float length,
+                             const std::function<bool(HitReceiver&, const glm::vec3&)>& report) {
     for (const RaycastHit& hit : Physics::raycastAll(transform().position(), transform().forward(), length)) {
         GameObject* object = hit.object.get();
         if (!hit.collider || !object || !tagPasses(*object)) continue;

@@ -18,7 +18,7 @@ namespace platform::physics {
 class Collider;
 class PhysicsBody;
 struct RaycastHit;
-}
+}  // namespace platform::physics
 class BulletCamPreset;
 class HitReceiver;
 

@@ -1,9 +1,9 @@
 #include "rifle/BulletTemplate.h"
 
-#include "platform/core/Engine.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/ClipPose.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFactory.h"
@@ -26,10 +26,11 @@ void addMuzzleSequence(platform::Engine& engine, GameObject* bullet, const char*
         platform::render::MeshFactory::sphere(0.012f, 8, 6, glm::vec4(1.0f, 0.85f, 0.5f, 1.0f)),
         platform::render::Material::make(name, glm::vec4(1.0f), platform::render::MaterialKind::Emissive));
     auto* machine = child->addComponent<platform::anim::AnimatorController>();
-    machine->addState("Play", platform::anim::AnimationClip(name, length, platform::anim::WrapMode::ClampForever,
-                                                            [](float t, platform::anim::ClipPose& pose) {
-                                                                pose.setLocalScale("", glm::vec3(1.0f + 2.0f * t));
-                                                            }));
+    machine->addState("Play",
+                      platform::anim::AnimationClip(name, length, platform::anim::WrapMode::ClampForever,
+                                                    [](float t, platform::anim::ClipPose& pose) {
+                                                        pose.setLocalScale("", glm::vec3(1.0f + 2.0f * t));
+                                                    }));
     machine->setEnabled(false);
 }
 

@@ -3,7 +3,7 @@
 namespace platform {
 class Engine;
 class GameObject;
-}
+}  // namespace platform
 
 struct BulletTemplateSettings {
     bool useGravity = false;
@@ -16,4 +16,5 @@ struct BulletTemplateSettings {
 // three bullet-borne detectors facing along the flight, the children 0 and 1
 // (disabled state machines of the muzzle sequences), "Behind" (where the
 // chase camera looks from) and "point2".
-platform::GameObject* buildBulletTemplate(platform::Engine& engine, const BulletTemplateSettings& settings = {});
+platform::GameObject* buildBulletTemplate(platform::Engine& engine,
+                                          const BulletTemplateSettings& settings = {});

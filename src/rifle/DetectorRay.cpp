@@ -11,7 +11,8 @@
 
 DetectorRay::Seen DetectorRay::look(const platform::Transform& from, float length) {
     platform::physics::RaycastHit hit;
-    if (!platform::physics::Physics::raycast(from.position(), from.forward(), length, hit)) return Seen::Nothing;
+    if (!platform::physics::Physics::raycast(from.position(), from.forward(), length, hit))
+        return Seen::Nothing;
     const platform::GameObject* object = hit.object.get();
     return object && object->getComponent<HitReceiver>() ? Seen::Receiver : Seen::Other;
 }

@@ -31,7 +31,8 @@ void FirstPersonLook::HideGun(bool visible) {
 
 void FirstPersonLook::onStart() {
     if (!head) {
-        if (auto* c = gameObject().getComponentInChildren<platform::render::Camera>()) head = &c->gameObject();
+        if (auto* c = gameObject().getComponentInChildren<platform::render::Camera>())
+            head = &c->gameObject();
     }
     const glm::vec3 e = transform().eulerAngles();
     yaw_ = e.y;
@@ -62,22 +63,25 @@ void FirstPersonLook::onLateFrame() {
 
     breath = approach(breath, breathe(dt), breathEase * dt);
     kick = approach(kick, 0.0f, kickDecay * dt);
-    for (int i = 0; i < 3; ++i) cameraRotationOffset[i] = approach(cameraRotationOffset[i], 0.0f, offsetDecay * dt);
+    for (int i = 0; i < 3; ++i)
+        cameraRotationOffset[i] = approach(cameraRotationOffset[i], 0.0f, offsetDecay * dt);
 
     glm::vec2 drift(0.0f);
     if (noise) {
         // A winded player's aim also sways faster: the drift's clock runs with the breath.
         noiseClock_ += dt * noiseSpeed * std::max(breath, 1.0f);
         const double t = noiseClock_ * 6.2831853;
-        drift.x = static_cast<float>(std::sin(t + noisePhase_[0]) * 0.6 + std::sin(t * 2.3 + noisePhase_[1]) * 0.4);
-        drift.y = static_cast<float>(std::sin(t * 0.8 + noisePhase_[2]) * 0.6 + std::sin(t * 1.9 + noisePhase_[3]) * 0.4);
+        drift.x =
+            static_cast<float>(std::sin(t + noisePhase_[0]) * 0.6 + std::sin(t * 2.3 + noisePhase_[1]) * 0.4);
+        drift.y = static_cast<float>(std::sin(t * 0.8 + noisePhase_[2]) * 0.6 +
+                                     std::sin(t * 1.9 + noisePhase_[3]) * 0.4);
         drift *= noiseAmount * breath;
     }
 
     transform().setRotation(Transform::euler(glm::vec3(0.0f, yaw_, 0.0f)));
     if (platform::GameObject* h = head.get()) {
-        h->transform().setLocalRotation(Transform::euler(glm::vec3(pitch_ - kick + drift.y, drift.x, 0.0f) +
-                                                         cameraRotationOffset));
+        h->transform().setLocalRotation(
+            Transform::euler(glm::vec3(pitch_ - kick + drift.y, drift.x, 0.0f) + cameraRotationOffset));
     }
 
     const float speed = moveSpeed * (boost_ ? boostFactor : 1.0f);

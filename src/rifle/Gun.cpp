@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "hunt/LevelTally.h"
+#include "platform/anim/ClipPlayer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
-#include "platform/anim/ClipPlayer.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEffect.h"
@@ -91,7 +91,9 @@ void Gun::ZoomToggle() {
 // Step 0 of the list is the unscoped view (the slider's 0 and ZoomToggle's
 // "off" mean the same), so a raised scope starts at step 1, the first real
 // magnification, and scoping out goes back to step 0.
-int Gun::firstScopedStep() const { return std::min(1, std::max(static_cast<int>(ZoomFOVLists.size()) - 1, 0)); }
+int Gun::firstScopedStep() const {
+    return std::min(1, std::max(static_cast<int>(ZoomFOVLists.size()) - 1, 0));
+}
 
 void Gun::Zoom() {
     Zooming = !Zooming;
@@ -230,14 +232,14 @@ void Gun::spawnBullet(bool& viewHandedOver) {
     if (cam) {
         // NOLINTBEGIN(bugprone-integer-division): the centre pixel
         const glm::vec3 centre(static_cast<float>(platform::Screen::width() / 2),
-                               static_cast<float>(platform::Screen::height() / 2),
-                               0.0f);
+                               static_cast<float>(platform::Screen::height() / 2), 0.0f);
         // NOLINTEND(bugprone-integer-division)
         spawnPoint = cam->screenToWorldPoint(centre);
         spawnRotation = cam->transform().rotation();
         forward = cam->transform().forward();
     }
-    platform::GameObject* created = engine().instantiate(*Bullets.get(), nullptr, &spawnPoint, &spawnRotation);
+    platform::GameObject* created =
+        engine().instantiate(*Bullets.get(), nullptr, &spawnPoint, &spawnRotation);
     const int r1 = platform::Random::range(-Spread, Spread);
     const int r2 = platform::Random::range(-Spread, Spread);
     const int r3 = platform::Random::range(-Spread, Spread);
@@ -265,7 +267,8 @@ void Gun::spawnBullet(bool& viewHandedOver) {
             if (TimeManager* t = time.get()) t->DoSlowotion(0.01f, 300.0f);
             platform::render::Camera* fc = followCam.get();
             platform::GameObject* end = followCamEndPosition.get();
-            if (fc && end) platform::tween::Tween::moveTo(fc->gameObject(), end->transform().position(), 0.045f);
+            if (fc && end)
+                platform::tween::Tween::moveTo(fc->gameObject(), end->transform().position(), 0.045f);
             if (auto* cross = crossHairOwnUse.get()) cross->setEnabled(false);
             if (auto* marker = simpleAim.get()) marker->setEnabled(false);
             viewHandedOver = true;
@@ -303,15 +306,16 @@ void Gun::onFrame() {
     }
     if (Zooming) {
         if (!ZoomFOVLists.empty()) {
-            const float target = ZoomFOVLists[static_cast<std::size_t>(std::clamp(
-                IndexZoom, 0, static_cast<int>(ZoomFOVLists.size()) - 1))];
+            const float target = ZoomFOVLists[static_cast<std::size_t>(
+                std::clamp(IndexZoom, 0, static_cast<int>(ZoomFOVLists.size()) - 1))];
             MouseSensitiveZoom = target * (MouseSensitive * 0.16f / 10.0f);
             if (cam) cam->setFieldOfView(towards(cam->fieldOfView(), target, 0.1f));
         }
     } else if (cam) {
         cam->setFieldOfView(towards(cam->fieldOfView(), fovTemp, 0.1f));
     }
-    if (platform::audio::AudioSource* source = audiosource.get()) source->pitch = std::max(Time::timeScale(), 0.5f);
+    if (platform::audio::AudioSource* source = audiosource.get())
+        source->pitch = std::max(Time::timeScale(), 0.5f);
 }
 
 void Gun::startReloadClip(ClipPlayer& player) {
@@ -428,7 +432,8 @@ void Gun::sway() {
     }
     const float t = static_cast<float>(Time::time());
     const glm::vec3 target(positionTemp.x + std::sin(frequency * t * 5.0f) * 0.2f * amplitude,
-                           positionTemp.y + std::cos(frequency * t * 10.0f) * 0.3f * amplitude, positionTemp.z);
+                           positionTemp.y + std::cos(frequency * t * 10.0f) * 0.3f * amplitude,
+                           positionTemp.z);
     const float fixedStep = Time::fixedDeltaTime();
     const glm::vec3 local = transform().localPosition();
     transform().setLocalPosition(local + (target - local) * std::clamp(4.0f * fixedStep, 0.0f, 1.0f));

@@ -18,15 +18,15 @@ class ClipPlayer;
 namespace platform::audio {
 class AudioClip;
 class AudioSource;
-}
+}  // namespace platform::audio
 namespace platform::render {
 class Camera;
 class ParticleEffect;
-}
+}  // namespace platform::render
 namespace platform::ui {
 class Image;
 class Slider;
-}
+}  // namespace platform::ui
 class FirstPersonLook;
 class TimeManager;
 

@@ -1,7 +1,7 @@
 #include "rifle/HitReceiver.h"
 
-#include "platform/core/Engine.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/RaycastHit.h"
 #include "rifle/BulletFlight.h"
 #include "rifle/HitSoundPlayer.h"
@@ -16,7 +16,8 @@ void HitReceiver::onCreate() {
 void HitReceiver::OnHit(const platform::physics::RaycastHit& hit, BulletFlight& bullet) {
     const platform::GameObject* fx = DecayFX.get();
     if (!fx) return;
-    const glm::quat facing = BulletFlight::lookRotation(bullet.transform().forward() - 0.2f * glm::vec3(0, 1, 0));
+    const glm::quat facing =
+        BulletFlight::lookRotation(bullet.transform().forward() - 0.2f * glm::vec3(0, 1, 0));
     platform::GameObject* decay = engine().instantiate(*fx, nullptr, &hit.point, &facing);
     engine().destroy(decay, DecayDuration);
 }

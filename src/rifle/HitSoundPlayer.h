@@ -9,7 +9,7 @@
 namespace platform::audio {
 class AudioClip;
 class AudioSource;
-}
+}  // namespace platform::audio
 
 // Plays one of Sounds once at start; its pitch follows the time scale, never
 // below 0.5, so a hit heard in slow motion plays low and rises with time.

@@ -22,7 +22,8 @@ void HitZone::OnHit(const platform::physics::RaycastHit& hit, BulletFlight& bull
         const bool wasAlive = !health->isDead;
         health->ApplyDamage(damageFor(DamageMult, bullet.Damage), push, distance, Suffix);
         if (wasAlive && health->isDead) {
-            if (auto* card = engine().findObjectOfType<ShotReportCard>()) card->ReportKill(zoneName(), Suffix, distance);
+            if (auto* card = engine().findObjectOfType<ShotReportCard>())
+                card->ReportKill(zoneName(), Suffix, distance);
         }
     }
     AddAudio(hit.point);

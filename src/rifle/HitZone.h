@@ -21,7 +21,9 @@ public:
     // damageManage, when not set, becomes the health of RootObject.
     void onStart() override;
 
-    static int damageFor(float damageMult, int damage) { return static_cast<int>(damageMult * static_cast<float>(damage)); }
+    static int damageFor(float damageMult, int damage) {
+        return static_cast<int>(damageMult * static_cast<float>(damage));
+    }
     // The zone as the shot report names it ("HEAD", "BODY", ...).
     virtual const char* zoneName() const { return "ZONE"; }
 

@@ -1,9 +1,9 @@
 #include "rifle/KillCam.h"
 
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "platform/anim/AnimatorController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/tween/Tween.h"
@@ -58,13 +58,9 @@ void animateChild(Gun& gun, GameObject& bullet, std::size_t index) {
     }
 }
 
-void animateFirst(Gun& gun, GameObject& bullet) {
-    animateChild(gun, bullet, 0);
-}
+void animateFirst(Gun& gun, GameObject& bullet) { animateChild(gun, bullet, 0); }
 
-void animateSecond(Gun& gun, GameObject& bullet) {
-    animateChild(gun, bullet, 1);
-}
+void animateSecond(Gun& gun, GameObject& bullet) { animateChild(gun, bullet, 1); }
 
 void chase(Gun& gun, GameObject& bullet) {
     // Both children first: deactivating child 0 does not renumber them.

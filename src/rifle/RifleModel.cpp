@@ -3,12 +3,12 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/core/Engine.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/anim/ClipPose.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/Material.h"
@@ -52,23 +52,26 @@ void addClips(platform::anim::ClipPlayer& player, const RifleTraits& traits) {
         pose.setLocalPosition("Model/Bolt", pose.restPosition("Model/Bolt"));
     }));
     player.addClip(AnimationClip("Shoot", 0.18f, WrapMode::Once, [](float t, ClipPose& pose) {
-        pose.setLocalRotation("Model", pose.restRotation("Model") *
-                                           glm::angleAxis(glm::radians(-6.0f * bump(t, 0.0f, 1.0f)),
-                                                          glm::vec3(1, 0, 0)));
+        pose.setLocalRotation(
+            "Model", pose.restRotation("Model") *
+                         glm::angleAxis(glm::radians(-6.0f * bump(t, 0.0f, 1.0f)), glm::vec3(1, 0, 0)));
     }));
-    player.addClip(AnimationClip("Bolt", traits.boltSeconds, WrapMode::ClampForever, [](float t, ClipPose& pose) {
-        const float back = bump(t, 0.15f, 0.85f);
-        pose.setLocalPosition("Model/Bolt", pose.restPosition("Model/Bolt") + glm::vec3(0, 0, -0.09f * back));
-        pose.setLocalRotation("Model", pose.restRotation("Model") *
-                                           glm::angleAxis(glm::radians(8.0f * back), glm::vec3(0, 0, 1)));
-    }));
-    player.addClip(AnimationClip("Reload", traits.reloadSeconds, WrapMode::ClampForever, [](float t, ClipPose& pose) {
-        const float dip = bump(t, 0.0f, 1.0f);
-        pose.setLocalRotation("Model", pose.restRotation("Model") *
-                                           glm::angleAxis(glm::radians(25.0f * dip), glm::vec3(1, 0, 0)));
-        pose.setLocalPosition("Model/Magazine",
-                              pose.restPosition("Model/Magazine") + glm::vec3(0, -0.25f * bump(t, 0.1f, 0.7f), 0));
-    }));
+    player.addClip(
+        AnimationClip("Bolt", traits.boltSeconds, WrapMode::ClampForever, [](float t, ClipPose& pose) {
+            const float back = bump(t, 0.15f, 0.85f);
+            pose.setLocalPosition("Model/Bolt",
+                                  pose.restPosition("Model/Bolt") + glm::vec3(0, 0, -0.09f * back));
+            pose.setLocalRotation("Model", pose.restRotation("Model") *
+                                               glm::angleAxis(glm::radians(8.0f * back), glm::vec3(0, 0, 1)));
+        }));
+    player.addClip(
+        AnimationClip("Reload", traits.reloadSeconds, WrapMode::ClampForever, [](float t, ClipPose& pose) {
+            const float dip = bump(t, 0.0f, 1.0f);
+            pose.setLocalRotation("Model", pose.restRotation("Model") *
+                                               glm::angleAxis(glm::radians(25.0f * dip), glm::vec3(1, 0, 0)));
+            pose.setLocalPosition("Model/Magazine", pose.restPosition("Model/Magazine") +
+                                                        glm::vec3(0, -0.25f * bump(t, 0.1f, 0.7f), 0));
+        }));
     player.setClip("Idle");
 }
 }  // namespace
@@ -89,12 +92,90 @@ std::vector<RifleTraits> defaultRifles() {
         float barrel, stock, scope, scopeWidth, magazine;
     };
     const Row rows[] = {
-        {"Hunter", {60, 30, 15, 7}, false, 0.2f, 0.8f, 10, 30, 0.86f, {0.30f, 0.22f, 0.15f, 1}, 0.55f, 0.3f, 0.28f, 0.045f, 0.09f},
-        {"Ranger", {60, 28, 14, 6}, false, 0.2f, 0.75f, 9, 30, 0.84f, {0.24f, 0.26f, 0.2f, 1}, 0.6f, 0.32f, 0.3f, 0.05f, 0.1f},
-        {"Tracker", {60, 32, 16}, true, 0.35f, 0.5f, 6, 10, 0.3f, {0.18f, 0.18f, 0.2f, 1}, 0.42f, 0.26f, 0.2f, 0.04f, 0.13f},
-        {"Marksman", {60, 25, 12, 5}, false, 0.2f, 0.85f, 12, 30, 0.82f, {0.36f, 0.3f, 0.22f, 1}, 0.68f, 0.34f, 0.34f, 0.055f, 0.08f},
-        {"Predator", {60, 26, 13, 6}, true, 0.3f, 0.5f, 7, 15, 0.3f, {0.15f, 0.2f, 0.16f, 1}, 0.5f, 0.3f, 0.26f, 0.05f, 0.14f},
-        {"Vantage", {60, 20, 10, 4, 2.5f}, false, 0.2f, 1.0f, 14, 30, 0.78f, {0.12f, 0.12f, 0.13f, 1}, 0.78f, 0.36f, 0.4f, 0.065f, 0.1f},
+        {"Hunter",
+         {60, 30, 15, 7},
+         false,
+         0.2f,
+         0.8f,
+         10,
+         30,
+         0.86f,
+         {0.30f, 0.22f, 0.15f, 1},
+         0.55f,
+         0.3f,
+         0.28f,
+         0.045f,
+         0.09f},
+        {"Ranger",
+         {60, 28, 14, 6},
+         false,
+         0.2f,
+         0.75f,
+         9,
+         30,
+         0.84f,
+         {0.24f, 0.26f, 0.2f, 1},
+         0.6f,
+         0.32f,
+         0.3f,
+         0.05f,
+         0.1f},
+        {"Tracker",
+         {60, 32, 16},
+         true,
+         0.35f,
+         0.5f,
+         6,
+         10,
+         0.3f,
+         {0.18f, 0.18f, 0.2f, 1},
+         0.42f,
+         0.26f,
+         0.2f,
+         0.04f,
+         0.13f},
+        {"Marksman",
+         {60, 25, 12, 5},
+         false,
+         0.2f,
+         0.85f,
+         12,
+         30,
+         0.82f,
+         {0.36f, 0.3f, 0.22f, 1},
+         0.68f,
+         0.34f,
+         0.34f,
+         0.055f,
+         0.08f},
+        {"Predator",
+         {60, 26, 13, 6},
+         true,
+         0.3f,
+         0.5f,
+         7,
+         15,
+         0.3f,
+         {0.15f, 0.2f, 0.16f, 1},
+         0.5f,
+         0.3f,
+         0.26f,
+         0.05f,
+         0.14f},
+        {"Vantage",
+         {60, 20, 10, 4, 2.5f},
+         false,
+         0.2f,
+         1.0f,
+         14,
+         30,
+         0.78f,
+         {0.12f, 0.12f, 0.13f, 1},
+         0.78f,
+         0.36f,
+         0.4f,
+         0.065f,
+         0.1f},
     };
     std::vector<RifleTraits> rifles;
     for (const Row& row : rows) {
@@ -131,7 +212,8 @@ void buildRifleParts(platform::Engine& engine, GameObject& model, const RifleTra
     const glm::vec4 plate = traits.color * glm::vec4(0.55f, 0.55f, 0.55f, 1.0f);
     // Round parts lie along z: the cylinder's own axis is y.
     const glm::quat alongZ = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-    const auto round = [&](const char* name, float radius, float length, const glm::vec3& at, const glm::vec4& color) {
+    const auto round = [&](const char* name, float radius, float length, const glm::vec3& at,
+                           const glm::vec4& color) {
         GameObject* o = engine.createObject(name, &model);
         o->setLayer(layer);
         o->transform().setLocalPosition(at);
@@ -140,19 +222,23 @@ void buildRifleParts(platform::Engine& engine, GameObject& model, const RifleTra
                                       platform::render::Material::make(name, glm::vec4(1.0f)));
     };
     const float stockMiddle = kStockEnd - traits.stockLength * 0.5f;
-    part(engine, &model, "Stock", {0.06f, 0.1f, traits.stockLength}, {0, -0.02f, stockMiddle}, traits.color, layer);
-    part(engine, &model, "ButtPlate", {0.064f, 0.11f, 0.02f}, {0, -0.02f, kStockEnd - traits.stockLength}, plate, layer);
+    part(engine, &model, "Stock", {0.06f, 0.1f, traits.stockLength}, {0, -0.02f, stockMiddle}, traits.color,
+         layer);
+    part(engine, &model, "ButtPlate", {0.064f, 0.11f, 0.02f}, {0, -0.02f, kStockEnd - traits.stockLength},
+         plate, layer);
     part(engine, &model, "Body", {0.06f, 0.07f, 0.35f}, {0, 0, 0.05f}, traits.color, layer);
     part(engine, &model, "Grip", {0.045f, 0.09f, 0.05f}, {0, -0.07f, -0.09f}, traits.color, layer);
     part(engine, &model, "TriggerGuard", {0.02f, 0.02f, 0.08f}, {0, -0.045f, -0.03f}, metal, layer);
-    round("Barrel", 0.0125f, traits.barrelLength, {0, 0.02f, kActionFront + traits.barrelLength * 0.5f}, metal);
+    round("Barrel", 0.0125f, traits.barrelLength, {0, 0.02f, kActionFront + traits.barrelLength * 0.5f},
+          metal);
     const float scopeHeight = 0.035f + traits.scopeWidth;
     round("Scope", traits.scopeWidth * 0.5f, traits.scopeLength, {0, scopeHeight, 0.08f}, optics);
     round("ScopeBell", traits.scopeWidth * 0.68f, traits.scopeLength * 0.22f,
           {0, scopeHeight, 0.08f + traits.scopeLength * 0.42f}, optics);
-    part(engine, &model, "ScopeMount", {0.02f, scopeHeight - 0.03f, 0.12f}, {0, 0.03f + (scopeHeight - 0.03f) * 0.5f, 0.08f},
-         metal, layer);
-    part(engine, &model, "Bolt", {0.02f, 0.02f, 0.08f}, {0.04f, 0.03f, 0.0f}, {0.6f, 0.6f, 0.62f, 1.0f}, layer);
+    part(engine, &model, "ScopeMount", {0.02f, scopeHeight - 0.03f, 0.12f},
+         {0, 0.03f + (scopeHeight - 0.03f) * 0.5f, 0.08f}, metal, layer);
+    part(engine, &model, "Bolt", {0.02f, 0.02f, 0.08f}, {0.04f, 0.03f, 0.0f}, {0.6f, 0.6f, 0.62f, 1.0f},
+         layer);
     part(engine, &model, "Magazine", {0.04f, traits.magazineDepth, 0.07f},
          {0, -0.025f - traits.magazineDepth * 0.5f, 0.06f}, {0.12f, 0.12f, 0.12f, 1.0f}, layer);
 }
@@ -214,8 +300,9 @@ Gun* buildRifleModel(platform::Engine& engine, GameObject* parent, const RifleTr
 GameObject* buildShellTemplate(platform::Engine& engine) {
     GameObject* shell = engine.createTemplate("Shell");
     shell->setLayer(kIgnoreRaycastLayer);
-    shell->addComponent<MeshRenderer>(MeshFactory::cylinder(0.006f, 0.05f, 8, glm::vec4(0.8f, 0.65f, 0.2f, 1.0f)),
-                                      platform::render::Material::make("Shell"));
+    shell->addComponent<MeshRenderer>(
+        MeshFactory::cylinder(0.006f, 0.05f, 8, glm::vec4(0.8f, 0.65f, 0.2f, 1.0f)),
+        platform::render::Material::make("Shell"));
     shell->addComponent<platform::physics::BoxCollider>(glm::vec3(0.012f, 0.05f, 0.012f));
     auto* body = shell->addComponent<platform::physics::PhysicsBody>();
     body->setMass(0.02f);

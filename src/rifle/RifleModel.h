@@ -8,7 +8,7 @@
 namespace platform {
 class Engine;
 class GameObject;
-}
+}  // namespace platform
 class Gun;
 
 // What tells one rifle model from another.
@@ -56,7 +56,8 @@ float shotInterval(const RifleTraits& traits);
 // "ScopeBell" and "ScopeMount", "Bolt" and "Magazine", in the proportions of
 // traits.
 // The hunt's rifle and the armoury's model on its stand are both made by it.
-void buildRifleParts(platform::Engine& engine, platform::GameObject& model, const RifleTraits& traits, int layer);
+void buildRifleParts(platform::Engine& engine, platform::GameObject& model, const RifleTraits& traits,
+                     int layer);
 
 // The muzzle in the model's space.
 glm::vec3 muzzlePoint(const RifleTraits& traits);

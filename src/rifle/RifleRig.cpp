@@ -1,8 +1,8 @@
 #include "rifle/RifleRig.h"
 
-#include "platform/core/Engine.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/Engine.h"
 #include "platform/input/TouchControlRig.h"
 #include "platform/physics/CapsuleMover.h"
 #include "platform/render/Camera.h"
@@ -39,8 +39,8 @@ constexpr std::uint32_t kGunLayerBit = 1u << 8;
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 template <class T>
-T* widget(platform::Engine& engine, GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 position,
-          glm::vec2 size) {
+T* widget(platform::Engine& engine, GameObject* parent, const char* name, glm::vec2 anchor,
+          glm::vec2 position, glm::vec2 size) {
     GameObject* o = engine.createObject(name, parent);
     o->addComponent<UiRect>()->place(anchor, position, size);
     return o->addComponent<T>();
@@ -50,7 +50,8 @@ T* widget(platform::Engine& engine, GameObject* parent, const char* name, glm::v
 // events swell and settle the marker's rectangle.
 void addMarkerPulse(platform::ui::Image& marker) {
     using platform::anim::AnimationClip;
-    AnimationClip pulse("AimPulse", 0.6f, platform::anim::WrapMode::Loop, [](float, platform::anim::ClipPose&) {});
+    AnimationClip pulse("AimPulse", 0.6f, platform::anim::WrapMode::Loop,
+                        [](float, platform::anim::ClipPose&) {});
     const auto size = [](float side) {
         return [side](GameObject& o) {
             if (auto* rect = o.getComponent<UiRect>()) rect->sizeDelta = glm::vec2(side);
@@ -78,7 +79,8 @@ void buildHud(platform::Engine& engine, RifleRig& rig) {
 
     rig.distanceText = widget<platform::ui::Text>(engine, hud, "Distance", {0.5f, 0.5f}, {0, 40}, {200, 30});
     rig.distanceText->setEnabled(false);
-    rig.zoneText = widget<platform::ui::Text>(engine, hud, "BodyDetection", {0.5f, 0.5f}, {0, -40}, {200, 30});
+    rig.zoneText =
+        widget<platform::ui::Text>(engine, hud, "BodyDetection", {0.5f, 0.5f}, {0, -40}, {200, 30});
     rig.zoneText->setEnabled(false);
 }
 
@@ -184,8 +186,9 @@ RifleRig buildRifleRig(platform::Engine& engine, const RifleRig::Settings& setti
         // Each rifle fires bullets of its own damage.
         platform::GameObject* bullets = rig.bulletTemplate;
         if (auto* flight = bullets->getComponent<BulletFlight>(); flight && flight->Damage != traits.damage) {
-            bullets = settings.bulletTemplate ? engine.instantiate(*settings.bulletTemplate, engine.createTemplate("Bullets"))
-                                              : buildBulletTemplate(engine);
+            bullets = settings.bulletTemplate
+                          ? engine.instantiate(*settings.bulletTemplate, engine.createTemplate("Bullets"))
+                          : buildBulletTemplate(engine);
             bullets->getComponent<BulletFlight>()->Damage = traits.damage;
         }
         gun->Bullets = bullets;

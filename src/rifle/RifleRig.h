@@ -9,7 +9,7 @@
 namespace platform {
 class Engine;
 class GameObject;
-}
+}  // namespace platform
 namespace platform::render {
 class Camera;
 }
@@ -17,7 +17,7 @@ namespace platform::ui {
 class Image;
 class Slider;
 class Text;
-}
+}  // namespace platform::ui
 class BulletCamera;
 class BulletFollower;
 class FirstPersonLook;
@@ -77,9 +77,8 @@ struct RifleRig {
 // and input, the main, gun-view and follow cameras, the weapon handler with
 // one rifle model per entry of rifles (every one wired to the cameras, bullet, shell,
 // aim markers, slider and time manager), the kill-cam's display rifle,
-// end point and chase (SmoothFollow on the follow camera), the time manager and bulletDetector (holding a `follow`
-// behaviour), the aim ray on the main camera, a HUD with the aim marker
-// (pulsing while its state machine runs), scope crosshair, the rifle's name,
-// rounds, zoom slider and breath gauge (RifleHud) and the aim ray's texts,
-// and, when asked for, the bullet camera.
+// end point and chase (SmoothFollow on the follow camera), the time manager and bulletDetector (holding a
+// `follow` behaviour), the aim ray on the main camera, a HUD with the aim marker (pulsing while its state
+// machine runs), scope crosshair, the rifle's name, rounds, zoom slider and breath gauge (RifleHud) and the
+// aim ray's texts, and, when asked for, the bullet camera.
 RifleRig buildRifleRig(platform::Engine& engine, const RifleRig::Settings& settings = {});

@@ -20,8 +20,8 @@ namespace {
 constexpr float kLensSide = 720.0f;  // reference pixels: the full height of a 1280x720 canvas
 constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
-Image* bar(platform::Engine& engine, GameObject& hud, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax,
-           glm::vec2 pivot) {
+Image* bar(platform::Engine& engine, GameObject& hud, const char* name, glm::vec2 anchorMin,
+           glm::vec2 anchorMax, glm::vec2 pivot) {
     GameObject* o = engine.createObject(name, &hud);
     auto* rect = o->addComponent<UiRect>();
     rect->anchorMin = anchorMin;
@@ -59,8 +59,9 @@ void ScopeOverlay::followLens() {
     if (square && width > 0.0f && height > 0.0f) {
         const platform::ui::Rect r = square->screenRect();
         const glm::vec4 view = camera->rect();
-        seen = {(r.x / width - view.x) / std::max(view.z, 1e-6f), (r.y / height - view.y) / std::max(view.w, 1e-6f),
-                r.width / width / std::max(view.z, 1e-6f), r.height / height / std::max(view.w, 1e-6f)};
+        seen = {(r.x / width - view.x) / std::max(view.z, 1e-6f),
+                (r.y / height - view.y) / std::max(view.w, 1e-6f), r.width / width / std::max(view.z, 1e-6f),
+                r.height / height / std::max(view.w, 1e-6f)};
     }
     camera->setSeenRect(seen);
 }
@@ -89,8 +90,8 @@ std::shared_ptr<platform::ui::Sprite> ScopeOverlay::lensSprite(int size) {
     const float c = static_cast<float>(size - 1) * 0.5f;
     const float radius = static_cast<float>(size) * 0.485f;
     const float fine = std::max(1.0f, static_cast<float>(size) / 400.0f);  // half width of the fine wires
-    const float thick = fine * 3.5f;                     // half width of the outer posts
-    const float postStart = radius * 0.45f;              // posts end this far from the centre
+    const float thick = fine * 3.5f;                                       // half width of the outer posts
+    const float postStart = radius * 0.45f;  // posts end this far from the centre
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c;
@@ -106,9 +107,13 @@ std::shared_ptr<platform::ui::Sprite> ScopeOverlay::lensSprite(int size) {
             // Range dots along the fine wires.
             for (int k = 1; k <= 4; ++k) {
                 const float at = postStart * static_cast<float>(k) / 5.0f;
-                if (std::hypot(ax - at, dy) < fine * 2.2f || std::hypot(dx, ay - at) < fine * 2.2f) alpha = 1.0f;
+                if (std::hypot(ax - at, dy) < fine * 2.2f || std::hypot(dx, ay - at) < fine * 2.2f)
+                    alpha = 1.0f;
             }
-            rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4 + 3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
+            rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                  static_cast<std::size_t>(x)) *
+                     4 +
+                 3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
         }
     }
     sprite->setPixels(std::move(rgba));

@@ -57,13 +57,20 @@ void TouchZoneInput::onFrame() {
         const auto it = fingers_.find(t.id);
         if (it == fingers_.end()) continue;
         switch (it->second) {
-            case Zone::Aim: lookInput += glm::vec2(t.delta.x, -t.delta.y) * touchSensitivity; break;
+            case Zone::Aim:
+                lookInput += glm::vec2(t.delta.x, -t.delta.y) * touchSensitivity;
+                break;
             case Zone::Move:
                 if (t.phase != TouchPhase::Ended) moveInput = stick(moveZone, t);
                 break;
-            case Zone::Shoot: shoot = true; break;
-            case Zone::Zoom: zoomReleased = zoomReleased || t.phase == TouchPhase::Ended; break;
-            case Zone::None: break;
+            case Zone::Shoot:
+                shoot = true;
+                break;
+            case Zone::Zoom:
+                zoomReleased = zoomReleased || t.phase == TouchPhase::Ended;
+                break;
+            case Zone::None:
+                break;
         }
         if (t.phase == TouchPhase::Ended) fingers_.erase(it);
     }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/GameObject.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
@@ -17,9 +17,7 @@ const glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 }  // namespace
 
-std::string camRAy::distanceText(float distance) {
-    return std::to_string(std::lround(distance)) + "M";
-}
+std::string camRAy::distanceText(float distance) { return std::to_string(std::lround(distance)) + "M"; }
 
 void camRAy::onFrame() {
     platform::ui::Text* label = BodyDetectiontext.get();

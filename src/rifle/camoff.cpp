@@ -6,6 +6,4 @@ void camoff::onStart() {
     invoke("Off", kDelay, [this] { Off(); });
 }
 
-void camoff::Off() {
-    gameObject().setActive(false);
-}
+void camoff::Off() { gameObject().setActive(false); }

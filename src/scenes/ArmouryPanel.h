@@ -39,7 +39,8 @@ public:
     // The five numbers of a rifle's card, in the card's order: damage, zoom
     // (the widest view over the narrowest, "8.6x"), seconds between shots
     // ("1.6 s"), magazine, action ("BOLT" or "SEMI-AUTO").
-    static constexpr std::array<const char*, 5> kCardCaptions = {"DAMAGE", "ZOOM", "FIRE RATE", "MAGAZINE", "ACTION"};
+    static constexpr std::array<const char*, 5> kCardCaptions = {"DAMAGE", "ZOOM", "FIRE RATE", "MAGAZINE",
+                                                                 "ACTION"};
     static std::array<std::string, 5> cardValues(const RifleTraits& rifle);
 
     static ArmouryPanelHandles build(platform::Engine& engine, platform::GameObject& parent,

@@ -47,14 +47,15 @@ GameObject* point(Engine& engine, GameObject& parent, const char* name, const gl
 void buildPedestal(Engine& engine) {
     const MaterialPtr lit = Material::make("StandShapes");
     const glm::vec4 timber{0.42f, 0.3f, 0.2f, 1.0f}, stone{0.36f, 0.35f, 0.33f, 1.0f};
-    shape(engine, "StandDeck", MeshFactory::box({3.2f, 0.2f, 2.4f}, timber), lit, {0.0f, ArmouryStand::kFloor, 0.2f});
+    shape(engine, "StandDeck", MeshFactory::box({3.2f, 0.2f, 2.4f}, timber), lit,
+          {0.0f, ArmouryStand::kFloor, 0.2f});
     const float height = kStandTop - ArmouryStand::kFloor;
     shape(engine, "Pedestal", MeshFactory::cylinder(0.3f, height, 16, stone), lit,
           {0.0f, ArmouryStand::kFloor + height * 0.5f, 0.0f});
     auto rim = Material::make("StandRim", glm::vec4(1.0f), MaterialKind::Emissive);
     rim->emission = {0.9f, 0.62f, 0.22f};
-    shape(engine, "StandRim", MeshFactory::cylinder(0.42f, 0.025f, 24, glm::vec4(0.9f, 0.62f, 0.22f, 1.0f)), rim,
-          {0.0f, kStandTop + 0.01f, 0.0f});
+    shape(engine, "StandRim", MeshFactory::cylinder(0.42f, 0.025f, 24, glm::vec4(0.9f, 0.62f, 0.22f, 1.0f)),
+          rim, {0.0f, kStandTop + 0.01f, 0.0f});
     // The lamp's beam from above onto the stand.
     auto beam = Material::make("StandBeam", glm::vec4(1.0f, 0.9f, 0.7f, 0.1f), MaterialKind::Unlit);
     beam->blend = BlendMode::Additive;
@@ -71,8 +72,8 @@ void buildPedestal(Engine& engine) {
 void buildTurntable(Engine& engine, GameObject& turntable) {
     const MaterialPtr lit = Material::make("TurntableShapes");
     const glm::vec4 felt{0.2f, 0.24f, 0.2f, 1.0f}, brass{0.5f, 0.4f, 0.22f, 1.0f};
-    shape(engine, "Disc", MeshFactory::cylinder(0.4f, 0.03f, 24, felt), lit, {0.0f, kTurntableTop - 0.015f, 0.0f},
-          &turntable);
+    shape(engine, "Disc", MeshFactory::cylinder(0.4f, 0.03f, 24, felt), lit,
+          {0.0f, kTurntableTop - 0.015f, 0.0f}, &turntable);
     const float stockRest = -0.07f - kTurntableTop, barrelRest = 0.008f - kTurntableTop;
     shape(engine, "StockRest", MeshFactory::box({0.02f, stockRest, 0.02f}, brass), lit,
           {0.0f, kTurntableTop + stockRest * 0.5f, -0.25f + kRifleShift}, &turntable);

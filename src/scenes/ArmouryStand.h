@@ -19,7 +19,7 @@ namespace scenes {
 // turntable, with its five close-up views on the turntable (kept on the
 // camera's side by InspectionViews).
 struct ArmouryStandHandles {
-    platform::GameObject* models = nullptr;    // "GunsModels", the turntable
+    platform::GameObject* models = nullptr;     // "GunsModels", the turntable
     std::vector<platform::GameObject*> rifles;  // by rifle number
     CameraLookSc* look = nullptr;
     InspectionViews* views = nullptr;

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "hunt/EscapePause.h"
-#include "hunt/HuntPointerLock.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/HuntPanels.h"
+#include "hunt/HuntPointerLock.h"
 #include "hunt/HuntSpawnPoints.h"
 #include "hunt/LevelsContoller.h"
 #include "hunt/ScoreSystem.h"
 #include "hunt/ShotReportPanel.h"
+#include "platform/ai/AnimalAISettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ai/AnimalAISettings.h"
 #include "platform/physics/CapsuleMover.h"
 #include "progress/GlobalScripts.h"
 #include "rifle/Gun.h"
@@ -60,8 +60,8 @@ std::shared_ptr<const HuntWorldData> preparedWorld(const std::function<void(floa
 float chargeDistanceFor(AnimalKind kind, const RifleTraits& rifle) {
     const AnimalTemperament& t = temperamentOf(kind);
     if (t.aggression < platform::ai::kBold) return 0.0f;
-    const float shots =
-        std::ceil(static_cast<float>(HuntBalance::hitPoints(kind)) / (3.0f * static_cast<float>(std::max(1, rifle.damage))));
+    const float shots = std::ceil(static_cast<float>(HuntBalance::hitPoints(kind)) /
+                                  (3.0f * static_cast<float>(std::max(1, rifle.damage))));
     const float cycle =
         (rifle.semiAuto ? rifle.fireRate : std::max(rifle.boltSeconds, rifle.cooldownTime)) + 0.6f;
     return std::clamp(t.runSpeed * (shots * cycle + 2.0f), 40.0f, 140.0f);

@@ -25,16 +25,18 @@ std::vector<platform::ads::AdCreative> GameServices::houseAds() {
         const RifleTraits& r = rifles[i];
         const int zoom = static_cast<int>(r.zoomFOVs.back());
         ads.push_back({"The " + r.name + " rifle",
-                       std::string(r.semiAuto ? "Semi-automatic, " : "Bolt action, ") + std::to_string(r.damage) +
-                           " damage a shot, zoom down to " + std::to_string(zoom) +
+                       std::string(r.semiAuto ? "Semi-automatic, " : "Bolt action, ") +
+                           std::to_string(r.damage) + " damage a shot, zoom down to " + std::to_string(zoom) +
                            " degrees. In the armoury now.",
                        colours[i % std::size(colours)]});
     }
     for (const int level : {4, 9, 14, 24, 40}) {
         const LevelRow& row = LevelTable::row(level);
-        ads.push_back({"Level " + std::to_string(level + 1) + ": " + std::string(animalKindName(row.kind)) + " hunt",
-                       "Bring down " + std::to_string(row.kills) + " before the countdown ends. Can you hold your breath?",
-                       colours[static_cast<std::size_t>(level / 5) % std::size(colours)]});
+        ads.push_back(
+            {"Level " + std::to_string(level + 1) + ": " + std::string(animalKindName(row.kind)) + " hunt",
+             "Bring down " + std::to_string(row.kills) +
+                 " before the countdown ends. Can you hold your breath?",
+             colours[static_cast<std::size_t>(level / 5) % std::size(colours)]});
     }
     return ads;
 }

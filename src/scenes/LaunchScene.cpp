@@ -32,7 +32,8 @@ void reticle(platform::Engine& engine, GameObject& parent) {
         const glm::vec2 size = i < 2 ? glm::vec2(80, 12) : glm::vec2(12, 80);
         MenuWidgets::card(engine, *mark, "Post", ends[i], {0, 0}, size, ink);
     }
-    MenuWidgets::card(engine, *mark, "Dot", {0.5f, 0.5f}, {0, 0}, {14, 14}, glm::vec4(0.85f, 0.2f, 0.15f, 1.0f));
+    MenuWidgets::card(engine, *mark, "Dot", {0.5f, 0.5f}, {0, 0}, {14, 14},
+                      glm::vec4(0.85f, 0.2f, 0.15f, 1.0f));
 }
 
 }  // namespace
@@ -46,24 +47,25 @@ void LaunchScene::build(platform::Engine& engine) {
 
     GameObject* canvas = scenes::MenuWidgets::canvas(engine, "SplashCanvas", 0);
     reticle(engine, *canvas);
-    scenes::MenuWidgets::label(engine, *canvas, "Title", "VANTAGE", {0.5f, 0.66f}, {0, 0}, {1000, 150}, 128)->bold =
-        true;
-    scenes::MenuWidgets::label(engine, *canvas, "Subtitle", "SNIPER HUNTING", {0.5f, 0.79f}, {0, 0}, {700, 50}, 34,
-                               glm::vec4(0.96f, 0.78f, 0.36f, 1.0f));
+    scenes::MenuWidgets::label(engine, *canvas, "Title", "VANTAGE", {0.5f, 0.66f}, {0, 0}, {1000, 150}, 128)
+        ->bold = true;
+    scenes::MenuWidgets::label(engine, *canvas, "Subtitle", "SNIPER HUNTING", {0.5f, 0.79f}, {0, 0},
+                               {700, 50}, 34, glm::vec4(0.96f, 0.78f, 0.36f, 1.0f));
 
     GameObject* splash = engine.createObject("Splash");
     splash->addComponent<LaunchGreeter>();
     auto* control = splash->addComponent<splashscreencontrol>();
     control->privacyurl = PageAddresses::privacyPolicy();
-    GameObject* panel = scenes::MenuWidgets::card(engine, *canvas, "privacypolicy", {0.5f, 0.5f}, {0, 0}, {700, 300},
-                                                  scenes::MenuWidgets::kCard);
+    GameObject* panel = scenes::MenuWidgets::card(engine, *canvas, "privacypolicy", {0.5f, 0.5f}, {0, 0},
+                                                  {700, 300}, scenes::MenuWidgets::kCard);
     control->privacypolicy = panel->ref();
     if (!control->privacyurl.empty()) {
         const platform::Ref<splashscreencontrol> ref(control);
-        scenes::MenuWidgets::button(engine, *canvas, "PrivacyLink", "PRIVACY POLICY", {1.0f, 1.0f}, {-150, -45},
-                                    {260, 64}, [ref] {
-                                        if (splashscreencontrol* c = ref.get()) c->openpolicy();
-                                    },
-                                    glm::vec4(1, 1, 1, 0.12f), 24);
+        scenes::MenuWidgets::button(
+            engine, *canvas, "PrivacyLink", "PRIVACY POLICY", {1.0f, 1.0f}, {-150, -45}, {260, 64},
+            [ref] {
+                if (splashscreencontrol* c = ref.get()) c->openpolicy();
+            },
+            glm::vec4(1, 1, 1, 0.12f), 24);
     }
 }

@@ -44,10 +44,10 @@ GameObject* belowStrip(Engine& engine, GameObject& parent, const std::string& na
 GameObject* levelButton(Engine& engine, GameObject& container, int level, glm::vec2 position,
                         const Ref<LevelSelection>& selection, const std::shared_ptr<Ref<StartGate>>& gate) {
     const std::string animal(animalKindName(LevelTable::row(level).kind));
-    GameObject* b = MenuWidgets::card(engine, container, "Level" + std::to_string(level + 1), {0.5f, 0.5f}, position,
-                                      {176, 150}, kTile);
-    MenuWidgets::label(engine, *b, "Number", std::to_string(level + 1), {0.5f, 0.38f}, {0, 0}, {176, 80}, 64)->bold =
-        true;
+    GameObject* b = MenuWidgets::card(engine, container, "Level" + std::to_string(level + 1), {0.5f, 0.5f},
+                                      position, {176, 150}, kTile);
+    MenuWidgets::label(engine, *b, "Number", std::to_string(level + 1), {0.5f, 0.38f}, {0, 0}, {176, 80}, 64)
+        ->bold = true;
     GameObject* effect = MenuWidgets::cover(engine, *b, "Effect", glm::vec4(1.0f, 0.8f, 0.3f, 0.3f));
     effect->getComponent<platform::ui::Image>()->raycastTarget = false;
     effect->setActive(false);
@@ -55,7 +55,8 @@ GameObject* levelButton(Engine& engine, GameObject& container, int level, glm::v
                        glm::vec4(0.95f, 0.86f, 0.6f, 1.0f));
     // In the corner, clear of a two-digit number.
     GameObject* lock = MenuWidgets::padlock(engine, *b, "Lock", {1.0f, 0.0f}, {-8, 8}, 30.0f);
-    GameObject* mark = MenuWidgets::card(engine, *b, "Mark", {0.0f, 0.0f}, {14, 14}, {16, 16}, MenuWidgets::kPrimary);
+    GameObject* mark =
+        MenuWidgets::card(engine, *b, "Mark", {0.0f, 0.0f}, {14, 14}, {16, 16}, MenuWidgets::kPrimary);
     mark->setActive(false);
     b->addComponent<LockBadge>()->lock = lock->ref();
     auto* button = b->addComponent<platform::ui::Button>();
@@ -71,8 +72,9 @@ GameObject* levelButton(Engine& engine, GameObject& container, int level, glm::v
 
 // An environment tile; with a lock overlay (returned in lockOut) when given a hint.
 platform::ui::Toggle* environmentTile(Engine& engine, GameObject& card, const char* name, const char* caption,
-                                      float x, platform::ui::ToggleGroup* group, const Ref<LevelSelection>& selection,
-                                      int choice, const char* lockHint, GameObject** lockOut) {
+                                      float x, platform::ui::ToggleGroup* group,
+                                      const Ref<LevelSelection>& selection, int choice, const char* lockHint,
+                                      GameObject** lockOut) {
     platform::ui::Toggle* toggle =
         MenuWidgets::toggle(engine, card, name, caption, {0.5f, 0.5f}, {x, -10}, {230, 190}, kTile);
     toggle->group = group;
@@ -80,8 +82,8 @@ platform::ui::Toggle* environmentTile(Engine& engine, GameObject& card, const ch
         if (LevelSelection* s = selection.get(); s && on) s->Environmen_Sel(choice);
     });
     if (lockHint) {
-        GameObject* overlay =
-            MenuWidgets::cover(engine, toggle->gameObject(), std::string(name) + "Lock", glm::vec4(0, 0, 0, 0.62f));
+        GameObject* overlay = MenuWidgets::cover(engine, toggle->gameObject(), std::string(name) + "Lock",
+                                                 glm::vec4(0, 0, 0, 0.62f));
         // Above the caption, which it would hide.
         MenuWidgets::padlock(engine, *overlay, "Padlock", {0.5f, 0.2f}, {0, 0}, 56.0f);
         MenuWidgets::label(engine, *overlay, "Hint", lockHint, {0.5f, 0.8f}, {0, 0}, {220, 40}, 22);
@@ -93,7 +95,8 @@ platform::ui::Toggle* environmentTile(Engine& engine, GameObject& card, const ch
 }  // namespace
 
 LevelSelectionPanelHandles LevelSelectionPanel::build(Engine& engine, GameObject& parent,
-                                                      const MenuBackdropHandles& backdrop, Ref<MainMenuScript> menu) {
+                                                      const MenuBackdropHandles& backdrop,
+                                                      Ref<MainMenuScript> menu) {
     LevelSelectionPanelHandles handles;
     // Clear itself: the lists dim the valley, the armoury shows it bright.
     GameObject* root = MenuWidgets::cover(engine, parent, "LevelSelection", glm::vec4(0.0f));
@@ -111,7 +114,8 @@ LevelSelectionPanelHandles LevelSelectionPanel::build(Engine& engine, GameObject
     missions->addComponent<platform::ui::UiRect>()->stretch();
     handles.missionList = missions;
     for (int m = 0; m < kMissions; ++m) {
-        const std::string range = "LEVELS " + std::to_string(kMissionStart[m] + 1) + "-" + std::to_string(kMissionStart[m + 1]);
+        const std::string range =
+            "LEVELS " + std::to_string(kMissionStart[m] + 1) + "-" + std::to_string(kMissionStart[m + 1]);
         GameObject* b = MenuWidgets::button(
             engine, *missions, "Mission" + std::to_string(m + 1), "MISSION " + std::to_string(m + 1),
             {0.5f, 0.55f}, {(float(m) - 1.5f) * 290.0f, -30}, {260, 320},
@@ -140,10 +144,10 @@ LevelSelectionPanelHandles LevelSelectionPanel::build(Engine& engine, GameObject
         selection->LevelsContainer.push_back(container->ref());
     }
 
-    selection->titleTxt.push_back(
-        MenuWidgets::label(engine, *root, "MissionTitle", "SELECT MISSION", {0.5f, 0.0f}, {0, 10}, {700, 90}, 52)
-            ->gameObject()
-            .ref());
+    selection->titleTxt.push_back(MenuWidgets::label(engine, *root, "MissionTitle", "SELECT MISSION",
+                                                     {0.5f, 0.0f}, {0, 10}, {700, 90}, 52)
+                                      ->gameObject()
+                                      .ref());
     GameObject* levelTitle =
         &MenuWidgets::label(engine, *root, "LevelTitle", "SELECT LEVEL", {0.5f, 0.0f}, {0, 10}, {700, 90}, 52)
              ->gameObject();
@@ -158,19 +162,21 @@ LevelSelectionPanelHandles LevelSelectionPanel::build(Engine& engine, GameObject
                               ->ref();
 
     // The environment, over the level list.
-    GameObject* environment = MenuWidgets::cover(engine, *root, "EnvirponmentPanel", glm::vec4(0, 0, 0, 0.55f));
+    GameObject* environment =
+        MenuWidgets::cover(engine, *root, "EnvirponmentPanel", glm::vec4(0, 0, 0, 0.55f));
     GameObject* card = MenuWidgets::card(engine, *environment, "EnvironmentCard", {0.5f, 0.5f}, {0, 20},
                                          {1100, 470}, MenuWidgets::kCard);
-    MenuWidgets::label(engine, *card, "EnvironmentTitle", "CHOOSE THE GROUND", {0.5f, 0.0f}, {0, 24}, {800, 70}, 44)
+    MenuWidgets::label(engine, *card, "EnvironmentTitle", "CHOOSE THE GROUND", {0.5f, 0.0f}, {0, 24},
+                       {800, 70}, 44)
         ->bold = true;
     auto* group = card->addComponent<platform::ui::ToggleGroup>();
     group->allowSwitchOff = true;
     GameObject* snowLock = nullptr;
     GameObject* jungleLock = nullptr;
-    selection->sonwenv = environmentTile(engine, *card, "SnowChoice", "SNOW", -375, group, ref, 0, "REACH LEVEL 15",
-                                         &snowLock)
-                             ->gameObject()
-                             .ref();
+    selection->sonwenv =
+        environmentTile(engine, *card, "SnowChoice", "SNOW", -375, group, ref, 0, "REACH LEVEL 15", &snowLock)
+            ->gameObject()
+            .ref();
     environmentTile(engine, *card, "ForestChoice", "FOREST", -125, group, ref, 1, nullptr, nullptr);
     selection->jungleEnv = environmentTile(engine, *card, "JungleChoice", "JUNGLE", 125, group, ref, 2,
                                            "WIN LEVEL 10", &jungleLock)
@@ -189,10 +195,11 @@ LevelSelectionPanelHandles LevelSelectionPanel::build(Engine& engine, GameObject
         MenuWidgets::kSecondary);
     auto guns = std::make_shared<Ref<Guns_Selection>>();
     // Into the armoury: the rifle on show gets its owned or locked state.
-    MenuWidgets::button(engine, *card, "EnvironmentNext", "NEXT", {0.5f, 1.0f}, {200, -40}, {260, 84}, [ref, guns] {
-        if (LevelSelection* s = ref.get()) s->Select_Env();
-        if (Guns_Selection* g = guns->get()) g->Guns_Selected();
-    });
+    MenuWidgets::button(engine, *card, "EnvironmentNext", "NEXT", {0.5f, 1.0f}, {200, -40}, {260, 84},
+                        [ref, guns] {
+                            if (LevelSelection* s = ref.get()) s->Select_Env();
+                            if (Guns_Selection* g = guns->get()) g->Guns_Selected();
+                        });
     environment->setActive(false);
     selection->EnvirponmentPanel = environment->ref();
 

@@ -14,9 +14,9 @@
 #include "frontend/loadingscript.h"
 #include "hunt/ScoreSystem.h"
 #include "hunt/TotalScoreLabel.h"
-#include "platform/core/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -52,8 +52,10 @@ std::function<void()> hide(ObjectRef panel) {
 GameObject* dialog(Engine& engine, GameObject& parent, const std::string& name, const std::string& title,
                    glm::vec2 size, GameObject** cardOut) {
     GameObject* shade = MenuWidgets::cover(engine, parent, name, MenuWidgets::kShade);
-    GameObject* card = MenuWidgets::card(engine, *shade, name + "Card", {0.5f, 0.5f}, {0, 0}, size, MenuWidgets::kCard);
-    MenuWidgets::label(engine, *card, "Title", title, {0.5f, 0.0f}, {0, 60}, {size.x - 40, 80}, 48)->bold = true;
+    GameObject* card =
+        MenuWidgets::card(engine, *shade, name + "Card", {0.5f, 0.5f}, {0, 0}, size, MenuWidgets::kCard);
+    MenuWidgets::label(engine, *card, "Title", title, {0.5f, 0.0f}, {0, 60}, {size.x - 40, 80}, 48)->bold =
+        true;
     shade->setActive(false);
     *cardOut = card;
     return shade;
@@ -68,13 +70,15 @@ void buildMainPanel(Engine& engine, GameObject& canvas, MainMenuScript& script, 
     MenuWidgets::label(engine, *panel, "TitleShadow", "VANTAGE", {0.5f, 0.2f}, {5, 6}, {1000, 150}, 132,
                        glm::vec4(0, 0, 0, 0.55f))
         ->bold = true;
-    MenuWidgets::label(engine, *panel, "Title", "VANTAGE", {0.5f, 0.18f}, {0, 0}, {1000, 150}, 132)->bold = true;
+    MenuWidgets::label(engine, *panel, "Title", "VANTAGE", {0.5f, 0.18f}, {0, 0}, {1000, 150}, 132)->bold =
+        true;
     MenuWidgets::label(engine, *panel, "Subtitle", "SNIPER HUNTING", {0.5f, 0.36f}, {0, 0}, {700, 50}, 34,
                        glm::vec4(0.98f, 0.84f, 0.5f, 1.0f));
 
-    script.Playbtn = MenuWidgets::button(engine, *panel, "PlayButton", "PLAY", {0.5f, 0.52f}, {0, 0}, {400, 116},
-                                         call(menu, &MainMenuScript::OnPlayButtonClicked), MenuWidgets::kPrimary, 60)
-                         ->ref();
+    script.Playbtn =
+        MenuWidgets::button(engine, *panel, "PlayButton", "PLAY", {0.5f, 0.52f}, {0, 0}, {400, 116},
+                            call(menu, &MainMenuScript::OnPlayButtonClicked), MenuWidgets::kPrimary, 60)
+            ->ref();
     MenuWidgets::button(engine, *panel, "ContinueButton", "CONTINUE", {0.5f, 0.69f}, {-135, 0}, {250, 84},
                         call(menu, &MainMenuScript::OnClickContinue), MenuWidgets::kSecondary, 30);
     MenuWidgets::button(engine, *panel, "NewGameButton", "NEW GAME", {0.5f, 0.69f}, {135, 0}, {250, 84},
@@ -89,9 +93,11 @@ void buildMainPanel(Engine& engine, GameObject& canvas, MainMenuScript& script, 
         bool placed;
     };
     Row row[] = {
-        {"SettingsButton", "SETTINGS", [settings] {
+        {"SettingsButton", "SETTINGS",
+         [settings] {
              if (GameObject* s = settings->get()) s->setActive(true);
-         }, nullptr, true},
+         },
+         nullptr, true},
         {"RateButton", "RATE", call(menu, &MainMenuScript::OnRateButtonClicked), &script.RateBtn,
          !PageAddresses::gameStore().empty()},
         {"MoreButton", "MORE GAMES", call(menu, &MainMenuScript::OnMoreButtonClicked), &script.Morebtn,
@@ -105,15 +111,16 @@ void buildMainPanel(Engine& engine, GameObject& canvas, MainMenuScript& script, 
     for (const Row& r : row) {
         if (!r.placed) continue;
         const float x = (float(slot++) - float(shown - 1) * 0.5f) * 228.0f;
-        GameObject* b = MenuWidgets::button(engine, *panel, r.name, r.caption, {0.5f, 0.88f}, {x, 0}, {212, 78},
-                                            r.onClick, glm::vec4(0.12f, 0.18f, 0.14f, 0.92f), 26);
+        GameObject* b = MenuWidgets::button(engine, *panel, r.name, r.caption, {0.5f, 0.88f}, {x, 0},
+                                            {212, 78}, r.onClick, glm::vec4(0.12f, 0.18f, 0.14f, 0.92f), 26);
         if (r.field) *r.field = b->ref();
     }
 }
 
 void buildLoading(Engine& engine, GameObject& canvas, MainMenuScript& script) {
     GameObject* loading = MenuWidgets::cover(engine, canvas, "loading", glm::vec4(0.05f, 0.08f, 0.06f, 1.0f));
-    MenuWidgets::label(engine, *loading, "LoadingTitle", "LOADING THE HUNT", {0.5f, 0.35f}, {0, 0}, {900, 90}, 56)
+    MenuWidgets::label(engine, *loading, "LoadingTitle", "LOADING THE HUNT", {0.5f, 0.35f}, {0, 0}, {900, 90},
+                       56)
         ->bold = true;
     GameObject* frame = MenuWidgets::card(engine, *loading, "LoadingFrame", {0.5f, 0.55f}, {0, 0}, {760, 40},
                                           glm::vec4(1, 1, 1, 0.15f));
@@ -125,9 +132,8 @@ void buildLoading(Engine& engine, GameObject& canvas, MainMenuScript& script) {
     script.loadingBar = bar->ref();
     script.loadingText =
         MenuWidgets::label(engine, *loading, "LoadingText", "", {0.5f, 0.65f}, {0, 0}, {300, 60}, 30);
-    platform::ui::Text* hint =
-        MenuWidgets::label(engine, *loading, "Hint", "", {0.5f, 0.8f}, {0, 0}, {1100, 60}, 30,
-                           glm::vec4(0.95f, 0.86f, 0.6f, 1.0f));
+    platform::ui::Text* hint = MenuWidgets::label(engine, *loading, "Hint", "", {0.5f, 0.8f}, {0, 0},
+                                                  {1100, 60}, 30, glm::vec4(0.95f, 0.86f, 0.6f, 1.0f));
     auto* typing = hint->gameObject().addComponent<AutoType>();
     typing->guiText = hint;
     typing->message1 = "Hold your breath to steady the scope. A head shot pays $100.";
@@ -139,10 +145,11 @@ void buildNotice(Engine& engine, GameObject& canvas, ObjectRef& noticeOut) {
     GameObject* card = nullptr;
     GameObject* notice = dialog(engine, canvas, "PrivacyNotice", "YOUR PRIVACY", {960, 520}, &card);
     notice->setActive(true);
-    MenuWidgets::label(engine, *card, "NoticeText",
-                       "Vantage keeps your progress on this device. Read how the game treats your data in our "
-                       "privacy policy, then accept to play.",
-                       {0.5f, 0.4f}, {0, 0}, {820, 150}, 30);
+    MenuWidgets::label(
+        engine, *card, "NoticeText",
+        "Vantage keeps your progress on this device. Read how the game treats your data in our "
+        "privacy policy, then accept to play.",
+        {0.5f, 0.4f}, {0, 0}, {820, 150}, 30);
     auto* script = engine.createObject("PrivacyNoticeControl")->addComponent<loadingscript>();
     script->Privacy = notice->ref();
     const Ref<loadingscript> ref(script);
@@ -150,14 +157,16 @@ void buildNotice(Engine& engine, GameObject& canvas, ObjectRef& noticeOut) {
         if (loadingscript* s = ref.get()) s->WaitforLoad();
     });
     if (!PageAddresses::privacyPolicy().empty()) {
-        MenuWidgets::button(engine, *card, "PolicyButton", "READ POLICY", {0.5f, 1.0f}, {-170, -80}, {280, 96},
-                            [] {
-                                if (MainMenuScript* m = MainMenuScript::instance.get()) m->openprivacypolicy();
-                            },
-                            MenuWidgets::kSecondary, 30);
+        MenuWidgets::button(
+            engine, *card, "PolicyButton", "READ POLICY", {0.5f, 1.0f}, {-170, -80}, {280, 96},
+            [] {
+                if (MainMenuScript* m = MainMenuScript::instance.get()) m->openprivacypolicy();
+            },
+            MenuWidgets::kSecondary, 30);
     }
-    GameObject* exit = MenuWidgets::button(engine, *card, "Exitbutton", "EXIT", {1.0f, 0.0f}, {-80, 45}, {120, 60},
-                                           [] { Engine::current().quit(); }, MenuWidgets::kDanger, 26);
+    GameObject* exit = MenuWidgets::button(
+        engine, *card, "Exitbutton", "EXIT", {1.0f, 0.0f}, {-80, 45}, {120, 60},
+        [] { Engine::current().quit(); }, MenuWidgets::kDanger, 26);
     exit->setActive(false);
     script->Exitbutton = exit->ref();
     noticeOut = notice->ref();
@@ -180,7 +189,8 @@ void MainMenuScene::build(Engine& engine) {
     engine.createObject("ScoreSystem")->addComponent<ScoreSystem>();
 
     const auto& bank = platform::audio::SoundBank::shared();
-    engine.createObject("ButtonClickSound")->addComponent<platform::audio::AudioSource>(bank.clip("button_click"));
+    engine.createObject("ButtonClickSound")
+        ->addComponent<platform::audio::AudioSource>(bank.clip("button_click"));
     GameObject* music = engine.createObject("MenuMusic");
     auto* theme = music->addComponent<platform::audio::AudioSource>(MenuTheme::clip());
     theme->volume = 0.6f;
@@ -208,7 +218,8 @@ void MainMenuScene::build(Engine& engine) {
     // the dialogs; the armoury's purchases write the same label.
     GameObject* coins = MenuWidgets::card(engine, *canvas, "currencyInfo", {1.0f, 0.0f}, {-24, 20}, {240, 64},
                                           glm::vec4(0, 0, 0, 0.5f));
-    MenuWidgets::card(engine, *coins, "Coin", {0.0f, 0.5f}, {32, 0}, {34, 34}, glm::vec4(0.98f, 0.78f, 0.2f, 1.0f));
+    MenuWidgets::card(engine, *coins, "Coin", {0.0f, 0.5f}, {32, 0}, {34, 34},
+                      glm::vec4(0.98f, 0.78f, 0.2f, 1.0f));
     script->coins = MenuWidgets::label(engine, *coins, "coins", "$ 0", {0.5f, 0.5f}, {20, 0}, {190, 56}, 32);
     script->currencyInfo = coins->ref();
     panel.guns->cash = script->coins;
@@ -229,13 +240,15 @@ void MainMenuScene::build(Engine& engine) {
     script->ExitPanel = exitPanel->ref();
 
     GameObject* privacy = dialog(engine, *canvas, "PrivacySubPanel", "PRIVACY", {860, 460}, &card);
-    MenuWidgets::label(engine, *card, "PrivacyText",
-                       "Your progress, coins and rifles stay on this device. The policy tells what else the game "
-                       "and its partners may use.",
-                       {0.5f, 0.42f}, {0, 0}, {760, 140}, 28);
+    MenuWidgets::label(
+        engine, *card, "PrivacyText",
+        "Your progress, coins and rifles stay on this device. The policy tells what else the game "
+        "and its partners may use.",
+        {0.5f, 0.42f}, {0, 0}, {760, 140}, 28);
     if (!PageAddresses::privacyPolicy().empty()) {
-        MenuWidgets::button(engine, *card, "PolicyLink", "PRIVACY POLICY", {0.5f, 1.0f}, {-160, -80}, {300, 90},
-                            call(menu, &MainMenuScript::openprivacypolicy), MenuWidgets::kSecondary, 28);
+        MenuWidgets::button(engine, *card, "PolicyLink", "PRIVACY POLICY", {0.5f, 1.0f}, {-160, -80},
+                            {300, 90}, call(menu, &MainMenuScript::openprivacypolicy),
+                            MenuWidgets::kSecondary, 28);
     }
     MenuWidgets::button(engine, *card, "CrossButton", "CLOSE", {0.5f, 1.0f}, {160, -80}, {240, 90},
                         call(menu, &MainMenuScript::OnClickCross));

@@ -23,14 +23,18 @@ using namespace platform::render;
 namespace scenes {
 namespace {
 
-glm::vec4 rgb(int r, int g, int b) { return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f}; }
+glm::vec4 rgb(int r, int g, int b) {
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+            1.0f};
+}
 
 // A bowl of meadow ringed by hills, flat where the hide and the armoury's
 // stand are (around the origin, at the stand's floor).
 float ground(float x, float z) {
     const float d = std::sqrt(x * x + z * z);
     const float rim = std::clamp((d - 30.0f) / 90.0f, 0.0f, 1.0f);
-    const float hills = 3.0f * std::sin(x * 0.045f) * std::cos(z * 0.038f) + 1.4f * std::sin(x * 0.11f + z * 0.07f);
+    const float hills =
+        3.0f * std::sin(x * 0.045f) * std::cos(z * 0.038f) + 1.4f * std::sin(x * 0.11f + z * 0.07f);
     return ArmouryStand::kFloor + hills * std::clamp(d / 25.0f, 0.0f, 1.0f) +
            rim * rim * (22.0f + 10.0f * std::sin(std::atan2(z, x) * 3.0f));
 }
@@ -57,8 +61,10 @@ void windPump(Engine& engine, const glm::vec3& at, const MaterialPtr& material) 
         {MeshFactory::box({0.25f, 9.0f, 0.25f}, wood), glm::translate(glm::mat4(1.0f), {1.0f, 4.5f, -1.0f})},
         {MeshFactory::box({0.25f, 9.0f, 0.25f}, wood), glm::translate(glm::mat4(1.0f), {-1.0f, 4.5f, 1.0f})},
         {MeshFactory::box({0.25f, 9.0f, 0.25f}, wood), glm::translate(glm::mat4(1.0f), {1.0f, 4.5f, 1.0f})},
-        {MeshFactory::box({2.6f, 0.5f, 2.6f}, rgb(90, 70, 52)), glm::translate(glm::mat4(1.0f), {0.0f, 9.2f, 0.0f})},
-        {MeshFactory::box({0.6f, 0.6f, 2.4f}, rgb(150, 60, 44)), glm::translate(glm::mat4(1.0f), {0.0f, 9.8f, -0.6f})},
+        {MeshFactory::box({2.6f, 0.5f, 2.6f}, rgb(90, 70, 52)),
+         glm::translate(glm::mat4(1.0f), {0.0f, 9.2f, 0.0f})},
+        {MeshFactory::box({0.6f, 0.6f, 2.4f}, rgb(150, 60, 44)),
+         glm::translate(glm::mat4(1.0f), {0.0f, 9.8f, -0.6f})},
     });
     place(engine, "Tower", tower, material, {0, 0, 0}, 0.0f, 1.0f, root);
     GameObject* wheel = engine.createObject("Wheel", root);
@@ -102,7 +108,8 @@ MenuBackdropHandles MenuBackdrop::build(Engine& engine) {
     const MaterialPtr& trees = look.materials[static_cast<std::size_t>(MeshGroup::Tree)];
     const MaterialPtr& stones = look.materials[static_cast<std::size_t>(MeshGroup::Cliff)];
     const MaterialPtr& walls = look.materials[static_cast<std::size_t>(MeshGroup::Wall)];
-    const MeshPtr tree[] = {HuntShapes::conifer(9.0f), HuntShapes::broadleaf(8.0f), HuntShapes::conifer(12.0f)};
+    const MeshPtr tree[] = {HuntShapes::conifer(9.0f), HuntShapes::broadleaf(8.0f),
+                            HuntShapes::conifer(12.0f)};
     const MeshPtr rock = HuntShapes::rock(3);
     for (int i = 0; i < 140; ++i) {
         const float a = float(i) * 2.39996f;
@@ -112,7 +119,8 @@ MenuBackdropHandles MenuBackdrop::build(Engine& engine) {
         if (z > 4.0f && std::abs(x) < z * 0.8f && r < 70.0f) continue;
         place(engine, "Tree", tree[i % 3], trees, {x, ground(x, z) - 0.2f, z}, float(i) * 37.0f,
               0.8f + 0.4f * float(i % 5) / 4.0f);
-        if (i % 5 == 0) place(engine, "Rock", rock, stones, {x + 2.5f, ground(x + 2.5f, z), z}, float(i), 1.3f);
+        if (i % 5 == 0)
+            place(engine, "Rock", rock, stones, {x + 2.5f, ground(x + 2.5f, z), z}, float(i), 1.3f);
     }
     place(engine, "Hide", HuntShapes::hut(), walls, {-6.0f, ArmouryStand::kFloor, -3.0f}, 150.0f);
     windPump(engine, {34.0f, ground(34.0f, 58.0f), 58.0f}, plain);

@@ -18,10 +18,11 @@ float note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, float(semitones
 
 std::vector<float> render() {
     // Four bars of 4 s: A minor, F, C, G (semitones from A4 of each chord's notes).
-    constexpr std::array<std::array<int, 3>, 4> chords = {{{-12, -9, -5}, {-16, -12, -9}, {-21, -17, -14}, {-14, -10, -7}}};
+    constexpr std::array<std::array<int, 3>, 4> chords = {
+        {{-12, -9, -5}, {-16, -12, -9}, {-21, -17, -14}, {-14, -10, -7}}};
     // The tune: one note per half second, -99 a rest.
-    constexpr std::array<int, 32> tune = {0, 3, 7, 3, 5, 3, 0, -99, -4, 0, 3, 0, -2, 0, -4, -99,
-                                          -5, -2, 3, -2, 0, -2, -5, -99, -2, 2, 5, 2, 3, 2, -2, -99};
+    constexpr std::array<int, 32> tune = {0,  3,  7, 3,  5, 3,  0,  -99, -4, 0, 3, 0, -2, 0, -4, -99,
+                                          -5, -2, 3, -2, 0, -2, -5, -99, -2, 2, 5, 2, 3,  2, -2, -99};
     const std::size_t count = static_cast<std::size_t>(MenuTheme::kSeconds * kRate);
     std::vector<float> out(count);
     float low = 0.0f;
@@ -44,7 +45,8 @@ std::vector<float> render() {
         if (tune[static_cast<std::size_t>(step)] != -99) {
             const float f = note(tune[static_cast<std::size_t>(step)]);
             const float env = std::exp(-inStep * 5.0f) * std::min(inStep / 0.005f, 1.0f);
-            pluck = env * (std::sin(kTwoPi * f * t) + 0.25f * std::sin(kTwoPi * f * 3.0f * t) * std::exp(-inStep * 12.0f));
+            pluck = env * (std::sin(kTwoPi * f * t) +
+                           0.25f * std::sin(kTwoPi * f * 3.0f * t) * std::exp(-inStep * 12.0f));
         }
         // A heartbeat-slow pulse on the root.
         const float beat = std::fmod(t, 1.0f);

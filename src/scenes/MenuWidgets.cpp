@@ -24,7 +24,8 @@ GameObject* placed(Engine& engine, GameObject& parent, const std::string& name, 
 }
 
 // A thin frame around its parent, drawn over it.
-GameObject* frame(Engine& engine, GameObject& parent, const std::string& name, float width, glm::vec4 colour) {
+GameObject* frame(Engine& engine, GameObject& parent, const std::string& name, float width,
+                  glm::vec4 colour) {
     GameObject* root = engine.createObject(name, &parent);
     root->addComponent<UiRect>()->stretch();
     const glm::vec2 anchors[4][2] = {{{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}, {{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
@@ -49,7 +50,8 @@ GameObject* MenuWidgets::canvas(Engine& engine, const std::string& name, int sor
     return o;
 }
 
-GameObject* MenuWidgets::cover(Engine& engine, GameObject& parent, const std::string& name, glm::vec4 colour) {
+GameObject* MenuWidgets::cover(Engine& engine, GameObject& parent, const std::string& name,
+                               glm::vec4 colour) {
     GameObject* o = engine.createObject(name, &parent);
     o->addComponent<UiRect>()->stretch();
     o->addComponent<Image>(colour);
@@ -64,7 +66,8 @@ GameObject* MenuWidgets::card(Engine& engine, GameObject& parent, const std::str
 }
 
 Text* MenuWidgets::label(Engine& engine, GameObject& parent, const std::string& name, const std::string& text,
-                         glm::vec2 anchor, glm::vec2 position, glm::vec2 size, int fontSize, glm::vec4 colour) {
+                         glm::vec2 anchor, glm::vec2 position, glm::vec2 size, int fontSize,
+                         glm::vec4 colour) {
     GameObject* o = placed(engine, parent, name, anchor, position, size);
     auto* t = o->addComponent<Text>(text, fontSize);
     t->alignment = TextAlignment::MiddleCenter;
@@ -73,18 +76,21 @@ Text* MenuWidgets::label(Engine& engine, GameObject& parent, const std::string& 
 }
 
 GameObject* MenuWidgets::button(Engine& engine, GameObject& parent, const std::string& name,
-                                const std::string& caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-                                std::function<void()> onClick, glm::vec4 colour, int fontSize) {
+                                const std::string& caption, glm::vec2 anchor, glm::vec2 position,
+                                glm::vec2 size, std::function<void()> onClick, glm::vec4 colour,
+                                int fontSize) {
     GameObject* o = card(engine, parent, name, anchor, position, size, colour);
     o->addComponent<Button>()->onClick.addListener(std::move(onClick));
     const bool light = colour.r + colour.g + colour.b > 2.0f && colour.a > 0.5f;
-    Text* text = label(engine, *o, "Caption", caption, {0.5f, 0.5f}, {0, 0}, size, fontSize, light ? kInk : kPaper);
+    Text* text =
+        label(engine, *o, "Caption", caption, {0.5f, 0.5f}, {0, 0}, size, fontSize, light ? kInk : kPaper);
     text->bold = true;
     return o;
 }
 
-Toggle* MenuWidgets::toggle(Engine& engine, GameObject& parent, const std::string& name, const std::string& caption,
-                            glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
+Toggle* MenuWidgets::toggle(Engine& engine, GameObject& parent, const std::string& name,
+                            const std::string& caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                            glm::vec4 colour) {
     GameObject* o = card(engine, parent, name, anchor, position, size, colour);
     auto* t = o->addComponent<Toggle>();
     // Lit in amber while on.
@@ -116,8 +122,8 @@ Slider* MenuWidgets::slider(Engine& engine, GameObject& parent, const std::strin
     return s;
 }
 
-GameObject* MenuWidgets::padlock(Engine& engine, GameObject& parent, const std::string& name, glm::vec2 anchor,
-                                 glm::vec2 position, float size) {
+GameObject* MenuWidgets::padlock(Engine& engine, GameObject& parent, const std::string& name,
+                                 glm::vec2 anchor, glm::vec2 position, float size) {
     GameObject* o = placed(engine, parent, name, anchor, position, {size, size});
     const glm::vec4 metal{0.95f, 0.82f, 0.4f, 1.0f};
     GameObject* shackle = placed(engine, *o, "Shackle", {0.5f, 0.3f}, {0, 0}, {size * 0.56f, size * 0.5f});

@@ -36,28 +36,31 @@ public:
     static platform::GameObject* cover(platform::Engine& engine, platform::GameObject& parent,
                                        const std::string& name, glm::vec4 colour);
     // A coloured rectangle at anchor.
-    static platform::GameObject* card(platform::Engine& engine, platform::GameObject& parent, const std::string& name,
-                                      glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour);
+    static platform::GameObject* card(platform::Engine& engine, platform::GameObject& parent,
+                                      const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                                      glm::vec2 size, glm::vec4 colour);
     // A centred label.
-    static platform::ui::Text* label(platform::Engine& engine, platform::GameObject& parent, const std::string& name,
-                                     const std::string& text, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-                                     int fontSize, glm::vec4 colour = kPaper);
+    static platform::ui::Text* label(platform::Engine& engine, platform::GameObject& parent,
+                                     const std::string& name, const std::string& text, glm::vec2 anchor,
+                                     glm::vec2 position, glm::vec2 size, int fontSize,
+                                     glm::vec4 colour = kPaper);
     // A button with a centred caption (its child "Caption").
     static platform::GameObject* button(platform::Engine& engine, platform::GameObject& parent,
                                         const std::string& name, const std::string& caption, glm::vec2 anchor,
                                         glm::vec2 position, glm::vec2 size, std::function<void()> onClick,
                                         glm::vec4 colour = kPrimary, int fontSize = 34);
     // An off toggle: a tile with a caption whose frame lights while it is on.
-    static platform::ui::Toggle* toggle(platform::Engine& engine, platform::GameObject& parent, const std::string& name,
-                                        const std::string& caption, glm::vec2 anchor, glm::vec2 position,
-                                        glm::vec2 size, glm::vec4 colour);
+    static platform::ui::Toggle* toggle(platform::Engine& engine, platform::GameObject& parent,
+                                        const std::string& name, const std::string& caption, glm::vec2 anchor,
+                                        glm::vec2 position, glm::vec2 size, glm::vec4 colour);
     // A horizontal slider with its fill and handle.
     static platform::ui::Slider* slider(platform::Engine& engine, platform::GameObject& parent,
                                         const std::string& name, glm::vec2 anchor, glm::vec2 position,
                                         glm::vec2 size);
     // A padlock drawn from rectangles, size x size.
     static platform::GameObject* padlock(platform::Engine& engine, platform::GameObject& parent,
-                                         const std::string& name, glm::vec2 anchor, glm::vec2 position, float size);
+                                         const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                                         float size);
 };
 
 }  // namespace scenes

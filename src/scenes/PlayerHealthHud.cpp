@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiRect.h"
@@ -24,9 +24,14 @@ std::shared_ptr<platform::ui::Sprite> heartSprite() {
                 // The heart curve (x^2 + y^2 - 1)^3 = x^2 y^3, y up, sampled 4 x 4 per pixel.
                 int inside = 0;
                 for (int s = 0; s < 16; ++s) {
-                    const float fx = ((static_cast<float>(x) + (static_cast<float>(s % 4) + 0.5f) / 4.0f) / kSide - 0.5f) * 2.6f;
+                    const float fx =
+                        ((static_cast<float>(x) + (static_cast<float>(s % 4) + 0.5f) / 4.0f) / kSide - 0.5f) *
+                        2.6f;
                     // NOLINTBEGIN(bugprone-integer-division): sample row
-                    const float fy = (0.5f - (static_cast<float>(y) + (static_cast<float>(s / 4) + 0.5f) / 4.0f) / kSide) * 2.6f + 0.15f;
+                    const float fy =
+                        (0.5f - (static_cast<float>(y) + (static_cast<float>(s / 4) + 0.5f) / 4.0f) / kSide) *
+                            2.6f +
+                        0.15f;
                     // NOLINTEND(bugprone-integer-division)
                     const float a = fx * fx + fy * fy - 1.0f;
                     inside += a * a * a - fx * fx * fy * fy * fy <= 0.0f;

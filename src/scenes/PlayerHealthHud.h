@@ -14,7 +14,7 @@ namespace scenes {
 // button: a heart, a dark track and the red fill "HealthBar". The frame is the
 // bar's container: hidden until the first hurt, hidden again at death.
 class PlayerHealthHud {
-  public:
+public:
     static DamageCharacter* build(platform::Engine& engine, platform::GameObject& player,
                                   platform::GameObject& canvas);
 };

@@ -28,10 +28,10 @@ std::string levelName(int level) {
 constexpr float kSwitchRow = 0.47f;
 constexpr float kAdRow = 0.68f;
 
-platform::ui::Toggle* switchRow(platform::Engine& engine, GameObject& card, const char* name, const char* caption,
-                                float x, bool on, float row = kSwitchRow) {
-    platform::ui::Toggle* t = MenuWidgets::toggle(engine, card, name, caption, {0.5f, row}, {x, 0}, {230, 100},
-                                                  glm::vec4(0.16f, 0.26f, 0.19f, 1.0f));
+platform::ui::Toggle* switchRow(platform::Engine& engine, GameObject& card, const char* name,
+                                const char* caption, float x, bool on, float row = kSwitchRow) {
+    platform::ui::Toggle* t = MenuWidgets::toggle(engine, card, name, caption, {0.5f, row}, {x, 0},
+                                                  {230, 100}, glm::vec4(0.16f, 0.26f, 0.19f, 1.0f));
     t->setIsOnWithoutNotify(on);
     return t;
 }
@@ -40,23 +40,23 @@ platform::ui::Toggle* switchRow(platform::Engine& engine, GameObject& card, cons
 
 GameObject* SettingsScreen::build(platform::Engine& engine, GameObject& canvas) {
     GameObject* panel = MenuWidgets::cover(engine, canvas, "SettingsPanel", MenuWidgets::kShade);
-    GameObject* card =
-        MenuWidgets::card(engine, *panel, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {900, 680}, MenuWidgets::kCard);
+    GameObject* card = MenuWidgets::card(engine, *panel, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {900, 680},
+                                         MenuWidgets::kCard);
     MenuWidgets::label(engine, *card, "Title", "SETTINGS", {0.5f, 0.0f}, {0, 60}, {700, 80}, 52)->bold = true;
     auto* settings = panel->addComponent<SettingPanel>();
     const Ref<SettingPanel> ref(settings);
 
     MenuWidgets::label(engine, *card, "GraphicsLabel", "GRAPHICS", {0.0f, 0.26f}, {50, 0}, {200, 50}, 30);
-    platform::ui::Slider* slider = MenuWidgets::slider(engine, *card, "QualitySlider", {0.5f, 0.26f}, {20, 0},
-                                                       {340, 26});
+    platform::ui::Slider* slider =
+        MenuWidgets::slider(engine, *card, "QualitySlider", {0.5f, 0.26f}, {20, 0}, {340, 26});
     // Each level owns an equal part of the track; the value is truncated.
     const int levels = QualitySettings::levelCount();
     slider->setRange(0.0f, static_cast<float>(levels));
     slider->setValueWithoutNotify(static_cast<float>(QualitySettings::getQualityLevel()) + 0.5f);
     settings->MySLider = slider;
-    platform::ui::Text* quality = MenuWidgets::label(engine, *card, "QualityName",
-                                                     levelName(QualitySettings::getQualityLevel()), {1.0f, 0.26f},
-                                                     {-50, 0}, {200, 50}, 30);
+    platform::ui::Text* quality =
+        MenuWidgets::label(engine, *card, "QualityName", levelName(QualitySettings::getQualityLevel()),
+                           {1.0f, 0.26f}, {-50, 0}, {200, 50}, 30);
     slider->onValueChanged.addListener([ref, label = Ref<platform::ui::Text>(quality)](float) {
         SettingPanel* s = ref.get();
         if (!s) return;

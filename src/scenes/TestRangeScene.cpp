@@ -18,10 +18,14 @@ using namespace platform::render;
 
 namespace {
 
-glm::vec4 rgb(int r, int g, int b) { return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f}; }
+glm::vec4 rgb(int r, int g, int b) {
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+            1.0f};
+}
 
 float groundHeight(float x, float z) {
-    const float hills = 2.2f * std::sin(x * 0.021f) * std::cos(z * 0.017f) + 1.1f * std::sin(x * 0.057f + z * 0.043f);
+    const float hills =
+        2.2f * std::sin(x * 0.021f) * std::cos(z * 0.017f) + 1.1f * std::sin(x * 0.057f + z * 0.043f);
     // Flat near the stand so the range reads clearly.
     const float d = std::sqrt(x * x + (z - 20.0f) * (z - 20.0f));
     const float blend = std::clamp((d - 25.0f) / 40.0f, 0.0f, 1.0f);
@@ -56,8 +60,8 @@ void TestRangeScene::build(Engine& engine) {
     RenderSettings::setFogDensity(0.008f);
     RenderSettings::setFogColor(rgb(198, 164, 89));
     RenderSettings::setAmbientLight({0.46f, 0.47f, 0.50f});
-    RenderSettings::setSkybox(Material::makeSky("ForestSky", {{0.36f, 0.56f, 0.84f}, {0.86f, 0.80f, 0.62f},
-                                                               {0.55f, 0.50f, 0.38f}}));
+    RenderSettings::setSkybox(Material::makeSky(
+        "ForestSky", {{0.36f, 0.56f, 0.84f}, {0.86f, 0.80f, 0.62f}, {0.55f, 0.50f, 0.38f}}));
 
     GameObject* sun = engine.createObject("Sun");
     sun->transform().setEulerAngles({48.0f, -35.0f, 0.0f});
@@ -104,7 +108,8 @@ void TestRangeScene::build(Engine& engine) {
         if (z < 0.0f && std::abs(x) < 30.0f) continue;
         place(engine, "Tree", tree[i % 3], trees, {x, groundHeight(x, z) - 0.1f, z}, float(i) * 37.0f);
         if (i % 4 == 0) {
-            GameObject* stone = place(engine, "Rock", rock, plain, {x + 3.0f, groundHeight(x + 3.0f, z), z}, float(i));
+            GameObject* stone =
+                place(engine, "Rock", rock, plain, {x + 3.0f, groundHeight(x + 3.0f, z), z}, float(i));
             stone->transform().setLocalScale({1.4f, 0.7f, 1.1f});
         }
     }

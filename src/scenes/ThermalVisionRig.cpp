@@ -7,10 +7,10 @@
 #include "hunt/LevelsContoller.h"
 #include "hunt/ThermalCamView.h"
 #include "hunt/ThermalKey.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColorTint.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -42,7 +42,8 @@ constexpr int kSlots = 11;
 // The button swells and settles until its first press switches the pulse off.
 void addPulse(GameObject& button) {
     using platform::anim::AnimationClip;
-    AnimationClip pulse("ThermalPulse", 1.2f, platform::anim::WrapMode::Loop, [](float, platform::anim::ClipPose&) {});
+    AnimationClip pulse("ThermalPulse", 1.2f, platform::anim::WrapMode::Loop,
+                        [](float, platform::anim::ClipPose&) {});
     const auto size = [](glm::vec2 s) {
         return [s](GameObject& o) {
             if (auto* rect = o.getComponent<UiRect>()) rect->sizeDelta = s;
@@ -137,8 +138,8 @@ void fillSlots(LevelsContoller& setup) {
 
 }  // namespace
 
-void ThermalVisionRig::build(platform::Engine& engine, LevelsContoller& setup, platform::render::Camera& mainCamera,
-                             GameObject& hud) {
+void ThermalVisionRig::build(platform::Engine& engine, LevelsContoller& setup,
+                             platform::render::Camera& mainCamera, GameObject& hud) {
     buildButton(engine, setup, hud);
     buildCameras(engine, mainCamera);
     fillSlots(setup);

@@ -52,7 +52,8 @@ TouchRigHud* TouchRigHud::build(platform::Engine& engine, GameObject& canvas) {
     knobArea.width *= 0.4f;
     knobArea.height *= 0.4f;
     hud->knob = drawn(engine, *root, "MoveStickKnob", knobArea, nullptr);
-    for (Image* image : {hud->fire.get(), hud->zoom.get(), hud->breath.get(), hud->stick.get(), hud->knob.get()}) {
+    for (Image* image :
+         {hud->fire.get(), hud->zoom.get(), hud->breath.get(), hud->stick.get(), hud->knob.get()}) {
         image->gameObject().setActive(false);
     }
     return hud;
@@ -63,7 +64,8 @@ void TouchRigHud::onLateFrame() {
     // Shown from the first finger the rig itself takes: taps on buttons and
     // panels do not count, so a player who never touches the controls (or
     // plays with a mouse) never sees them.
-    if (r && (r->firePressed() || r->zoomPressed() || r->breathPressed() || r->stickActive() || r->lookActive())) {
+    if (r &&
+        (r->firePressed() || r->zoomPressed() || r->breathPressed() || r->stickActive() || r->lookActive())) {
         touched_ = true;
     }
     const bool show = touched_ && r && r->isActiveAndEnabled();

@@ -1,8 +1,8 @@
 #include "wildlife/AnimalAIDamage.h"
 
 #include "hunt/DamageManager.h"
-#include "platform/core/Engine.h"
 #include "platform/ai/AnimalAI.h"
+#include "platform/core/Engine.h"
 
 void AnimalAIDamage::onStart() {
     health_ = getComponent<DamageManager>();

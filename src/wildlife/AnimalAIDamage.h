@@ -14,11 +14,11 @@ class DamageManager;
 // points and loses what they lose, each loss a hurt from the player, so the
 // kit flees or turns on the player as its kind does.
 class AnimalAIDamage : public platform::ComponentOf<AnimalAIDamage> {
-  public:
+public:
     void onStart() override;
     void onFrame() override;
 
-  private:
+private:
     platform::Ref<DamageManager> health_;
     platform::Ref<platform::ai::AnimalAI> kit_;
     int last_ = 0;

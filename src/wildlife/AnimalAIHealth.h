@@ -7,7 +7,7 @@
 // component (platform::ai::AnimalAI) and reports its starting and current
 // health; 0 for both when the object carries no kit.
 class AnimalAIHealth : public platform::ComponentOf<AnimalAIHealth>, public AnimalKitHealth {
-  public:
+public:
     float kitStartingHealth() const override;
     float kitCurrentHealth() const override;
 };

@@ -4,11 +4,11 @@
 // reads it. The kit's main component (or a companion on the same object)
 // implements it; Change_Health_Bar finds it with getComponent.
 class AnimalKitHealth {
-  public:
+public:
     virtual float kitStartingHealth() const = 0;
     virtual float kitCurrentHealth() const = 0;
 
-  protected:
+protected:
     AnimalKitHealth() = default;
     AnimalKitHealth(const AnimalKitHealth&) = default;
     AnimalKitHealth& operator=(const AnimalKitHealth&) = default;

@@ -2,8 +2,8 @@
 
 #include "hunt/DamageManager.h"
 #include "hunt/LevelsContoller.h"
-#include "platform/core/Engine.h"
 #include "platform/ai/AnimalAI.h"
+#include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
 
 void ChangeAi::onStart() {

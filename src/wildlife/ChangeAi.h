@@ -19,7 +19,7 @@ class NavAgent;
 // DamageManager's, when both carry one) and its entry in the level's list of
 // animals, so a wounded animal stays wounded and stays counted.
 class ChangeAi : public platform::ComponentOf<ChangeAi> {
-  public:
+public:
     platform::ObjectRef AggrasiveModel;
     // The player's object, refreshed every frame.
     platform::ObjectRef Target;
@@ -32,7 +32,7 @@ class ChangeAi : public platform::ComponentOf<ChangeAi> {
     void onStart() override;
     void onFrame() override;
 
-  private:
+private:
     platform::Ref<platform::nav::NavAgent> navAgent;
     platform::Ref<platform::ai::AnimalAI> animalAi;
     float distance = 0.0f;

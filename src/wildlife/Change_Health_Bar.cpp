@@ -20,9 +20,7 @@ void Change_Health_Bar::readKit() {
     }
 }
 
-void Change_Health_Bar::onStart() {
-    readKit();
-}
+void Change_Health_Bar::onStart() { readKit(); }
 
 void Change_Health_Bar::ChangeHealthBar() {
     platform::GameObject* container = containerOf(Healthbar);

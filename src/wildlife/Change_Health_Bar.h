@@ -11,7 +11,7 @@ class Image;
 // object. The bar's container (the parent of Healthbar) is shown on every
 // refresh and hidden once the bar is empty.
 class Change_Health_Bar : public platform::ComponentOf<Change_Health_Bar> {
-  public:
+public:
     platform::Ref<platform::ui::Image> Healthbar;
     float currentHelth = 0.0f;
     float TotalHealth = 0.0f;
@@ -20,6 +20,6 @@ class Change_Health_Bar : public platform::ComponentOf<Change_Health_Bar> {
 
     void onStart() override;
 
-  private:
+private:
     void readKit();
 };

@@ -1,7 +1,7 @@
 #include "wildlife/ChargerClaim.h"
 
-#include "platform/core/Engine.h"
 #include "platform/ai/AnimalRoster.h"
+#include "platform/core/Engine.h"
 
 void ChargerClaim::onEnable() {
     if (const platform::GameObject* player = player_.find(engine())) {
@@ -9,6 +9,4 @@ void ChargerClaim::onEnable() {
     }
 }
 
-void ChargerClaim::onDisable() {
-    platform::ai::AnimalRoster::of(engine()).leaveHunt(gameObject());
-}
+void ChargerClaim::onDisable() { platform::ai::AnimalRoster::of(engine()).leaveHunt(gameObject()); }

@@ -8,10 +8,10 @@
 // place on the player with the animal AI kit, so that no kit animal charges
 // beside it beyond the kit's pack size.
 class ChargerClaim : public platform::ComponentOf<ChargerClaim> {
-  public:
+public:
     void onEnable() override;
     void onDisable() override;
 
-  private:
+private:
     PlayerFinder player_;
 };

@@ -6,6 +6,6 @@
 // (platform::ai::AnimalAI): checked every frame, so an animal that never had
 // one is gone at the end of its first frame.
 class CheckAIWorking : public platform::ComponentOf<CheckAIWorking> {
-  public:
+public:
     void onFrame() override;
 };

@@ -2,11 +2,11 @@
 
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/ObjectiveHandler.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/anim/AnimatorController.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 
 using platform::GameObject;

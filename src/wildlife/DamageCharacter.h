@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "platform/ai/AttackReceiver.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/core/Ref.h"
-#include "platform/ai/AttackReceiver.h"
 
 namespace platform {
 namespace audio {
@@ -26,7 +26,7 @@ class Image;
 // The bar's container is the parent object of HealthBar. Without a HealthBar
 // the container steps are skipped.
 class DamageCharacter : public platform::ComponentOf<DamageCharacter>, public platform::ai::AttackReceiver {
-  public:
+public:
     float TotalHealth = 100.0f;
     float currentHealth = 0.0f;
     // Placed in this object's stead on death, when set.
@@ -49,7 +49,7 @@ class DamageCharacter : public platform::ComponentOf<DamageCharacter>, public pl
 
     void onStart() override;
 
-  private:
+private:
     void playOnce(const std::shared_ptr<platform::audio::AudioClip>& clip) const;
     void showContainer(bool shown) const;
     void takeHealth(float damage);

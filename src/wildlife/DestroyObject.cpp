@@ -1,7 +1,7 @@
 #include "wildlife/DestroyObject.h"
 
-#include "platform/core/Engine.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/core/Engine.h"
 
 void DestroyObject::onStart() {
     anim = getComponent<platform::anim::ClipPlayer>();

@@ -10,7 +10,7 @@ class ClipPlayer;
 // On a mammal's dead-body template: sets the speed of its "deer_died" clip
 // and removes the body 5 s after it was placed, with or without a clip player.
 class DestroyObject : public platform::ComponentOf<DestroyObject> {
-  public:
+public:
     static constexpr float kLifetime = 5.0f;
 
     platform::Ref<platform::anim::ClipPlayer> anim;

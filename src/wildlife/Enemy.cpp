@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/anim/ClipPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/anim/ClipPlayer.h"
 #include "platform/physics/CapsuleMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"

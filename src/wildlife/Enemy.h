@@ -1,7 +1,8 @@
 #pragma once
 
-#include <glm/glm.hpp>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
@@ -18,7 +19,7 @@ class CapsuleMover;
 // on the same object. There is no arrival test: a runner that reaches its
 // target hovers around it until the next decision.
 class Enemy : public platform::ComponentOf<Enemy> {
-  public:
+public:
     float GravityMult = 1.0f;
     // Per second: the move direction's blend factor towards the target is
     // clamp(dt x Slip, 0, 1).
@@ -51,7 +52,7 @@ class Enemy : public platform::ComponentOf<Enemy> {
     int currentState() const { return state; }
     bool grounded() const { return isGrounded; }
 
-  private:
+private:
     // Never increases: gravity lowers it while airborne and nothing resets it.
     float fallvelocity = 0.0f;
     glm::vec3 moveDirection{0.0f};

@@ -11,9 +11,9 @@ class GameObject;
 // once found is kept while it is still active in the scene and still carries
 // the tag, so the scene is walked again only when it is gone.
 class PlayerFinder {
-  public:
+public:
     platform::GameObject* find(platform::Engine& engine);
 
-  private:
+private:
     platform::ObjectRef player_;
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Time.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 

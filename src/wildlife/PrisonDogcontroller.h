@@ -34,7 +34,7 @@ class CapsuleCollider;
 // collider calls already scheduled still run. The state machine's float
 // "speed" follows the agent's speed as a fraction of its top speed.
 class PrisonDogcontroller : public platform::ComponentOf<PrisonDogcontroller> {
-  public:
+public:
     platform::ObjectRef Target;
     bool dead = false;
     float navstopdistance = 2.0f;
@@ -53,7 +53,7 @@ class PrisonDogcontroller : public platform::ComponentOf<PrisonDogcontroller> {
     void onStart() override;
     void onFrame() override;
 
-  private:
+private:
     void UpdateRotation();
 
     platform::Ref<platform::anim::AnimatorController> animator;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/ai/AnimalRoster.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
 
 void ShotAlarm::onCreate() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -12,12 +13,12 @@
 // physics steps, or where it is when nothing lies there (its time ran out in
 // the air).
 class ShotAlarm : public platform::ComponentOf<ShotAlarm> {
-  public:
+public:
     void onCreate() override;
     void onPhysicsStep() override;
     void onDestroy() override;
 
-  private:
+private:
     glm::vec3 muzzle_{0.0f};
     // Where it was at the last physics steps, oldest first.
     std::array<glm::vec3, 4> trail_{};

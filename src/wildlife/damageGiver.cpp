@@ -29,6 +29,4 @@ void damageGiver::HideImage() {
     if (platform::GameObject* overlay = DamageImage.get()) overlay->setActive(false);
 }
 
-void damageGiver::onDestroy() {
-    platform::Log::info("Script was destroyed");
-}
+void damageGiver::onDestroy() { platform::Log::info("Script was destroyed"); }

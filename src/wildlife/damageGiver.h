@@ -10,7 +10,7 @@
 // GamePlay_UI_Handler.BloodImage, found at start on the object tagged
 // "GameController".
 class damageGiver : public platform::ComponentOf<damageGiver> {
-  public:
+public:
     platform::ObjectRef DamageImage;
     int DamageHealth = 10;
 

@@ -10,9 +10,9 @@ class ClipPlayer;
 // On a dinosaur's dead-body template: plays its "Death" clip at half speed
 // once the body is placed.
 class dinoDie : public platform::ComponentOf<dinoDie> {
-  public:
+public:
     void onStart() override;
 
-  private:
+private:
     platform::Ref<platform::anim::ClipPlayer> anim;
 };

@@ -5,12 +5,12 @@
 
 #include "AdsTest.h"
 #include "ads/AdmobAds.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/RewardedAd.h"
 #include "platform/ads/VexilAds.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/PrefKeys.h"
@@ -25,7 +25,8 @@ const char* const kNotReadyAtTheMoment = "Interstitial ad not ready at the momen
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 TEST_F(AdsTest, TheFirstComponentIsTheSingletonSurvivingLoadsAndALaterOneRemovesItsObject) {
-    engine().scenes().registerScene({"WithAds", 1,
+    engine().scenes().registerScene({"WithAds",
+                                     1,
                                      [](platform::Engine& e, const std::shared_ptr<void>&) {
                                          e.createObject("AdmobAds")->addComponent<AdmobAds>();
                                      },
@@ -44,13 +45,14 @@ TEST_F(AdsTest, TheFirstComponentIsTheSingletonSurvivingLoadsAndALaterOneRemoves
 TEST_F(AdsTest, StartingUpLoadsTheInterstitialTheRewardedAdAndThePlacementsOnce) {
     createAds();
     seconds(30.0);
-    EXPECT_EQ(newLines(), (Lines{"Loading the interstitial ad.", "Loading the rewarded ad.",
-                                 // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line in two parts
-                                 "Interstitial ad loaded with response : Response ID: R-1, Ad unit: "
-                                 "test-unit/interstitial, Ad source: house",
-                                 "Rewarded ad loaded with response : Response ID: R-2, Ad unit: test-unit/rewarded, "
-                                 "Ad source: house",
-                                 "Vexil Ads initialization Completed"}));
+    EXPECT_EQ(newLines(),
+              (Lines{"Loading the interstitial ad.", "Loading the rewarded ad.",
+                     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line in two parts
+                     "Interstitial ad loaded with response : Response ID: R-1, Ad unit: "
+                     "test-unit/interstitial, Ad source: house",
+                     "Rewarded ad loaded with response : Response ID: R-2, Ad unit: test-unit/rewarded, "
+                     "Ad source: house",
+                     "Vexil Ads initialization Completed"}));
     EXPECT_TRUE(ads().interstitial && ads().rewardedAd);
 }
 
@@ -60,12 +62,13 @@ TEST_F(AdsTest, FailedLoadsAreLoggedAndNeverRetried) {
     seconds(30.0);
     const Lines lines = newLines();
     const char* const noFill = "No fill: no ad to show for this request.";
-    EXPECT_EQ(lines, (Lines{"Loading the interstitial ad.", "Loading the rewarded ad.",
-                            std::string("interstitial ad failed to load an ad with error : Error 3: ") + noFill,
-                            std::string("Rewarded ad failed to load an ad with error : Error 3: ") + noFill,
-                            "Vexil Ads initialization Completed",
-                            std::string("Vexil Ads loading failed Android_Rewarded NO_FILL ") + noFill,
-                            std::string("Vexil Ads loading failed Android_Interstitial NO_FILL ") + noFill}));
+    EXPECT_EQ(lines,
+              (Lines{"Loading the interstitial ad.", "Loading the rewarded ad.",
+                     std::string("interstitial ad failed to load an ad with error : Error 3: ") + noFill,
+                     std::string("Rewarded ad failed to load an ad with error : Error 3: ") + noFill,
+                     "Vexil Ads initialization Completed",
+                     std::string("Vexil Ads loading failed Android_Rewarded NO_FILL ") + noFill,
+                     std::string("Vexil Ads loading failed Android_Interstitial NO_FILL ") + noFill}));
     const auto errors = platform::Log::entries();
     for (const auto& e : errors) {
         if (startsWith(e.text, "interstitial ad failed") || startsWith(e.text, "Vexil Ads")) {
@@ -101,16 +104,17 @@ TEST_P(RouteTest, TheInterstitialGoesToTheSecondaryNetworkOnceItIsReady) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RouteTest,
-    ::testing::Values(
-        RouteCase{"NothingLoadedYet",
-                  Until::Start,
-                  {"Loading the interstitial ad.", "Interstitial ad is not ready yet.", kNotReadyAtTheMoment},
-                  false},
-        RouteCase{"PrimaryLoaded",
-                  Until::PrimaryLoaded,
-                  {"Showing interstitial ad.", kNotReadyAtTheMoment, "Interstitial ad full screen content opened."},
-                  true},
-        RouteCase{"SecondaryLoaded", Until::SecondaryLoaded, {"testing"}, true}),
+    ::testing::Values(RouteCase{"NothingLoadedYet",
+                                Until::Start,
+                                {"Loading the interstitial ad.", "Interstitial ad is not ready yet.",
+                                 kNotReadyAtTheMoment},
+                                false},
+                      RouteCase{"PrimaryLoaded",
+                                Until::PrimaryLoaded,
+                                {"Showing interstitial ad.", kNotReadyAtTheMoment,
+                                 "Interstitial ad full screen content opened."},
+                                true},
+                      RouteCase{"SecondaryLoaded", Until::SecondaryLoaded, {"testing"}, true}),
     [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(AdsTest, OnceTheSecondaryNetworkIsReadyAnUnloadedPlacementShowsNothingAndNothingElseIsTried) {
@@ -133,7 +137,8 @@ TEST_F(AdsTest, ClosingAPrimaryInterstitialLoadsTheNextOneBeforeLoggingTheClose)
     seconds(0.5);
     newLines();
     closeFullScreenAd();
-    EXPECT_EQ(newLines(), (Lines{"Loading the interstitial ad.", "Interstitial ad full screen content closed."}));
+    EXPECT_EQ(newLines(),
+              (Lines{"Loading the interstitial ad.", "Interstitial ad full screen content closed."}));
     EXPECT_TRUE(shown->destroyed()) << "the shown ad is destroyed by the reload";
     EXPECT_EQ(ads().interstitial, nullptr);
     seconds(0.6);
@@ -176,29 +181,39 @@ TEST_P(RemoveAdsTest, RemoveAdsOneStopsOnlyTheInterstitialEntryPoint) {
     c.call(ads());
     seconds(0.7);
     const Lines lines = newLines();
-    EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), c.lines.size()))), c.lines);
+    EXPECT_EQ(Lines(lines.begin(),
+                    lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), c.lines.size()))),
+              c.lines);
     EXPECT_EQ(engine().gameHeld(), c.covers);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RemoveAdsTest,
-    ::testing::Values(
-        SwitchCase{"GameInterstitial", [](AdmobAds& a) { a.showVexilInterstitialAd(); }, {}, false},
-        SwitchCase{"PrimaryInterstitial", [](AdmobAds& a) { a.ShowAdmobInterstitialAd(); },
-                   {"Showing interstitial ad."}, true},
-        SwitchCase{"SecondaryRewarded", [](AdmobAds& a) { a.ShowVexilRewardedVideo(); }, {"vexil ads is running"},
-                   true},
-        SwitchCase{"Banner", [](AdmobAds& a) { a.reqBannerAdBottomRight(); },
-                   {"Creating banner view", "Loading banner ad.", "Banner view loaded an ad with response : "
-                                                                  "Response ID: R-5, Ad unit: test-unit/banner, Ad "
-                                                                  "source: house"},
-                   false}),
-    [](const auto& item) { return std::string(item.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RemoveAdsTest,
+                         ::testing::Values(SwitchCase{"GameInterstitial",
+                                                      [](AdmobAds& a) { a.showVexilInterstitialAd(); },
+                                                      {},
+                                                      false},
+                                           SwitchCase{"PrimaryInterstitial",
+                                                      [](AdmobAds& a) { a.ShowAdmobInterstitialAd(); },
+                                                      {"Showing interstitial ad."},
+                                                      true},
+                                           SwitchCase{"SecondaryRewarded",
+                                                      [](AdmobAds& a) { a.ShowVexilRewardedVideo(); },
+                                                      {"vexil ads is running"},
+                                                      true},
+                                           SwitchCase{"Banner",
+                                                      [](AdmobAds& a) { a.reqBannerAdBottomRight(); },
+                                                      {"Creating banner view", "Loading banner ad.",
+                                                       "Banner view loaded an ad with response : "
+                                                       "Response ID: R-5, Ad unit: test-unit/banner, Ad "
+                                                       "source: house"},
+                                                      false}),
+                         [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(AdsTest, CanShowAdsIsTrueExactlyWhenRemoveAdsIsAbsentOrZero) {
     AdmobAds& a = createAds();
     EXPECT_TRUE(a.CanShowAds());
-    for (const auto& [stored, can] : std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {7, false}, {-1, false}}) {
+    for (const auto& [stored, can] :
+         std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {7, false}, {-1, false}}) {
         Prefs::setInt("RemoveAds", stored);
         EXPECT_EQ(a.CanShowAds(), can) << stored;
     }
@@ -218,13 +233,15 @@ TEST_F(AdsTest, RemovingAdsDestroysTheFourCornerBannersAndNotTheBox) {
     a.reqBannerAdBox();
     seconds(0.6);
     const auto views = {a.bannerAdBottomLeft, a.bannerAdBottomRight, a.bannerAdTopLeft, a.bannerAdTopRight};
-    for (const char* strip : {"AdBannerBottomLeft", "AdBannerBottomRight", "AdBannerTopLeft", "AdBannerTopRight"})
+    for (const char* strip :
+         {"AdBannerBottomLeft", "AdBannerBottomRight", "AdBannerTopLeft", "AdBannerTopRight"})
         EXPECT_TRUE(engine().find(strip)) << strip;
     a.RemoveAds(true);
     frames(2);
     EXPECT_FALSE(a.bannerAdBottomLeft || a.bannerAdBottomRight || a.bannerAdTopLeft || a.bannerAdTopRight);
     for (const auto& view : views) EXPECT_TRUE(view->destroyed());
-    for (const char* strip : {"AdBannerBottomLeft", "AdBannerBottomRight", "AdBannerTopLeft", "AdBannerTopRight"})
+    for (const char* strip :
+         {"AdBannerBottomLeft", "AdBannerBottomRight", "AdBannerTopLeft", "AdBannerTopRight"})
         EXPECT_FALSE(engine().find(strip)) << strip;
     EXPECT_EQ(a.BannerAdBox, nullptr);
 }
@@ -242,7 +259,8 @@ TEST_F(AdsTest, ARewardedAdWatchedToTheEndOnEitherNetworkChangesNoGameState) {
     for (const Case& c : {Case{"primary", &AdmobAds::showAdmobRewardedVideoAd, "Rewarded with 10 coins"},
                           Case{"secondary", &AdmobAds::ShowVexilRewardedVideo, "Load Vexil Reward"}}) {
         std::vector<std::pair<bool, int>> before;
-        for (const char* key : progress::keys::all) before.emplace_back(Prefs::hasKey(key), Prefs::getInt(key));
+        for (const char* key : progress::keys::all)
+            before.emplace_back(Prefs::hasKey(key), Prefs::getInt(key));
         newLines();
         (a.*c.show)();
         ASSERT_TRUE(engine().gameHeld()) << c.name;
@@ -251,7 +269,8 @@ TEST_F(AdsTest, ARewardedAdWatchedToTheEndOnEitherNetworkChangesNoGameState) {
         const Lines lines = newLines();
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.name;
         std::vector<std::pair<bool, int>> after;
-        for (const char* key : progress::keys::all) after.emplace_back(Prefs::hasKey(key), Prefs::getInt(key));
+        for (const char* key : progress::keys::all)
+            after.emplace_back(Prefs::hasKey(key), Prefs::getInt(key));
         EXPECT_EQ(after, before) << c.name;
         seconds(0.6);
     }
@@ -276,9 +295,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CompletionTest,
     ::testing::Values(
         CompletionCase{"Android_Interstitial", State::Completed, {"Load Vexil Inter"}},
-        CompletionCase{"Android_Interstitial", State::Skipped,
+        CompletionCase{"Android_Interstitial",
+                       State::Skipped,
                        {"The Android_Interstitial did not finish due to skip.", "Load Vexil Inter"}},
-        CompletionCase{"Android_Rewarded", State::Unknown,
+        CompletionCase{"Android_Rewarded",
+                       State::Unknown,
                        {"The Android_Rewarded did not finish due to an Unknown error.", "Load Vexil Reward"}},
         CompletionCase{"Android_Rewarded", State::Completed, {"Load Vexil Reward"}},
         CompletionCase{"Elsewhere", State::Skipped, {"The Elsewhere did not finish due to skip."}}));

@@ -1,10 +1,10 @@
 #include "AdsTest.h"
 
 #include "ads/AdmobAds.h"
+#include "platform/ads/AdScreen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/ads/AdScreen.h"
 #include "platform/prefs/Prefs.h"
 
 void AdsTest::SetUp() {
@@ -23,7 +23,8 @@ AdmobAds& AdsTest::ads() { return *AdmobAds::instance; }
 
 std::vector<std::string> AdsTest::newLines() {
     const std::vector<std::string> all = platform::Log::lines();
-    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(seen_, all.size())), all.end());
+    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(seen_, all.size())),
+                                   all.end());
     seen_ = all.size();
     return fresh;
 }
@@ -37,7 +38,8 @@ void AdsTest::untilSecondaryLoaded() {
 }
 
 void AdsTest::closeFullScreenAd() {
-    ASSERT_TRUE(runUntil([&] { return engine().find(platform::ads::AdScreen::kCloseButton) != nullptr; }, 600));
+    ASSERT_TRUE(
+        runUntil([&] { return engine().find(platform::ads::AdScreen::kCloseButton) != nullptr; }, 600));
     ASSERT_TRUE(tap(platform::ads::AdScreen::kCloseButton));
     frames(2);
 }

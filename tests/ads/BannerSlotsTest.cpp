@@ -3,9 +3,9 @@
 
 #include "AdsTest.h"
 #include "ads/AdmobAds.h"
+#include "platform/ads/BannerView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/ads/BannerView.h"
 
 using Lines = std::vector<std::string>;
 using platform::Log;

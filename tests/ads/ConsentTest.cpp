@@ -3,9 +3,9 @@
 
 #include "AdsTest.h"
 #include "ads/AdmobAds.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/ads/AdNetworks.h"
 #include "platform/prefs/Prefs.h"
 
 using platform::Prefs;
@@ -14,7 +14,7 @@ namespace {
 
 struct ConsentCase {
     const char* name;
-    std::optional<int> stored;  // "UserConsent" written by another writer first
+    std::optional<int> stored;   // "UserConsent" written by another writer first
     std::optional<bool> answer;  // then SetUserConsent
     UserConsent read;
     bool set;

@@ -3,11 +3,11 @@
 
 #include "AdsTest.h"
 #include "ads/AdmobAds.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/VexilAds.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ namespace {
 struct Reader : platform::ComponentOf<Reader> {
     bool sawInterstitial = false;
     void onFrame() override {
-        if (AdmobAds* ads = AdmobAds::instance.get()) sawInterstitial = sawInterstitial || ads->interstitial != nullptr;
+        if (AdmobAds* ads = AdmobAds::instance.get())
+            sawInterstitial = sawInterstitial || ads->interstitial != nullptr;
     }
 };
 
@@ -52,18 +53,21 @@ TEST_F(AdsTest, CallbacksArrivingOnTheNetworkThreadsWhileTheGameRuns) {
         }
         return done();
     };
-    ASSERT_TRUE(runUntilReal([&] { return a.interstitial && a.rewardedAd && platform::ads::VexilAds::isInitialized(); }));
+    ASSERT_TRUE(runUntilReal(
+        [&] { return a.interstitial && a.rewardedAd && platform::ads::VexilAds::isInitialized(); }));
     for (int round = 0; round < 3; ++round) {
         a.reqBannerAdBottomRight();
         a.reqBannerAdTopLeft();
         a.ShowAdmobInterstitialAd();
         ASSERT_TRUE(engine().gameHeld());
-        ASSERT_TRUE(runUntilReal([&] { return engine().find(platform::ads::AdScreen::kCloseButton) != nullptr; }));
+        ASSERT_TRUE(
+            runUntilReal([&] { return engine().find(platform::ads::AdScreen::kCloseButton) != nullptr; }));
         ASSERT_TRUE(tap(platform::ads::AdScreen::kCloseButton));
         ASSERT_TRUE(runUntilReal([&] { return a.interstitial && a.interstitial->canShowAd(); }));
         a.hideBannerTopLeft();
     }
-    ASSERT_TRUE(runUntilReal([&] { return platform::Log::count("Banner view recorded an impression.") >= 3; }));
+    ASSERT_TRUE(
+        runUntilReal([&] { return platform::Log::count("Banner view recorded an impression.") >= 3; }));
     EXPECT_EQ(platform::Log::count("Interstitial ad full screen content closed."), 3u);
 }
 

@@ -41,12 +41,11 @@ TEST_P(PriorityTest, TheFlagsChooseWhichNetworkTheInterstitialIsTriedOnFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PriorityTest,
-    ::testing::Values(
-        InterCase{"PrimaryFirstAndReady", true, false, false, {"Showing interstitial ad."}},
-        InterCase{"PrimaryFirstBothFlags", true, true, false, {"Showing interstitial ad."}},
-        InterCase{"SecondaryFirstAndReady", false, true, true, {"testing"}},
-        InterCase{"SecondaryFirstNotReady", false, true, false, {"Showing interstitial ad."}},
-        InterCase{"NoFlag", false, false, true, {}}),
+    ::testing::Values(InterCase{"PrimaryFirstAndReady", true, false, false, {"Showing interstitial ad."}},
+                      InterCase{"PrimaryFirstBothFlags", true, true, false, {"Showing interstitial ad."}},
+                      InterCase{"SecondaryFirstAndReady", false, true, true, {"testing"}},
+                      InterCase{"SecondaryFirstNotReady", false, true, false, {"Showing interstitial ad."}},
+                      InterCase{"NoFlag", false, false, true, {}}),
     [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(AdsTest, PrimaryFirstWithoutItsAdFallsBackToTheGamesEntryPoint) {
@@ -55,8 +54,8 @@ TEST_F(AdsTest, PrimaryFirstWithoutItsAdFallsBackToTheGamesEntryPoint) {
     facade->AdmobPriorityInter = true;
     newLines();
     facade->ShowGenericVideoAd();
-    EXPECT_EQ(newLines(),
-              (Lines{"Loading the interstitial ad.", "Interstitial ad is not ready yet.", kNotReadyAtTheMoment}));
+    EXPECT_EQ(newLines(), (Lines{"Loading the interstitial ad.", "Interstitial ad is not ready yet.",
+                                 kNotReadyAtTheMoment}));
 }
 
 TEST_F(AdsTest, BothRewardedFlagsAskForTwoShowsAndStoreTheRewardKey) {
@@ -71,9 +70,10 @@ TEST_F(AdsTest, BothRewardedFlagsAskForTwoShowsAndStoreTheRewardKey) {
     EXPECT_EQ(platform::Prefs::getInt("RewardKey"), 3);
     // The secondary network covers the screen first; the primary's show then
     // cannot open.
-    EXPECT_EQ(newLines(), (Lines{"vexil ads is running",
-                                 "Rewarded ad failed to open full screen content with error : Error 6: Another "
-                                 "full-screen ad is showing."}));
+    EXPECT_EQ(newLines(),
+              (Lines{"vexil ads is running",
+                     "Rewarded ad failed to open full screen content with error : Error 6: Another "
+                     "full-screen ad is showing."}));
 }
 
 TEST_F(AdsTest, TheFacadeIsASingletonAndForwardsTheBannerCalls) {

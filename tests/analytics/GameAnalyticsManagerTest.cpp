@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "analytics/GameAnalyticsManager.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/analytics/Analytics.h"
 #include "support/EngineTest.h"
 #include "support/TempDir.h"
 
@@ -34,7 +34,8 @@ protected:
     Lines events() const {
         std::ifstream in(file);
         Lines out;
-        for (std::string line; std::getline(in, line);) out.push_back(line.substr(0, line.find(",\"time\":")));
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line.substr(0, line.find(",\"time\":")));
         return out;
     }
 
@@ -44,11 +45,13 @@ protected:
 
 // Every creation sends a session start, the duplicate's too, before it goes.
 TEST_F(AnalyticsEventsTest, EachSceneWithItsOwnManagerAddsASessionStartWhileTheFirstStays) {
-    engine().scenes().registerScene({"Level", 1,
-                                     [](platform::Engine& e, const std::shared_ptr<void>&) {
-                                         e.createObject("GameAnalyticsManager")->addComponent<GameAnalyticsManager>();
-                                     },
-                                     {}});
+    engine().scenes().registerScene(
+        {"Level",
+         1,
+         [](platform::Engine& e, const std::shared_ptr<void>&) {
+             e.createObject("GameAnalyticsManager")->addComponent<GameAnalyticsManager>();
+         },
+         {}});
     GameAnalyticsManager& first = create();
     for (int load = 0; load < 2; ++load) {
         EXPECT_TRUE(engine().scenes().loadSceneNow("Level"));

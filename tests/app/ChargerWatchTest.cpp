@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app/ChargerWatch.h"
 #include "support/EngineTest.h"
@@ -36,14 +36,11 @@ TEST_P(ChargerWatchTest, TellsAChargeFromAWalk) {
     EXPECT_FALSE(watch.threatening(*grazer));
 }
 
-INSTANTIATE_TEST_SUITE_P(Autoplay, ChargerWatchTest,
-                         ::testing::Values(Approach{"Charging", 7.0f, 60.0f, true},
-                                           Approach{"Walking", 1.5f, 60.0f, false},
-                                           Approach{"Fleeing", -8.0f, 60.0f, false},
-                                           Approach{"AtHand", 0.0f, 10.0f, true}),
-                         [](const ::testing::TestParamInfo<Approach>& item) {
-                             return std::string(item.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Autoplay, ChargerWatchTest,
+    ::testing::Values(Approach{"Charging", 7.0f, 60.0f, true}, Approach{"Walking", 1.5f, 60.0f, false},
+                      Approach{"Fleeing", -8.0f, 60.0f, false}, Approach{"AtHand", 0.0f, 10.0f, true}),
+    [](const ::testing::TestParamInfo<Approach>& item) { return std::string(item.param.name); });
 
 using ChargerWatchMemory = EngineTest;
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
 
@@ -22,16 +22,22 @@ TEST(CommandLine, RejectsWrongOptionsAndValuesWithOneLine) {
         {{"--frames", "12abc"}, "option --frames: '12abc' is not a whole number of 1 or more"},
         {{"--frames"}, "option --frames needs a number"},
         {{"--seed", "-1"}, "option --seed: '-1' is not a whole number of 0 or more"},
-        {{"--frames", "9223372036854775808"}, "option --frames: '9223372036854775808' is too large (at most 9223372036854775807)"},
-        {{"--frames", "-9223372036854775809"}, "option --frames: '-9223372036854775809' is not a whole number of 1 or more"},
-        {{"--seed", "18446744073709551616"}, "option --seed: '18446744073709551616' is too large (at most 18446744073709551615)"},
+        {{"--frames", "9223372036854775808"},
+         "option --frames: '9223372036854775808' is too large (at most 9223372036854775807)"},
+        {{"--frames", "-9223372036854775809"},
+         "option --frames: '-9223372036854775809' is not a whole number of 1 or more"},
+        {{"--seed", "18446744073709551616"},
+         "option --seed: '18446744073709551616' is too large (at most 18446744073709551615)"},
         {{"--seed", "1e3"}, "option --seed: '1e3' is not a whole number of 0 or more"},
         {{"--level", "99999999999"}, "option --level: '99999999999' is not a level from 0 to 40"},
         {{"--level", "41"}, "option --level: '41' is not a level from 0 to 40"},
-        {{"--level", "3", "--environment", "desert"}, "option --environment: 'desert' is not forest, jungle or snow"},
-        {{"--level", "3", "--environment", "Snow"}, "option --environment: 'Snow' is not forest, jungle or snow"},
+        {{"--level", "3", "--environment", "desert"},
+         "option --environment: 'desert' is not forest, jungle or snow"},
+        {{"--level", "3", "--environment", "Snow"},
+         "option --environment: 'Snow' is not forest, jungle or snow"},
         {{"--level", "3", "--environment"}, "option --environment needs forest, jungle or snow"},
-        {{"--environment", "snow"}, "option --environment needs --level N or --autoplay (the menus choose it otherwise)"},
+        {{"--environment", "snow"},
+         "option --environment needs --level N or --autoplay (the menus choose it otherwise)"},
         {{"--data-dir"}, "option --data-dir needs a folder"},
         {{"--data-dir", ""}, "option --data-dir needs a folder"},
         {{"--dump-ui"}, "option --dump-ui needs a file name"},
@@ -42,9 +48,12 @@ TEST(CommandLine, RejectsWrongOptionsAndValuesWithOneLine) {
         {{"--record"}, "option --record needs a file name"},
         {{"--replay", ""}, "option --replay needs a file name"},
         {{"--replay", "a", "--record", "b"}, "options --record and --replay cannot be used together"},
-        {{"--replay", "a", "--seed", "2"}, "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording"},
-        {{"--level", "3", "--replay", "a"}, "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording"},
-        {{"--replay", "a", "--autoplay"}, "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording"},
+        {{"--replay", "a", "--seed", "2"},
+         "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording"},
+        {{"--level", "3", "--replay", "a"},
+         "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording"},
+        {{"--replay", "a", "--autoplay"},
+         "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording"},
         {{"--replay", "a", "--environment", "snow"},
          "option --replay takes the seed, level, environment, rifle, ads and autoplay from the recording"},
         {{"--replay", "a", "--ads", "off"},
@@ -71,8 +80,9 @@ TEST(CommandLine, RejectsWrongOptionsAndValuesWithOneLine) {
 
 TEST(CommandLine, ReadsEveryOption) {
     CommandLine cl;
-    EXPECT_FALSE(cl.parse({"--headless", "--seed", "42", "--frames", "120", "--data-dir", "/tmp/v", "--level", "40",
-                           "--autoplay", "--screenshot", "shot.png", "--dump-ui", "ui.jsonl", "--environment", "jungle"}));
+    EXPECT_FALSE(cl.parse({"--headless", "--seed", "42", "--frames", "120", "--data-dir", "/tmp/v", "--level",
+                           "40", "--autoplay", "--screenshot", "shot.png", "--dump-ui", "ui.jsonl",
+                           "--environment", "jungle"}));
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.seed, 42u);
     EXPECT_EQ(cl.frames, 120);

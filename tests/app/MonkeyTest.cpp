@@ -1,10 +1,10 @@
 // The monkey run by `make test`: a bounded number of random player actions
 // over every scene, headless, in both the plain and the sanitized build (where
 // any memory or undefined-behaviour report fails the run).
-#include <gtest/gtest.h>
-
 #include <regex>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"

@@ -1,12 +1,12 @@
 // Recording a hunt with the real executable and playing it back.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "RunVantage.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -39,8 +39,8 @@ void writeRecording(const Recording& r, const std::filesystem::path& file) {
 // Twenty frames of the launch scene, recorded; empty when the run failed.
 std::filesystem::path recordLaunchScene(const TempDir& dir) {
     const auto file = dir.path() / "run.vrec";
-    const VantageRun r =
-        runVantage("--headless --frames 20 --data-dir " + (dir.path() / "data").string() + " --record " + file.string());
+    const VantageRun r = runVantage("--headless --frames 20 --data-dir " + (dir.path() / "data").string() +
+                                    " --record " + file.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return r.exitCode == 0 ? file : std::filesystem::path();
 }
@@ -49,8 +49,8 @@ TEST(ReplayBinary, ARecordedAutoplayHuntReplaysToTheSameLineAndProgress) {
     TempDir dir;
     const auto data = dir.path() / "data";
     const auto file = dir.path() / "hunt.vrec";
-    const VantageRun played =
-        runVantage("--headless --autoplay --level 0 --seed 7 --data-dir " + data.string() + " --record " + file.string());
+    const VantageRun played = runVantage("--headless --autoplay --level 0 --seed 7 --data-dir " +
+                                         data.string() + " --record " + file.string());
     ASSERT_EQ(played.exitCode, 0) << played.output;
     const std::string summary = played.line("autoplay: ");
     ASSERT_NE(summary.find("autoplay: level 0 success kills 2 "), std::string::npos) << played.output;
@@ -70,8 +70,9 @@ TEST(ReplayBinary, ARecordedAutoplayHuntReplaysToTheSameLineAndProgress) {
     // The replay prints the same line, checks that it ended with the same
     // progress, and writes nothing to any data folder.
     const auto home = dir.path() / "home";
-    const VantageRun replayed = runVantage("--headless --replay " + file.string(),
-                                           "HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "xdg").string());
+    const VantageRun replayed =
+        runVantage("--headless --replay " + file.string(),
+                   "HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "xdg").string());
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(replayed.line("autoplay: "), summary);
     EXPECT_NE(replayed.output.find("ended with the progress the recorded run left"), std::string::npos)
@@ -90,9 +91,10 @@ TEST(ReplayBinary, AReplayThatEndsOtherwiseThanItsRecordingSaysSoAndFails) {
     writeRecording(*recording, file);
     const VantageRun replayed = runVantage("--headless --replay " + file.string());
     EXPECT_EQ(replayed.exitCode, 1) << replayed.output;
-    EXPECT_NE(replayed.output.find("vantage: the replay went another way than the recorded run: \"zz\" was 5 after "
-                                   "the recorded run but is not saved after the replay\n"),
-              std::string::npos)
+    EXPECT_NE(
+        replayed.output.find("vantage: the replay went another way than the recorded run: \"zz\" was 5 after "
+                             "the recorded run but is not saved after the replay\n"),
+        std::string::npos)
         << replayed.output;
 }
 
@@ -114,7 +116,8 @@ TEST_P(BadRecording, IsRefusedWithOneLineAndExitTwo) {
     Bytes bytes{std::istreambuf_iterator<char>(in), {}};
     in.close();
     GetParam().spoil(bytes);
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
     const VantageRun r = runVantage("--headless --replay " + file.string());
     EXPECT_EQ(r.exitCode, 2);

@@ -1,7 +1,5 @@
 // `vantage --screenshot FILE --frames N` as a shell runs it, in a window on a
 // private X server: the picture of frame N, or one line and exit code 1.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/TempDir.h"
 #include "support/VantageProcess.h"
@@ -41,8 +41,8 @@ struct RunResult {
     }
     std::size_t count(const std::string& text) const {
         const auto all = lines();
-        return static_cast<std::size_t>(
-            std::count_if(all.begin(), all.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+        return static_cast<std::size_t>(std::count_if(
+            all.begin(), all.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
 };
 
@@ -145,7 +145,8 @@ TEST_F(ScreenshotRunTest, FrameNShowsTheSameMomentOnEveryRun) {
     for (const char* name : {"first.png", "second.png"}) {
         const auto shot = dir_.path() / name;
         std::filesystem::remove_all(dir_.path() / "data");  // the same coins on the HUD
-        const RunResult r = vantage({"--autoplay", "--level", "0", "--screenshot", shot.string(), "--frames", "60"});
+        const RunResult r =
+            vantage({"--autoplay", "--level", "0", "--screenshot", shot.string(), "--frames", "60"});
         ASSERT_EQ(r.exitCode, 0) << r.output;
         std::ifstream in(shot, std::ios::binary);
         pictures.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -173,7 +174,8 @@ TEST_F(ScreenshotRunTest, APictureThatCannotBeWrittenIsOneLineAndExitOne) {
         const RunResult r = vantage({"--level", "0", "--screenshot", c.target.string(), "--frames", "3"});
         EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.output;
         EXPECT_EQ(r.count(c.target.string()), 1u) << c.name << ": one line names the file\n" << r.output;
-        EXPECT_EQ(r.count("not written to " + c.target.string() + ": " + c.why), 1u) << c.name << "\n" << r.output;
+        EXPECT_EQ(r.count("not written to " + c.target.string() + ": " + c.why), 1u) << c.name << "\n"
+                                                                                     << r.output;
         EXPECT_EQ(r.count("Screenshot written"), 0u) << c.name;
     }
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "missing"));
@@ -182,9 +184,10 @@ TEST_F(ScreenshotRunTest, APictureThatCannotBeWrittenIsOneLineAndExitOne) {
 TEST_F(ScreenshotRunTest, ARunThatEndsBeforeFrameNSaysSoAndExitsOne) {
     const auto shot = dir_.path() / "late.png";
     const RunResult r = vantage({"--level", "0", "--screenshot", shot.string(), "--frames", "100000"},
-                          "game play ui handeler running");
+                                "game play ui handeler running");
     EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_EQ(r.count("vantage: screenshot not written to " + shot.string() + ": the run ended at frame "), 1u)
+    EXPECT_EQ(r.count("vantage: screenshot not written to " + shot.string() + ": the run ended at frame "),
+              1u)
         << r.output;
     EXPECT_EQ(r.count(", before frame 100000"), 1u) << r.output;
     EXPECT_FALSE(std::filesystem::exists(shot));
@@ -201,9 +204,9 @@ TEST_F(ScreenshotRunTest, WithoutThreadsTheWindowStillDraws) {
     const fs::path shot = dir_.path() / "no-threads.png";
     VantageProcess::Options noThreads;
     noThreads.withoutThreads = true;
-    VantageProcess vantage({"--level", "0", "--screenshot", shot.string(), "--frames", "3", "--data-dir",
-                            data.string()},
-                           noThreads);
+    VantageProcess vantage(
+        {"--level", "0", "--screenshot", shot.string(), "--frames", "3", "--data-dir", data.string()},
+        noThreads);
     EXPECT_EQ(vantage.finish(), 0) << vantage.output();
     EXPECT_NE(vantage.output().find("Screenshot written: " + shot.string()), std::string::npos)
         << vantage.output();

@@ -1,6 +1,4 @@
 // Runs the real executable and reads what a session leaves in its data folder.
-#include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/TempDir.h"
 
@@ -46,9 +46,8 @@ TEST(Session, TheAnalyticsFileHoldsTheSessionsStartAndLengthWhenTheFrameLimitEnd
 TEST(Session, AnAutoplayedLevelRecordsItsEventsAndAdsOffRequestsNoAd) {
     for (const bool ads : {true, false}) {
         TempDir dir;
-        const std::string out =
-            run("--headless --autoplay --level 0 --ads " + std::string(ads ? "on" : "off") + " --data-dir " +
-                dir.path().string());
+        const std::string out = run("--headless --autoplay --level 0 --ads " +
+                                    std::string(ads ? "on" : "off") + " --data-dir " + dir.path().string());
         const std::vector<std::string> e = events(dir.path() / "analytics.jsonl");
         ASSERT_EQ(e.size(), 4u) << out;
         EXPECT_EQ(e[1], R"({"event":"level_start0","parameters":{})");

@@ -1,8 +1,8 @@
 // Runs the real executable as a player's shell would.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "RunVantage.h"
 #include "support/TempDir.h"
@@ -56,7 +56,8 @@ TEST(VantageBinary, PlainRunStartsAtTheSplashAndDumpsTheMenuWithItsNotice) {
     TempDir dir;
     const auto data = dir.path() / "data";
     const auto splash = dir.path() / "splash.jsonl";
-    VantageRun r = runVantage("--headless --frames 30 --data-dir " + data.string() + " --dump-ui " + splash.string());
+    VantageRun r =
+        runVantage("--headless --frames 30 --data-dir " + data.string() + " --dump-ui " + splash.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(readFile(splash).find("{\"name\":\"Title\",\"text\":\"VANTAGE\""), std::string::npos);
     const auto menu = dir.path() / "menu.jsonl";
@@ -76,10 +77,11 @@ TEST(VantageBinary, PlainRunStartsAtTheSplashAndDumpsTheMenuWithItsNotice) {
 
 TEST(VantageBinary, DumpUiIntoAMissingFolderEndsWithOneLine) {
     TempDir dir;
-    const VantageRun r = runVantage("--headless --frames 2 --data-dir " + (dir.path() / "data").string() + " --dump-ui " +
-                                (dir.path() / "no" / "ui.jsonl").string());
+    const VantageRun r = runVantage("--headless --frames 2 --data-dir " + (dir.path() / "data").string() +
+                                    " --dump-ui " + (dir.path() / "no" / "ui.jsonl").string());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("vantage: the widget list could not be written to "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("vantage: the widget list could not be written to "), std::string::npos)
+        << r.output;
 }
 
 TEST(VantageBinary, DumpUiWithoutFramesIsRefused) {
@@ -97,10 +99,11 @@ TEST(VantageBinary, EnvironmentChoosesTheHuntsDressAsTheLevelSelectionWould) {
     };
     for (const Case c : {Case{"jungle", true}, Case{"forest", false}, Case{"snow", false}}) {
         TempDir dir;
-        const VantageRun r = runVantage(std::string("--headless --level 3 --frames 3 --environment ") + c.environment +
-                                    " --data-dir " + (dir.path() / "data").string());
+        const VantageRun r = runVantage(std::string("--headless --level 3 --frames 3 --environment ") +
+                                        c.environment + " --data-dir " + (dir.path() / "data").string());
         EXPECT_EQ(r.exitCode, 0) << r.output;
-        EXPECT_EQ(r.output.find("[info] True\n") != std::string::npos, c.jungle) << c.environment << "\n" << r.output;
+        EXPECT_EQ(r.output.find("[info] True\n") != std::string::npos, c.jungle) << c.environment << "\n"
+                                                                                 << r.output;
     }
 }
 

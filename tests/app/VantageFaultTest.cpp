@@ -1,7 +1,6 @@
 // The executable when the machine around it misbehaves: a second copy on the
 // data folder, a display that is not there, a data folder that cannot be
 // used, a full standard output, a kill in the middle of play.
-#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <filesystem>
@@ -9,6 +8,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
@@ -23,7 +24,7 @@ using platform::prefs::PreferenceStore;
 namespace {
 
 class VantageFaultTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::StaticState::resetAll();
         platform::Log::setEcho(false);

@@ -1,10 +1,9 @@
 // The armoury's inspection camera: the turntable and its drag, the close-up
 // glide and look, and the way home.
-#include <gtest/gtest.h>
-
 #include <cmath>
 
 #include <glm/gtx/quaternion.hpp>
+#include <gtest/gtest.h>
 
 #include "frontend/CameraLookSc.h"
 #include "platform/core/Engine.h"
@@ -83,7 +82,8 @@ TEST_P(SmallDrag, TruncatesToNothingAndLeavesTheSpinAlone) {
     EXPECT_NEAR(yaw() - before, -10.0f * kStep, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(BetweenMinusOneAndOne, SmallDrag, ::testing::Values(0.99f, -0.99f, 0.5f, -0.5f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(BetweenMinusOneAndOne, SmallDrag,
+                         ::testing::Values(0.99f, -0.99f, 0.5f, -0.5f, 0.0f));
 
 struct DragCase {
     float axis;
@@ -108,7 +108,7 @@ TEST_P(WholeDrag, SetsTheDirectionForGoodAndAddsTenDegreesASecondPerUnit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, WholeDrag,
-                         ::testing::Values(DragCase{-1.0f, -1, 20.0f, 10.0f},    // leftward: reversed for good
+                         ::testing::Values(DragCase{-1.0f, -1, 20.0f, 10.0f},  // leftward: reversed for good
                                            DragCase{-3.7f, -3, 40.0f, 10.0f},
                                            DragCase{2.9f, 2, -30.0f, -10.0f},
                                            DragCase{1.0f, 1, -20.0f, -10.0f}));

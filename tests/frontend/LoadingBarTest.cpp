@@ -1,11 +1,11 @@
 // The start of play: the bar's pace per frame, its label, and activation
 // only once the bar is full and the load has reached 0.9. The hunt scene is
 // a stand-in here whose preparation the test holds and releases.
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <memory>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "frontend/MainMenuScript.h"
 #include "platform/core/Engine.h"
@@ -46,10 +46,12 @@ protected:
     // The stand-in hunt: ready at once, or prepared on a worker that waits
     // until the test releases it.
     void registerHunt(bool held) {
-        platform::SceneDefinition hunt{"Game_Play", 5,
-                                       [](platform::Engine& e, const std::shared_ptr<void>&) { e.createObject("Hunt"); }};
+        platform::SceneDefinition hunt{"Game_Play", 5, [](platform::Engine& e, const std::shared_ptr<void>&) {
+                                           e.createObject("Hunt");
+                                       }};
         if (held) {
-            hunt.prepare = [release = released_](const std::function<void(float)>& report) -> std::shared_ptr<void> {
+            hunt.prepare =
+                [release = released_](const std::function<void(float)>& report) -> std::shared_ptr<void> {
                 report(0.5f);
                 while (!release->load()) std::this_thread::yield();
                 return nullptr;

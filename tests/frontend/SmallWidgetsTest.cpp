@@ -1,19 +1,19 @@
 // Settings, the typing label, the frame-rate readout, the spinner and the
 // self-removing loader.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "frontend/AutoType.h"
 #include "frontend/Rotator.h"
 #include "frontend/SettingPanel.h"
 #include "frontend/fpsDisplay.h"
 #include "frontend/loadingcustom.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Slider.h"
@@ -77,7 +77,8 @@ std::vector<std::pair<double, std::string>> typing(platform::Engine& engine, con
     std::vector<std::pair<double, std::string>> changes{{0.0, label->text()}};
     while (platform::Time::time() - start < seconds) {
         engine.runFrame();
-        if (label->text() != changes.back().second) changes.push_back({platform::Time::time() - start, label->text()});
+        if (label->text() != changes.back().second)
+            changes.push_back({platform::Time::time() - start, label->text()});
     }
     return changes;
 }
@@ -93,7 +94,8 @@ TEST_F(SmallWidgetsTest, TypingStartsEmptyShowsTheFirstLetterAfterHalfASecondThe
     EXPECT_EQ(changes[2].second, "Ai");
     EXPECT_EQ(changes[3].second, "Aim");
     for (int k : {2, 3}) {
-        const double gap = changes[static_cast<std::size_t>(k)].first - changes[static_cast<std::size_t>(k - 1)].first;
+        const double gap =
+            changes[static_cast<std::size_t>(k)].first - changes[static_cast<std::size_t>(k - 1)].first;
         EXPECT_GE(gap, 0.2 + frame - 1e-6) << k;
         EXPECT_LE(gap, 0.2 + 2 * frame + 1e-6) << k;
     }

@@ -14,7 +14,7 @@ using platform::GameObject;
 namespace {
 
 class DamageTest : public HuntTest {
-  protected:
+protected:
     // The scene's active objects named name.
     std::vector<GameObject*> named(const std::string& name) {
         std::vector<GameObject*> out;

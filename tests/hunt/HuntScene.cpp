@@ -3,16 +3,15 @@
 #include <cmath>
 
 #include "ads/AdmobAds.h"
-
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/HuntPanels.h"
 #include "hunt/HuntSpawnPoints.h"
 #include "hunt/LevelsContoller.h"
 #include "hunt/Timer.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/ads/AdNetworks.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
 #include "progress/GlobalScripts.h"
@@ -110,15 +109,9 @@ void HuntTest::startHunt(int level) {
     ui().OnObjectiveOk();
 }
 
-GamePlay_UI_Handler& HuntTest::ui() {
-    return *GamePlay_UI_Handler::instance;
-}
-LevelsContoller& HuntTest::setup() {
-    return *LevelsContoller::instance;
-}
-Timer& HuntTest::timer() {
-    return *Timer::timemanager;
-}
+GamePlay_UI_Handler& HuntTest::ui() { return *GamePlay_UI_Handler::instance; }
+LevelsContoller& HuntTest::setup() { return *LevelsContoller::instance; }
+Timer& HuntTest::timer() { return *Timer::timemanager; }
 
 std::vector<DamageManager*> HuntTest::animals() {
     std::vector<DamageManager*> out;
@@ -128,9 +121,7 @@ std::vector<DamageManager*> HuntTest::animals() {
     return out;
 }
 
-GameObject* HuntTest::active(const std::string& name) {
-    return engine().find(name);
-}
+GameObject* HuntTest::active(const std::string& name) { return engine().find(name); }
 
 std::string HuntTest::text(const std::string& objectName) {
     for (GameObject* o : engine().findAllWithTag("Untagged")) {
@@ -141,11 +132,10 @@ std::string HuntTest::text(const std::string& objectName) {
     return "<no label " + objectName + ">";
 }
 
-void HuntTest::seconds(float s) {
-    frames(static_cast<int>(std::lround(s * 60.0f)));
-}
+void HuntTest::seconds(float s) { frames(static_cast<int>(std::lround(s * 60.0f))); }
 
 int HuntTest::adRequests() {
-    return static_cast<int>(platform::Log::count("testing") +
-                            platform::Log::count("Interstitial ad not ready at the moment! Please try again later!"));
+    return static_cast<int>(
+        platform::Log::count("testing") +
+        platform::Log::count("Interstitial ad not ready at the moment! Please try again later!"));
 }

@@ -18,7 +18,7 @@ class GameObject;
 
 // Records what kills report to the scene's score display.
 class RecordingScoreDisplay : public platform::ComponentOf<RecordingScoreDisplay, ScoreDisplay> {
-  public:
+public:
     std::vector<std::pair<int, float>> reports;
     void AddScore(int points, float distance) override { reports.emplace_back(points, distance); }
 };
@@ -42,7 +42,7 @@ struct HuntSceneConfig {
 // SQLite file and the ad component on local networks that take an hour to
 // answer: requests reach them and nothing covers the level.
 class HuntTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -1,8 +1,8 @@
 #include <functional>
 #include <string>
 
-#include "analytics/GameAnalyticsManager.h"
 #include "ads/admanager.h"
+#include "analytics/GameAnalyticsManager.h"
 #include "hunt/ObjectiveHandler.h"
 #include "hunt/ScoreSystem.h"
 #include "platform/core/Engine.h"
@@ -44,14 +44,16 @@ platform::Component* addTo(platform::GameObject& o) {
 
 INSTANTIATE_TEST_SUITE_P(
     Singletons, InstanceTest,
-    ::testing::Values(
-        InstanceCase{"ScoreSystemComponent", addTo<ScoreSystem>, [] { return ScoreSystem::instance.get(); }, false},
-        InstanceCase{"ScoreSystemObject", addTo<ScoreSystem>, [] { return ScoreSystem::instance.get(); }, true},
-        InstanceCase{"ObjectiveHandlerObject", addTo<ObjectiveHandler>,
-                     [] { return ObjectiveHandler::instance.get(); }, true},
-        InstanceCase{"GameAnalyticsManagerObject", addTo<GameAnalyticsManager>,
-                     [] { return GameAnalyticsManager::instance.get(); }, true},
-        InstanceCase{"AdmanagerComponent", addTo<admanager>, [] { return admanager::instance.get(); }, false}),
+    ::testing::Values(InstanceCase{"ScoreSystemComponent", addTo<ScoreSystem>,
+                                   [] { return ScoreSystem::instance.get(); }, false},
+                      InstanceCase{"ScoreSystemObject", addTo<ScoreSystem>,
+                                   [] { return ScoreSystem::instance.get(); }, true},
+                      InstanceCase{"ObjectiveHandlerObject", addTo<ObjectiveHandler>,
+                                   [] { return ObjectiveHandler::instance.get(); }, true},
+                      InstanceCase{"GameAnalyticsManagerObject", addTo<GameAnalyticsManager>,
+                                   [] { return GameAnalyticsManager::instance.get(); }, true},
+                      InstanceCase{"AdmanagerComponent", addTo<admanager>,
+                                   [] { return admanager::instance.get(); }, false}),
     [](const auto& item) { return std::string(item.param.name); });
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "analytics/GameAnalyticsManager.h"
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/core/Engine.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/PrefKeys.h"
 
@@ -33,7 +33,8 @@ protected:
     Lines events() const {
         std::ifstream in(dir.path() / "analytics.jsonl");
         Lines out;
-        for (std::string line; std::getline(in, line);) out.push_back(line.substr(0, line.find(",\"time\":")));
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line.substr(0, line.find(",\"time\":")));
         return out;
     }
     void kill(std::size_t count) {
@@ -48,10 +49,11 @@ TEST_F(LevelEventsTest, AStartedLevelThatIsLostSendsItsStartAndItsFailureWithThe
     kill(1);
     ui().Level_Failed();
     ui().OnTapHome();
-    EXPECT_EQ(events(), (Lines{R"({"event":"session_start","parameters":{})",
-                               R"({"event":"level_start3","parameters":{})",
-                               R"({"event":"level_fail","parameters":{"Level":3,"Coin: ":400,"Kill Count: ":1})",
-                               R"({"event":"home_entered","parameters":{})"}));
+    EXPECT_EQ(
+        events(),
+        (Lines{R"({"event":"session_start","parameters":{})", R"({"event":"level_start3","parameters":{})",
+               R"({"event":"level_fail","parameters":{"Level":3,"Coin: ":400,"Kill Count: ":1})",
+               R"({"event":"home_entered","parameters":{})"}));
 }
 
 TEST_F(LevelEventsTest, AWonLevelSendsItsWinWithTheBalance) {

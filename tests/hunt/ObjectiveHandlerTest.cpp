@@ -20,7 +20,7 @@ using platform::ObjectRef;
 namespace {
 
 class ObjectiveTest : public EngineTest {
-  protected:
+protected:
     // A rig with children Body (with a renderer), Arms and Legs.
     GameObject* rig(const std::string& name) {
         GameObject* o = engine().createObject(name);

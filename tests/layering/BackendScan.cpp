@@ -5,9 +5,7 @@
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // prefix followed by an upper-case letter: btVector3, glDrawArrays, dtCrowd.
 bool prefixThenUpper(std::string_view id, std::string_view prefix) {
@@ -20,16 +18,12 @@ bool bulletHeader(std::string_view p) {
            startsWith(p, "BulletDynamics/") || startsWith(p, "BulletSoftBody/") ||
            startsWith(p, "LinearMath/");
 }
-bool bulletIdentifier(std::string_view id) {
-    return prefixThenUpper(id, "bt");
-}
+bool bulletIdentifier(std::string_view id) { return prefixThenUpper(id, "bt"); }
 
 bool sdlHeader(std::string_view p) {
     return startsWith(p, "SDL2/") || startsWith(p, "SDL.h") || startsWith(p, "SDL_");
 }
-bool sdlIdentifier(std::string_view id) {
-    return startsWith(id, "SDL_") || startsWith(id, "SDLK_");
-}
+bool sdlIdentifier(std::string_view id) { return startsWith(id, "SDL_") || startsWith(id, "SDLK_"); }
 
 bool openglHeader(std::string_view p) {
     return startsWith(p, "epoxy/") || startsWith(p, "GL/") || startsWith(p, "GLES") || startsWith(p, "KHR/");
@@ -63,16 +57,10 @@ bool detourIdentifier(std::string_view id) {
            startsWith(id, "RC_");
 }
 
-bool sqliteHeader(std::string_view p) {
-    return startsWith(p, "sqlite3");
-}
-bool sqliteIdentifier(std::string_view id) {
-    return startsWith(id, "sqlite3") || startsWith(id, "SQLITE_");
-}
+bool sqliteHeader(std::string_view p) { return startsWith(p, "sqlite3"); }
+bool sqliteIdentifier(std::string_view id) { return startsWith(id, "sqlite3") || startsWith(id, "SQLITE_"); }
 
-bool identifierChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
+bool identifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // The path of an #include line, empty for any other line.
 std::string_view includedPath(std::string_view line) {

@@ -30,7 +30,7 @@ struct Offence {
 };
 
 class BackendScan {
-  public:
+public:
     static const std::vector<Backend>& backends();
     // The source with the insides of comments, string and character literals
     // turned into spaces, lines kept where they were.

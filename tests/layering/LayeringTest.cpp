@@ -2,8 +2,6 @@
 // build's compile commands: a backend's library stays in its folder, no game
 // source is compiled with a backend's include folder, and every source file
 // is built by some target.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "layering/BackendScan.h"
 
@@ -90,9 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"src/rifle/Gun.cpp", "\nfloat f = 1.5e3f; bool albedo = altitude > 0; char c = 'x';", ""},
         ScanCase{"src/rifle/Gun.cpp", "\n#include \"platform/physics/Physics.h\"", ""}));
 
-fs::path sourceRoot() {
-    return fs::path(VANTAGE_SOURCE_DIR);
-}
+fs::path sourceRoot() { return fs::path(VANTAGE_SOURCE_DIR); }
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -1,8 +1,7 @@
-#include "progress/GlobalScripts.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/StaticState.h"
+#include "progress/GlobalScripts.h"
 #include "support/EngineTest.h"
 
 namespace {

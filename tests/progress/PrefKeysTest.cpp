@@ -1,5 +1,3 @@
-#include "progress/PrefKeys.h"
-
 #include <set>
 #include <string>
 #include <string_view>
@@ -7,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/prefs/Prefs.h"
+#include "progress/PrefKeys.h"
 #include "support/EngineTest.h"
 #include "support/TempDir.h"
 

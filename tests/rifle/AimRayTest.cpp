@@ -1,8 +1,8 @@
 #include <set>
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -46,7 +46,8 @@ public:
     void onLateFrame() override {
         const BulletFlight* f = flight.get();
         if (!f) return;
-        seen = {f->hited, f->firsthited, f->destroyed, f->hitcount, f->hittedList.size(), platform::Time::frameCount()};
+        seen = {f->hited,    f->firsthited,        f->destroyed,
+                f->hitcount, f->hittedList.size(), platform::Time::frameCount()};
         any = true;
     }
 };
@@ -151,7 +152,8 @@ TEST_F(BulletFlightTest, ASceneHitEndsTheBulletAtTheEndOfThatFrame) {
         bool destroyWhenHit;
         bool destroyed;
     };
-    for (const Case& c : {Case{"scene", false, true}, Case{"Untagged", false, false}, Case{"Untagged", true, true}}) {
+    for (const Case& c :
+         {Case{"scene", false, true}, Case{"Untagged", false, false}, Case{"Untagged", true, true}}) {
         GameObject* wall = buildWall(100.0f, c.tag);
         fire().DestroyWhenHit = c.destroyWhenHit;
         ASSERT_TRUE(stepUntil([&] { return probe_->seen.hited; }, 60)) << c.tag;

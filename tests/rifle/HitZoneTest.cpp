@@ -4,9 +4,9 @@
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelTally.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/prefs/Prefs.h"
@@ -14,7 +14,6 @@
 #include "platform/ui/Text.h"
 #include "rifle/BulletFlight.h"
 #include "rifle/Gun.h"
-#include "rifle/camRAy.h"
 #include "rifle/HitSoundPlayer.h"
 #include "rifle/Hit_Body.h"
 #include "rifle/Hit_Brain.h"
@@ -23,6 +22,7 @@
 #include "rifle/Hit_Lungs.h"
 #include "rifle/Hit_Normal.h"
 #include "rifle/RifleWorld.h"
+#include "rifle/camRAy.h"
 
 using platform::GameObject;
 
@@ -32,7 +32,7 @@ struct ZoneCase {
     std::function<HitReceiver*(GameObject&)> add;
     int damage;
     int coins;
-    const char* message;  // nullptr: no reward shown
+    const char* message;   // nullptr: no reward shown
     const char* deadBody;  // the template the killing zone code picks
 };
 
@@ -49,7 +49,8 @@ protected:
     void SetUp() override {
         RifleWorld::SetUp();
         flow_ = &buildFlowController();
-        for (const char* name : {"Dead0", "Dead1", "Dead2"}) templates_.push_back(engine().createTemplate(name));
+        for (const char* name : {"Dead0", "Dead1", "Dead2"})
+            templates_.push_back(engine().createTemplate(name));
         GameObject* b = engine().createObject("Bullet");
         b->transform().setPosition(glm::vec3(0.0f, 1.6f, 60.0f));
         bullet_ = b->addComponent<BulletFlight>();
@@ -112,15 +113,14 @@ TEST_P(ZoneTable, DamageCoinsAndZoneCode) {
     EXPECT_NE(engine().find(c.deadBody), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zones, ZoneTable,
-    ::testing::Values(ZoneCase{"Head", adder<Hit_Head>(), 30, 100, "HEAD SHOT", "Dead2"},
-                      ZoneCase{"Body", adder<Hit_Body>(), 10, 50, "BODY SHOT", "Dead0"},
-                      ZoneCase{"Brain", adder<Hit_Brain>(), 30, 0, nullptr, "Dead2"},
-                      ZoneCase{"Heart", adder<Hit_Heart>(), 30, 0, nullptr, "Dead2"},
-                      ZoneCase{"Lungs", adder<Hit_Lungs>(), 30, 0, nullptr, "Dead2"},
-                      ZoneCase{"Normal", adder<Hit_Normal>(), 0, 0, nullptr, nullptr}),
-    [](const auto& item) { return item.param.name; });
+INSTANTIATE_TEST_SUITE_P(Zones, ZoneTable,
+                         ::testing::Values(ZoneCase{"Head", adder<Hit_Head>(), 30, 100, "HEAD SHOT", "Dead2"},
+                                           ZoneCase{"Body", adder<Hit_Body>(), 10, 50, "BODY SHOT", "Dead0"},
+                                           ZoneCase{"Brain", adder<Hit_Brain>(), 30, 0, nullptr, "Dead2"},
+                                           ZoneCase{"Heart", adder<Hit_Heart>(), 30, 0, nullptr, "Dead2"},
+                                           ZoneCase{"Lungs", adder<Hit_Lungs>(), 30, 0, nullptr, "Dead2"},
+                                           ZoneCase{"Normal", adder<Hit_Normal>(), 0, 0, nullptr, nullptr}),
+                         [](const auto& item) { return item.param.name; });
 
 TEST_F(HitZoneTest, TheMultipliedDamageIsTruncatedTowardZero) {
     EXPECT_EQ(HitZone::damageFor(1.5f, 11), 16);
@@ -146,8 +146,8 @@ TEST_F(HitZoneTest, HitsOnADeadAnimalStillPayAndSoundButChangeNoHealth) {
     GameObject* left = engine().find("Decay");
     ASSERT_NE(left, nullptr);
     // It faces along the shot, tipped down.
-    EXPECT_NEAR(glm::distance(left->transform().forward(), glm::normalize(glm::vec3(0.0f, -0.2f, 1.0f))), 0.0f,
-                1e-4f);
+    EXPECT_NEAR(glm::distance(left->transform().forward(), glm::normalize(glm::vec3(0.0f, -0.2f, 1.0f))),
+                0.0f, 1e-4f);
 }
 
 TEST_F(HitZoneTest, AZoneWithoutHealthStillRewardsAndSounds) {
@@ -159,7 +159,8 @@ TEST_F(HitZoneTest, AZoneWithoutHealthStillRewardsAndSounds) {
 
 TEST_F(HitZoneTest, AHitSoundInSlowMotionPlaysAtHalfPitchAndRisesWithTime) {
     HitReceiver* zone = animalWithZone(adder<Hit_Body>(), 100);
-    zone->Sounds = {platform::audio::AudioClip::create("thud", 22050, std::vector<float>(std::size_t{22050} * 2, 0.1f))};
+    zone->Sounds = {
+        platform::audio::AudioClip::create("thud", 22050, std::vector<float>(std::size_t{22050} * 2, 0.1f))};
     platform::Time::setTimeScale(0.01f);
     zone->AddAudio(glm::vec3(1.0f, 2.0f, 3.0f));
     GameObject* sound = engine().find("SoundHit");

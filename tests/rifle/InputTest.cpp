@@ -31,7 +31,8 @@ TEST_F(InputTest, TheRigControlsReachTheRifleAndTheLook) {
         std::function<bool(Gun&, RifleRig&)> check;
     };
     const std::vector<Case> cases = {
-        {"Fire1 shoots", [](auto& in) { in.tapButton("Fire1"); }, [](Gun& g, RifleRig&) { return bool(g.bullet); }},
+        {"Fire1 shoots", [](auto& in) { in.tapButton("Fire1"); },
+         [](Gun& g, RifleRig&) { return bool(g.bullet); }},
         {"Fire2 zooms", [](auto& in) { in.tapButton("Fire2"); }, [](Gun& g, RifleRig&) { return g.Zooming; }},
         {"wheel up steps the zoom", [](auto& in) { in.wheel(1.0f); },
          [](Gun& g, RifleRig&) { return g.IndexZoom == 1; }},
@@ -66,7 +67,8 @@ TEST_F(InputTest, TouchZonesLookShootAndStepTheZoom) {
     rig_.player->getComponent<RigInput>()->setEnabled(false);
     auto* zones = rig_.player->addComponent<TouchZoneInput>();
     frames(1);
-    const glm::vec2 screen(static_cast<float>(platform::Screen::width()), static_cast<float>(platform::Screen::height()));
+    const glm::vec2 screen(static_cast<float>(platform::Screen::width()),
+                           static_cast<float>(platform::Screen::height()));
 
     input().drag(screen * glm::vec2(0.6f, 0.5f), screen * glm::vec2(0.7f, 0.5f), 4);
     frames(7);

@@ -1,10 +1,10 @@
 #include <array>
 
 #include "hunt/DamageManager.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/anim/AnimatorController.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
@@ -140,7 +140,8 @@ TEST_F(KillCamTest, ALineThatStaysClearForHalfASecondOfRealTimeGivesTheViewBack)
         platform::GameObject* wall = buildWall(150.0f, "scene");
         followShot();
         platform::ObjectRef bullet = gun().bullet;
-        ASSERT_TRUE(stepUntil([&] { return bullet.get() && bullet->transform().position().z > 10.0f; }, 20000));
+        ASSERT_TRUE(
+            stepUntil([&] { return bullet.get() && bullet->transform().position().z > 10.0f; }, 20000));
         deer.root->transform().setPosition(glm::vec3(30.0f, 0.0f, 60.0f));
         const double away = Time::realtimeSinceStartup();
         if (c.followed) {
@@ -160,7 +161,8 @@ TEST_F(KillCamTest, ALineThatStaysClearForHalfASecondOfRealTimeGivesTheViewBack)
             EXPECT_FALSE(rig_.firstGun->activeSelf());
             EXPECT_EQ(Time::timeScale(), 1.0f);
             EXPECT_EQ(Time::fixedDeltaTime(), 0.02f);
-            ASSERT_TRUE(stepUntil([&] { return !bullet; }, 60)) << "the bullet reached the wall at full speed";
+            ASSERT_TRUE(stepUntil([&] { return !bullet; }, 60))
+                << "the bullet reached the wall at full speed";
             EXPECT_EQ(deer.health->hp, 30);
         }
         frames(1);
@@ -169,7 +171,8 @@ TEST_F(KillCamTest, ALineThatStaysClearForHalfASecondOfRealTimeGivesTheViewBack)
         engine().destroy(deer.root.get());
         engine().destroy(wall);
         DamageManager::KilledAnimal = 0;
-        ASSERT_TRUE(stepUntil([&] { return gun().gunState == 0 && gun().AmmoIn == 1; }, 300)) << "bolt cycled";
+        ASSERT_TRUE(stepUntil([&] { return gun().gunState == 0 && gun().AmmoIn == 1; }, 300))
+            << "bolt cycled";
     }
 }
 
@@ -183,7 +186,8 @@ TEST_F(KillCamTest, AnotherBulletsEndLeavesTheKillCamOn) {
     platform::ObjectRef followed = gun().bullet;
     std::vector<BulletFlight*> flights = engine().findObjectsOfType<BulletFlight>();
     ASSERT_EQ(flights.size(), 2u);
-    platform::ObjectRef other(&(&flights[0]->gameObject() == followed.get() ? flights[1] : flights[0])->gameObject());
+    platform::ObjectRef other(
+        &(&flights[0]->gameObject() == followed.get() ? flights[1] : flights[0])->gameObject());
     ASSERT_TRUE(stepUntil([&] { return !other; }, 20000));
     EXPECT_LT(deer.health->hp, 1000) << "the other bullet struck";
     ASSERT_TRUE(followed);

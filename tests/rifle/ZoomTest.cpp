@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Time.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -39,11 +39,21 @@ TEST_P(ZoomSteps, StepThroughTheList) {
     int n = 0;
     for (const Step& s : GetParam().steps) {
         switch (s.op) {
-            case Op::Toggle: g.ZoomToggle(); break;
-            case Op::DeltaUp: g.ZoomDelta(1); break;
-            case Op::DeltaDown: g.ZoomDelta(-1); break;
-            case Op::Zoom: g.Zoom(); break;
-            case Op::Slider: rig_.zoomSlider->setValue(s.slider); break;
+            case Op::Toggle:
+                g.ZoomToggle();
+                break;
+            case Op::DeltaUp:
+                g.ZoomDelta(1);
+                break;
+            case Op::DeltaDown:
+                g.ZoomDelta(-1);
+                break;
+            case Op::Zoom:
+                g.Zoom();
+                break;
+            case Op::Slider:
+                rig_.zoomSlider->setValue(s.slider);
+                break;
         }
         EXPECT_EQ(g.Zooming, s.zooming) << "step " << n;
         EXPECT_EQ(g.IndexZoom, s.index) << "step " << n;
@@ -51,22 +61,33 @@ TEST_P(ZoomSteps, StepThroughTheList) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zoom, ZoomSteps,
-    ::testing::Values(
-        ZoomCase{"ToggleGoesToStepOneThenUpThenOff",
-                 {{Op::Toggle, 0, true, 1}, {Op::Toggle, 0, true, 2}, {Op::Toggle, 0, true, 3},
-                  {Op::Toggle, 0, false, 0}, {Op::Toggle, 0, true, 1}}},
-        ZoomCase{"DeltaStaysPutAtTheEndsAndLeavesZoomingAlone",
-                 {{Op::DeltaDown, 0, false, 0}, {Op::DeltaUp, 0, false, 1}, {Op::DeltaUp, 0, false, 2},
-                  {Op::DeltaUp, 0, false, 3}, {Op::DeltaUp, 0, false, 3}, {Op::Zoom, 0, true, 3},
-                  {Op::DeltaDown, 0, true, 2}}},
-        ZoomCase{"ZoomRaisesTheScopeAtTheFirstMagnifiedStepAndLowersItToZero",
-                 {{Op::Zoom, 0, true, 1}, {Op::DeltaDown, 0, true, 1}, {Op::DeltaUp, 0, true, 2},
-                  {Op::Zoom, 0, false, 0}, {Op::Zoom, 0, true, 1}}},
-        ZoomCase{"SliderSetsTheStepAndTheScope",
-                 {{Op::Slider, 2.0f, true, 2}, {Op::Slider, 3.0f, true, 3}, {Op::Slider, 0.0f, false, 0}}}),
-    [](const auto& item) { return item.param.name; });
+INSTANTIATE_TEST_SUITE_P(Zoom, ZoomSteps,
+                         ::testing::Values(ZoomCase{"ToggleGoesToStepOneThenUpThenOff",
+                                                    {{Op::Toggle, 0, true, 1},
+                                                     {Op::Toggle, 0, true, 2},
+                                                     {Op::Toggle, 0, true, 3},
+                                                     {Op::Toggle, 0, false, 0},
+                                                     {Op::Toggle, 0, true, 1}}},
+                                           ZoomCase{"DeltaStaysPutAtTheEndsAndLeavesZoomingAlone",
+                                                    {{Op::DeltaDown, 0, false, 0},
+                                                     {Op::DeltaUp, 0, false, 1},
+                                                     {Op::DeltaUp, 0, false, 2},
+                                                     {Op::DeltaUp, 0, false, 3},
+                                                     {Op::DeltaUp, 0, false, 3},
+                                                     {Op::Zoom, 0, true, 3},
+                                                     {Op::DeltaDown, 0, true, 2}}},
+                                           ZoomCase{
+                                               "ZoomRaisesTheScopeAtTheFirstMagnifiedStepAndLowersItToZero",
+                                               {{Op::Zoom, 0, true, 1},
+                                                {Op::DeltaDown, 0, true, 1},
+                                                {Op::DeltaUp, 0, true, 2},
+                                                {Op::Zoom, 0, false, 0},
+                                                {Op::Zoom, 0, true, 1}}},
+                                           ZoomCase{"SliderSetsTheStepAndTheScope",
+                                                    {{Op::Slider, 2.0f, true, 2},
+                                                     {Op::Slider, 3.0f, true, 3},
+                                                     {Op::Slider, 0.0f, false, 0}}}),
+                         [](const auto& item) { return item.param.name; });
 
 TEST_F(RifleWorld, SliderShowsTheCrosshairOnlyWhileZoomed) {
     buildSingleRifleRig();
@@ -131,7 +152,8 @@ TEST_F(RifleWorld, RifleSoundsNeverPlayBelowHalfPitch) {
     frames(2);
     platform::audio::AudioSource* source = gun().audiosource.get();
     ASSERT_NE(source, nullptr);
-    for (const auto& [scale, pitch] : std::vector<std::pair<float, float>>{{0.01f, 0.5f}, {0.7f, 0.7f}, {1.0f, 1.0f}}) {
+    for (const auto& [scale, pitch] :
+         std::vector<std::pair<float, float>>{{0.01f, 0.5f}, {0.7f, 0.7f}, {1.0f, 1.0f}}) {
         // A bullet in flight keeps the rifle from restoring normal time.
         gun().bullet = engine().createObject("InFlight");
         platform::Time::setTimeScale(scale);

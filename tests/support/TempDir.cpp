@@ -1,16 +1,17 @@
 #include "support/TempDir.h"
 
+#include <unistd.h>
+
 #include <random>
 #include <string>
 #include <system_error>
 
-#include <unistd.h>
-
 TempDir::TempDir(std::string_view prefix) {
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        auto candidate = std::filesystem::temp_directory_path() /
-                         (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        auto candidate =
+            std::filesystem::temp_directory_path() /
+            (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
         std::error_code ec;
         if (std::filesystem::create_directory(candidate, ec)) {
             path_ = candidate;

@@ -10,7 +10,7 @@
 // The real vantage executable, started as a player's shell would, with its
 // standard output and error read back (merged, line by line).
 class VantageProcess {
-  public:
+public:
     struct Options {
         // "NAME=value" to set, "NAME" alone to unset.
         std::vector<std::string> environment;
@@ -41,7 +41,7 @@ class VantageProcess {
     const std::string& output() const { return output_; }
     std::vector<std::string> lines() const;
 
-  private:
+private:
     bool readLine(std::string& line);
 
     pid_t pid_ = -1;

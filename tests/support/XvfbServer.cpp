@@ -1,5 +1,11 @@
 #include "support/XvfbServer.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -7,12 +13,6 @@
 #include <filesystem>
 #include <sstream>
 #include <vector>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -48,7 +48,8 @@ void guardAgainstAbort() {
 std::unique_ptr<XvfbServer> XvfbServer::start(std::string* error, int width, int height) {
     const std::string exe = findOnPath("Xvfb");
     if (exe.empty()) {
-        *error = "Xvfb not found on PATH: install the xvfb package (scripts/install-deps.sh) to run window tests";
+        *error =
+            "Xvfb not found on PATH: install the xvfb package (scripts/install-deps.sh) to run window tests";
         return nullptr;
     }
     int fds[2];
@@ -64,7 +65,8 @@ std::unique_ptr<XvfbServer> XvfbServer::start(std::string* error, int width, int
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<std::string> args = {exe, "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args = {exe,    "-displayfd", "3",   "-screen", "0",
+                                     screen, "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
-
-#include <sys/types.h>
 
 // A private X server (Xvfb) for tests and benchmarks that open a window. It
 // picks a free display number itself (-displayfd), listens on no TCP port,

@@ -1,21 +1,21 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "../hunt/HuntScene.h"
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/ai/AnimalRoster.h"
 #include "platform/ai/AttackReceiver.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMeshBuilder.h"
@@ -39,13 +39,13 @@ namespace {
 
 // Counts how often its object was switched on.
 class Shown : public platform::ComponentOf<Shown> {
-  public:
+public:
     int times = 0;
     void onEnable() override { ++times; }
 };
 
 class AggressiveAnimals : public HuntTest {
-  protected:
+protected:
     void SetUp() override {
         HuntTest::SetUp();
         startHunt(5);
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Wildlife, Swap,
 // ---- PrisonDogcontroller --------------------------------------------------
 
 class Dog : public AggressiveAnimals {
-  protected:
+protected:
     PrisonDogcontroller* dog(const glm::vec3& at, float punchRate) {
         GameObject* o = engine().createObject("Dog");
         o->transform().setPosition(at);
@@ -305,7 +305,7 @@ TEST_F(Dog, ItChasesThePlayerWithinRangeAndStopsAtItsStoppingDistance) {
 // ---- damageGiver -----------------------------------------------------------
 
 class Bite : public AggressiveAnimals {
-  protected:
+protected:
     GameObject* jaws(const glm::vec3& at) {
         GameObject* o = engine().createObject("Jaws");
         o->transform().setPosition(at);

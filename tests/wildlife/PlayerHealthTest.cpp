@@ -4,13 +4,13 @@
 #include "../hunt/HuntScene.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/ObjectiveHandler.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "wildlife/AnimalAIHealth.h"
 #include "wildlife/Change_Health_Bar.h"
@@ -24,7 +24,7 @@ using platform::ui::Image;
 namespace {
 
 class PlayerHealthTest : public HuntTest {
-  protected:
+protected:
     // A character named name with tag, a bar inside a shown container, a
     // sound source and one-second hit and death clips.
     DamageCharacter* character(const std::string& name, const std::string& tag) {

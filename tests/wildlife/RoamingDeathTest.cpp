@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
-#include "platform/core/Time.h"
+#include <gtest/gtest.h>
+
 #include "platform/ai/AnimalAI.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/core/Time.h"
 #include "support/EngineTest.h"
 #include "wildlife/AnimalAIHealth.h"
 #include "wildlife/AnimaldieSound.h"

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <set>
 
+#include <gtest/gtest.h>
+
 #include "RoamingGround.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/anim/ClipPlayer.h"
 #include "support/EngineTest.h"
 #include "wildlife/Enemy.h"
 
@@ -45,7 +45,7 @@ float headingError(const platform::Transform& t, const glm::vec3& target) {
 }
 
 class RoamingEnemyTest : public EngineTest {
-  protected:
+protected:
     Enemy* spawn(const glm::vec3& at, bool capsule) {
         GameObject* o = engine().createObject("Animal");
         o->transform().setPosition(at);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cmath>
-#include <glm/glm.hpp>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -16,9 +17,7 @@ namespace roaming {
 constexpr float kHalfMap = 200.0f;
 
 // Gentle rolling hills, a few metres high.
-inline float hills(float x, float z) {
-    return 3.0f * std::sin(x / 25.0f) * std::cos(z / 30.0f) + 1.0f;
-}
+inline float hills(float x, float z) { return 3.0f * std::sin(x / 25.0f) * std::cos(z / 30.0f) + 1.0f; }
 
 // A heightfield of hills() over the map, one sample per metre.
 inline platform::GameObject* layHills(platform::Engine& engine) {
@@ -26,7 +25,8 @@ inline platform::GameObject* layHills(platform::Engine& engine) {
     std::vector<float> heights;
     heights.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
     for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) heights.push_back(hills(-kHalfMap + static_cast<float>(c), -kHalfMap + static_cast<float>(r)));
+        for (int c = 0; c < n; ++c)
+            heights.push_back(hills(-kHalfMap + static_cast<float>(c), -kHalfMap + static_cast<float>(r)));
     }
     platform::GameObject* ground = engine.createObject("Terrain");
     ground->setTag("scene");

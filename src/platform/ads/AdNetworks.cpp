@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/core/StaticState.h"
 #include "platform/ads/AdServer.h"
 #include "platform/ads/BannerSurface.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/ads/VexilAds.h"
+#include "platform/core/StaticState.h"
 
 namespace platform::ads {
 namespace {
@@ -70,8 +70,9 @@ AdNetworks::Fill AdNetworks::decideFill(AdServer& server, const std::string& adU
     if (now.inventory.empty()) {
         fill.creative = AdCreative{};
     } else {
-        const auto index = std::min(static_cast<std::size_t>(pick * static_cast<double>(now.inventory.size())),
-                                    now.inventory.size() - 1);
+        const auto index =
+            std::min(static_cast<std::size_t>(pick * static_cast<double>(now.inventory.size())),
+                     now.inventory.size() - 1);
         fill.creative = now.inventory[index];
     }
     return fill;

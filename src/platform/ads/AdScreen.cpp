@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdSize.h"
 #include "platform/ads/BannerSurface.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -41,13 +41,13 @@ ui::Text* text(Engine& engine, GameObject& parent, const char* name, const std::
     return t;
 }
 
-GameObject* button(Engine& engine, GameObject& parent, const char* name, const char* caption, glm::vec2 anchor,
-                   glm::vec2 position, glm::vec2 size, std::function<void()> onClick) {
+GameObject* button(Engine& engine, GameObject& parent, const char* name, const char* caption,
+                   glm::vec2 anchor, glm::vec2 position, glm::vec2 size, std::function<void()> onClick) {
     GameObject* o = widget(engine, parent, name, anchor, position, size);
     o->addComponent<ui::Image>(kControl);
     o->addComponent<ui::Button>()->onClick.addListener(std::move(onClick));
-    text(engine, *o, "Caption", caption, static_cast<int>(size.y * 0.5f), TextAlignment::MiddleCenter, {0.5f, 0.5f},
-         {0, 0}, size);
+    text(engine, *o, "Caption", caption, static_cast<int>(size.y * 0.5f), TextAlignment::MiddleCenter,
+         {0.5f, 0.5f}, {0, 0}, size);
     return o;
 }
 
@@ -61,13 +61,20 @@ GameObject* canvasRoot(Engine& engine, const char* name, int sortOrder) {
 
 glm::vec2 anchorOf(AdPosition position) {
     switch (position) {
-        case AdPosition::Top: return {0.5f, 0.0f};
-        case AdPosition::Bottom: return {0.5f, 1.0f};
-        case AdPosition::TopLeft: return {0.0f, 0.0f};
-        case AdPosition::TopRight: return {1.0f, 0.0f};
-        case AdPosition::BottomLeft: return {0.0f, 1.0f};
-        case AdPosition::BottomRight: return {1.0f, 1.0f};
-        case AdPosition::Center: return {0.5f, 0.5f};
+        case AdPosition::Top:
+            return {0.5f, 0.0f};
+        case AdPosition::Bottom:
+            return {0.5f, 1.0f};
+        case AdPosition::TopLeft:
+            return {0.0f, 0.0f};
+        case AdPosition::TopRight:
+            return {1.0f, 0.0f};
+        case AdPosition::BottomLeft:
+            return {0.0f, 1.0f};
+        case AdPosition::BottomRight:
+            return {1.0f, 1.0f};
+        case AdPosition::Center:
+            return {0.5f, 0.5f};
     }
     return {0.5f, 1.0f};
 }
@@ -98,8 +105,8 @@ AdScreen::~AdScreen() {
 }
 
 const char* AdScreen::stripName(int position) {
-    static const char* const names[] = {"AdBannerTop",         "AdBannerBottom",      "AdBannerTopLeft",
-                                        "AdBannerTopRight",    "AdBannerBottomLeft",  "AdBannerBottomRight",
+    static const char* const names[] = {"AdBannerTop",      "AdBannerBottom",     "AdBannerTopLeft",
+                                        "AdBannerTopRight", "AdBannerBottomLeft", "AdBannerBottomRight",
                                         "AdBannerCenter"};
     return position >= 0 && position < 7 ? names[position] : "AdBanner";
 }
@@ -135,20 +142,21 @@ void AdScreen::build(Engine& engine, Shown& shown) {
         ->bold = true;
     text(engine, *card, "AdBody", ad.creative.body, 28, TextAlignment::UpperCenter, {0.5f, 0.0f}, {0, 180},
          {700, 150});
-    text(engine, *card, "AdCallToAction", rewarded ? "Watch to the end for your reward" : "Tap to find out more", 22,
+    text(engine, *card, "AdCallToAction",
+         rewarded ? "Watch to the end for your reward" : "Tap to find out more", 22,
          TextAlignment::MiddleCenter, {0.5f, 1.0f}, {0, -24}, {700, 40});
 
     GameObject* badge = widget(engine, *backdrop, "AdBadge", {0.0f, 0.0f}, {24, 24}, {140, 40});
     badge->addComponent<ui::Image>(kBadge);
-    text(engine, *badge, "Caption", "Test ad", 22, TextAlignment::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {140, 40},
-         kDark);
+    text(engine, *badge, "Caption", "Test ad", 22, TextAlignment::MiddleCenter, {0.5f, 0.5f}, {0, 0},
+         {140, 40}, kDark);
 
-    shown.countdown =
-        text(engine, *backdrop, kCountdown, "", 26, TextAlignment::MiddleRight, {1.0f, 0.0f}, {-112, 32}, {320, 56})
-            ->objectRef();
-    GameObject* closeControl = button(engine, *backdrop, kCloseButton, "X", {1.0f, 0.0f}, {-24, 24}, {72, 72}, [this] {
-        this->close(shown_ && shown_->ended ? Ending::Completed : Ending::Skipped);
-    });
+    shown.countdown = text(engine, *backdrop, kCountdown, "", 26, TextAlignment::MiddleRight, {1.0f, 0.0f},
+                           {-112, 32}, {320, 56})
+                          ->objectRef();
+    GameObject* closeControl =
+        button(engine, *backdrop, kCloseButton, "X", {1.0f, 0.0f}, {-24, 24}, {72, 72},
+               [this] { this->close(shown_ && shown_->ended ? Ending::Completed : Ending::Skipped); });
     closeControl->setActive(false);
     shown.closeButton = closeControl;
 
@@ -221,7 +229,8 @@ ObjectRef AdScreen::buildStrip(Engine& engine, const std::shared_ptr<BannerSurfa
     });
     GameObject* badge = widget(engine, *strip, "AdBadge", {0.0f, 0.0f}, {4, 4}, {28, 16});
     badge->addComponent<ui::Image>(kBadge);
-    text(engine, *badge, "Caption", "Ad", 12, TextAlignment::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {28, 16}, kDark);
+    text(engine, *badge, "Caption", "Ad", 12, TextAlignment::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {28, 16},
+         kDark);
     text(engine, *strip, "AdHeadline", view.creative.headline, 16, TextAlignment::MiddleLeft, {0.0f, 0.5f},
          {38, 0}, {box.x - 70, box.y})
         ->bold = true;

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/EngineSystem.h"
-#include "platform/core/ObjectRef.h"
 #include "platform/ads/AdCreative.h"
 #include "platform/ads/BannerSurface.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/ObjectRef.h"
 
 namespace platform::ads {
 

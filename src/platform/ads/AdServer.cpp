@@ -61,7 +61,8 @@ void AdServer::advanceTo(double seconds) {
     drivenNow_ = std::max(drivenNow_, seconds);
     advancing_ = true;
     wake_.notify_all();
-    settled_.wait(lock, [this] { return stopping_ || (!busy_ && (jobs_.empty() || jobs_.top().due > drivenNow_)); });
+    settled_.wait(
+        lock, [this] { return stopping_ || (!busy_ && (jobs_.empty() || jobs_.top().due > drivenNow_)); });
     advancing_ = false;
 }
 

@@ -51,7 +51,8 @@ void BannerView::loadAd(const AdRequest& /*request*/) {
         AdNetworks::addBanner(surface_);
     }
     AdServer* network = server.get();
-    server->post(AdNetworks::settings().latencySeconds, [self = shared_from_this(), network] { self->answer(*network); });
+    server->post(AdNetworks::settings().latencySeconds,
+                 [self = shared_from_this(), network] { self->answer(*network); });
 }
 
 void BannerView::answer(AdServer& network) {

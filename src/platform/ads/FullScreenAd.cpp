@@ -36,10 +36,11 @@ void FullScreenAd::requestFill(const std::string& adUnitId,
     const std::shared_ptr<AdServer> server = MobileAds::server();
     AdServer* network = server.get();
     std::weak_ptr<AdServer> weak = server;
-    server->post(AdNetworks::settings().latencySeconds, [network, weak, adUnitId, answer = std::move(answer)] {
-        AdNetworks::Fill fill = AdNetworks::decideFill(*network, adUnitId);
-        answer(fill, weak);
-    });
+    server->post(AdNetworks::settings().latencySeconds,
+                 [network, weak, adUnitId, answer = std::move(answer)] {
+                     AdNetworks::Fill fill = AdNetworks::decideFill(*network, adUnitId);
+                     answer(fill, weak);
+                 });
 }
 
 void FullScreenAd::raiseLater(double delaySeconds, std::function<void(FullScreenAd&, AdServer&)> raise) {
@@ -63,7 +64,8 @@ void FullScreenAd::present(bool rewarded, const std::function<void()>& onReward)
     if (!canShowAd()) return failToOpen(AdErrorCode::AlreadyShown, "The ad has already been shown.");
     AdScreen* screen = AdScreen::ensure();
     if (!screen) return failToOpen(AdErrorCode::InternalError, "There is no screen to show the ad on.");
-    if (screen->covering()) return failToOpen(AdErrorCode::AnotherAdShowing, "Another full-screen ad is showing.");
+    if (screen->covering())
+        return failToOpen(AdErrorCode::AnotherAdShowing, "Another full-screen ad is showing.");
     {
         std::lock_guard<std::mutex> lock(mutex_);
         shown_ = true;
@@ -75,7 +77,9 @@ void FullScreenAd::present(bool rewarded, const std::function<void()>& onReward)
     shown.format = rewarded ? AdScreen::Format::Rewarded : AdScreen::Format::Interstitial;
     shown.creative = creative_;
     shown.seconds = rewarded ? settings.rewardedSeconds : settings.closeDelaySeconds;
-    shown.onClick = [self] { self->raiseLater(0.0, [](FullScreenAd& ad, AdServer&) { ad.onAdClicked.raise(); }); };
+    shown.onClick = [self] {
+        self->raiseLater(0.0, [](FullScreenAd& ad, AdServer&) { ad.onAdClicked.raise(); });
+    };
     shown.onWatched = [self, onReward] {
         if (onReward) self->raiseLater(0.0, [onReward](FullScreenAd&, AdServer&) { onReward(); });
     };

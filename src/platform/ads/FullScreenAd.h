@@ -7,8 +7,8 @@
 
 #include "platform/ads/AdCreative.h"
 #include "platform/ads/AdError.h"
-#include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdEvent.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdValue.h"
 #include "platform/ads/ResponseInfo.h"
 

@@ -16,7 +16,8 @@ namespace platform::ads {
 class InterstitialAd : public FullScreenAd {
 public:
     // Exactly one of ad and error is set.
-    using LoadCallback = std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError> error)>;
+    using LoadCallback =
+        std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError> error)>;
 
     // Asks the network for an ad of adUnitId; callback runs on the network
     // thread one latency later.

@@ -8,7 +8,8 @@ const Reward kHouseReward{"Rewarded with {0} coins", 10.0};
 }  // namespace
 
 void RewardedAd::load(const std::string& adUnitId, const AdRequest& /*request*/, LoadCallback callback) {
-    requestFill(adUnitId, [callback = std::move(callback)](AdNetworks::Fill& fill, std::weak_ptr<AdServer> server) {
+    requestFill(adUnitId, [callback = std::move(callback)](AdNetworks::Fill& fill,
+                                                           std::weak_ptr<AdServer> server) {
         if (!callback) return;
         if (!fill.creative) return callback(nullptr, fill.error);
         callback(std::make_shared<RewardedAd>(std::move(server), fill.response, *fill.creative, kHouseReward),

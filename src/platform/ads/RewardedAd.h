@@ -16,7 +16,8 @@ namespace platform::ads {
 // (AdNetworkSettings::rewardedSeconds) and may be skipped, which earns nothing.
 class RewardedAd : public FullScreenAd {
 public:
-    using LoadCallback = std::function<void(std::shared_ptr<RewardedAd> ad, std::optional<LoadAdError> error)>;
+    using LoadCallback =
+        std::function<void(std::shared_ptr<RewardedAd> ad, std::optional<LoadAdError> error)>;
 
     static void load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback);
 
@@ -27,7 +28,8 @@ public:
     Reward reward() const { return reward_; }
 
     RewardedAd(std::weak_ptr<AdServer> server, ResponseInfo response, AdCreative creative, Reward reward)
-        : FullScreenAd(std::move(server), std::move(response), std::move(creative)), reward_(std::move(reward)) {}
+        : FullScreenAd(std::move(server), std::move(response), std::move(creative)),
+          reward_(std::move(reward)) {}
 
 private:
     const Reward reward_;

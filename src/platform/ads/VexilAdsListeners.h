@@ -8,7 +8,14 @@ namespace platform::ads {
 // What the secondary network ("Vexil Ads") reports through its listeners.
 enum class VexilAdsInitializationError { Unknown, InternalError, InvalidArgument };
 enum class VexilAdsLoadError { InitializeFailed, InternalError, InvalidArgument, NoFill, Timeout };
-enum class VexilAdsShowError { NotInitialized, NotReady, InvalidArgument, AlreadyShowing, InternalError, Unknown };
+enum class VexilAdsShowError {
+    NotInitialized,
+    NotReady,
+    InvalidArgument,
+    AlreadyShowing,
+    InternalError,
+    Unknown
+};
 enum class VexilAdsShowCompletionState { Skipped, Completed, Unknown };
 
 // The names the network gives its codes (e.g. "NO_FILL").
@@ -40,7 +47,8 @@ public:
                                        const std::string& message) = 0;
     virtual void OnVexilAdsShowStart(const std::string& placementId) = 0;
     virtual void OnVexilAdsShowClick(const std::string& placementId) = 0;
-    virtual void OnVexilAdsShowComplete(const std::string& placementId, VexilAdsShowCompletionState state) = 0;
+    virtual void OnVexilAdsShowComplete(const std::string& placementId,
+                                        VexilAdsShowCompletionState state) = 0;
 };
 
 }  // namespace platform::ads

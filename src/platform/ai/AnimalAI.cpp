@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ai/AnimalRoster.h"
+#include "platform/anim/ClipPlayer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/ai/AnimalRoster.h"
-#include "platform/anim/ClipPlayer.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/nav/NavAgent.h"
 
 namespace platform::ai {
@@ -34,13 +34,9 @@ constexpr float kChaseStop = 0.85f;
 // How close to its charge distance a backing-off animal must come.
 constexpr float kBackOffSlack = 2.0f;
 
-glm::vec3 flat(const glm::vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
+glm::vec3 flat(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
 
-float flatDistance(const glm::vec3& a, const glm::vec3& b) {
-    return glm::length(flat(a - b));
-}
+float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(flat(a - b)); }
 
 // Unit horizontal vector, or fallback when v has no horizontal length.
 glm::vec3 flatDirection(const glm::vec3& v, const glm::vec3& fallback) {
@@ -101,13 +97,9 @@ GameObject* AnimalAI::target() const {
     }
 }
 
-void AnimalAI::onEnable() {
-    AnimalRoster::of(engine()).add(*this);
-}
+void AnimalAI::onEnable() { AnimalRoster::of(engine()).add(*this); }
 
-void AnimalAI::onDisable() {
-    AnimalRoster::of(engine()).remove(*this);
-}
+void AnimalAI::onDisable() { AnimalRoster::of(engine()).remove(*this); }
 
 void AnimalAI::onStart() {
     agent_ = getComponent<nav::NavAgent>();

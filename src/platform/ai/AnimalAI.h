@@ -1,14 +1,15 @@
 #pragma once
 
-#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "platform/ai/AnimalAISettings.h"
+#include "platform/ai/AnimalAttack.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/core/Ref.h"
-#include "platform/ai/AnimalAISettings.h"
-#include "platform/ai/AnimalAttack.h"
 
 namespace platform::anim {
 class ClipPlayer;
@@ -61,7 +62,7 @@ enum class AnimalState { Graze, Wander, Alert, Flee, Chase, Attack, Dead };
 // Flight and wander targets are kept within roamRadius of home, within the
 // range (rangeCentre, rangeRadius) and on the navmesh.
 class AnimalAI : public ComponentOf<AnimalAI> {
-  public:
+public:
     AnimalAISettings settings;
 
     // settings.startingHealth until the first damage or set.
@@ -92,7 +93,7 @@ class AnimalAI : public ComponentOf<AnimalAI> {
     void onStart() override;
     void onFrame() override;
 
-  private:
+private:
     void enter(AnimalState state);
     void provoke(const glm::vec3& from);
     void heed();

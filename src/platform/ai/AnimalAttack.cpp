@@ -1,13 +1,13 @@
 #include "platform/ai/AnimalAttack.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/ai/AnimalAISettings.h"
 #include "platform/ai/AttackReceiver.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 namespace platform::ai {
 

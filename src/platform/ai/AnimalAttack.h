@@ -36,7 +36,7 @@ struct AnimalAISettings;
 // (steps 2 and 3) while the run-attack option is on: the running routine
 // deals it. So a target loses the attack damage once per cycle.
 class AnimalAttack {
-  public:
+public:
     // Who strikes what, for one call.
     struct Context {
         const AnimalAISettings& settings;
@@ -52,7 +52,7 @@ class AnimalAttack {
     float timer() const { return timer_; }
     bool dealt() const { return dealt_; }
 
-  private:
+private:
     void strike(const Context& c, bool damage, bool logPlayer);
     void newCycle();
 

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/ai/AnimalAI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ai/AnimalAI.h"
 
 namespace platform::ai {
 
-AnimalRoster& AnimalRoster::of(Engine& engine) {
-    return engine.systemOrAdd<AnimalRoster>();
-}
+AnimalRoster& AnimalRoster::of(Engine& engine) { return engine.systemOrAdd<AnimalRoster>(); }
 
 // Reactions may enable or disable animals (a herd taking flight does not,
 // but a game's handler might): each pass walks a copy.
@@ -48,8 +46,6 @@ void AnimalRoster::add(AnimalAI& animal) {
     if (std::find(animals_.begin(), animals_.end(), &animal) == animals_.end()) animals_.push_back(&animal);
 }
 
-void AnimalRoster::remove(AnimalAI& animal) {
-    std::erase(animals_, &animal);
-}
+void AnimalRoster::remove(AnimalAI& animal) { std::erase(animals_, &animal); }
 
 }  // namespace platform::ai

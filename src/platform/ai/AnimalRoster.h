@@ -1,7 +1,8 @@
 #pragma once
 
-#include <glm/glm.hpp>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/ObjectRef.h"
@@ -23,7 +24,7 @@ class AnimalAI;
 // it struck (seen within each animal's sight radius of that point). What an
 // animal does with it is its own affair (AnimalAI).
 class AnimalRoster : public EngineSystem {
-  public:
+public:
     static AnimalRoster& of(Engine& engine);
 
     void shotFired(const glm::vec3& origin) const;
@@ -44,7 +45,7 @@ class AnimalRoster : public EngineSystem {
         hunts_.clear();
     }
 
-  private:
+private:
     struct Hunt {
         ObjectRef hunter;
         ObjectRef target;

@@ -6,10 +6,10 @@ namespace platform::ai {
 // The game puts its player's health behind it (a component on the player's
 // object that also derives from this); the kit finds it with getComponent.
 class AttackReceiver {
-  public:
+public:
     virtual void receiveAttack(float damage) = 0;
 
-  protected:
+protected:
     AttackReceiver() = default;
     AttackReceiver(const AttackReceiver&) = default;
     AttackReceiver& operator=(const AttackReceiver&) = default;

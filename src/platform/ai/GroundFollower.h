@@ -15,14 +15,14 @@ namespace platform::ai {
 // navmesh keeps off everything but the terrain; where no terrain lies below,
 // the height is left as it is.
 class GroundFollower : public ComponentOf<GroundFollower> {
-  public:
+public:
     // The heightfields that count as ground.
     int groundLayers = physics::Physics::kAllLayers;
 
     void onStart() override;
     void onLateFrame() override;
 
-  private:
+private:
     glm::vec2 last_{1e30f};
 };
 

@@ -1,15 +1,15 @@
 #include "platform/analytics/Analytics.h"
 
 #include <charconv>
-#include <cstdio>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <mutex>
 
-#include "platform/core/StaticState.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/core/StaticState.h"
 
 namespace platform::analytics {
 namespace {
@@ -30,11 +30,21 @@ void appendQuoted(std::string& out, const std::string& text) {
     out += '"';
     for (const char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -70,8 +80,8 @@ std::string utcNow() {
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
     return text;
 }
 
@@ -99,7 +109,8 @@ bool Analytics::started() {
     return s.service != nullptr;
 }
 
-AnalyticsResult Analytics::line(const std::string& name, const AnalyticsParameters& parameters, std::string& out) {
+AnalyticsResult Analytics::line(const std::string& name, const AnalyticsParameters& parameters,
+                                std::string& out) {
     out.clear();
     if (name.empty()) return AnalyticsResult::InvalidData;
     if (parameters.size() > kMaxParameters) return AnalyticsResult::TooManyItems;
@@ -123,7 +134,8 @@ AnalyticsResult Analytics::customEvent(const std::string& name) { return customE
 
 AnalyticsResult Analytics::customEvent(const std::string& name, const AnalyticsParameters& parameters) {
     std::string text;
-    if (const AnalyticsResult built = line(name, parameters, text); built != AnalyticsResult::Ok) return built;
+    if (const AnalyticsResult built = line(name, parameters, text); built != AnalyticsResult::Ok)
+        return built;
     std::future<AnalyticsResult> written;
     {
         State& s = state();

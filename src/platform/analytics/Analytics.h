@@ -40,7 +40,8 @@ public:
 
     // The JSON line an event is recorded as (without the newline), or
     // nothing valid: the result says why.
-    static AnalyticsResult line(const std::string& name, const AnalyticsParameters& parameters, std::string& out);
+    static AnalyticsResult line(const std::string& name, const AnalyticsParameters& parameters,
+                                std::string& out);
 
     static void resetStatics();
 };

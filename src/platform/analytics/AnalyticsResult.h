@@ -16,11 +16,16 @@ enum class AnalyticsResult {
 // The result's name, as the game writes it to its log ("Ok", "WriteFailed", ...).
 constexpr std::string_view name(AnalyticsResult result) {
     switch (result) {
-        case AnalyticsResult::Ok: return "Ok";
-        case AnalyticsResult::NotInitialized: return "NotInitialized";
-        case AnalyticsResult::InvalidData: return "InvalidData";
-        case AnalyticsResult::TooManyItems: return "TooManyItems";
-        case AnalyticsResult::WriteFailed: return "WriteFailed";
+        case AnalyticsResult::Ok:
+            return "Ok";
+        case AnalyticsResult::NotInitialized:
+            return "NotInitialized";
+        case AnalyticsResult::InvalidData:
+            return "InvalidData";
+        case AnalyticsResult::TooManyItems:
+            return "TooManyItems";
+        case AnalyticsResult::WriteFailed:
+            return "WriteFailed";
     }
     return "WriteFailed";
 }

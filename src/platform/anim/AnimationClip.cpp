@@ -15,7 +15,9 @@ AnimationEvent AnimationEvent::message(float time, std::string name) {
 }
 
 AnimationClip::AnimationClip(std::string name, float lengthSeconds, WrapMode wrapMode, SampleFn sample)
-    : name_(std::move(name)), length_(std::max(kMinLength, lengthSeconds)), wrapMode_(wrapMode),
+    : name_(std::move(name)),
+      length_(std::max(kMinLength, lengthSeconds)),
+      wrapMode_(wrapMode),
       sample_(std::move(sample)) {}
 
 void AnimationClip::sample(float t, ClipPose& pose) const {

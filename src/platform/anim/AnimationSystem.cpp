@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/core/Engine.h"
 
 namespace platform::anim {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace platform::anim {
 
@@ -42,7 +42,9 @@ void AnimatorController::addInteger(std::string name, int initial) {
 void AnimatorController::addBool(std::string name, bool initial) {
     parameters_[std::move(name)] = {Type::Bool, initial ? 1.0f : 0.0f};
 }
-void AnimatorController::addTrigger(std::string name) { parameters_[std::move(name)] = {Type::Trigger, 0.0f}; }
+void AnimatorController::addTrigger(std::string name) {
+    parameters_[std::move(name)] = {Type::Trigger, 0.0f};
+}
 
 void AnimatorController::addState(std::string name, AnimationClip clip, float speed) {
     addState(std::move(name), std::make_shared<const AnimationClip>(std::move(clip)), speed);
@@ -78,7 +80,8 @@ const AnimatorController::Parameter* AnimatorController::parameter(std::string_v
     if (!reported_.contains(name)) {
         reported_.emplace(name);
         const char* what = it == parameters_.end() ? "' does not exist" : "' has another type";
-        Log::error("AnimatorController on '" + gameObject().name() + "': parameter '" + std::string(name) + what);
+        Log::error("AnimatorController on '" + gameObject().name() + "': parameter '" + std::string(name) +
+                   what);
     }
     return nullptr;
 }
@@ -127,13 +130,19 @@ bool AnimatorController::holds(const Condition& c) const {
     }
     const float v = it->second.value;
     switch (c.op) {
-        case Op::Greater: return v > c.threshold;
-        case Op::Less: return v < c.threshold;
-        case Op::Equals: return std::abs(v - c.threshold) <= 1e-6f;
-        case Op::NotEquals: return std::abs(v - c.threshold) > 1e-6f;
+        case Op::Greater:
+            return v > c.threshold;
+        case Op::Less:
+            return v < c.threshold;
+        case Op::Equals:
+            return std::abs(v - c.threshold) <= 1e-6f;
+        case Op::NotEquals:
+            return std::abs(v - c.threshold) > 1e-6f;
         case Op::True:
-        case Op::Trigger: return v != 0.0f;
-        case Op::False: return v == 0.0f;
+        case Op::Trigger:
+            return v != 0.0f;
+        case Op::False:
+            return v == 0.0f;
     }
     return false;
 }

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/anim/AnimationClip.h"
+#include "platform/core/Component.h"
 
 namespace platform::anim {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/anim/AnimationSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "platform/anim/AnimationSystem.h"
 
 namespace platform::anim {
 namespace {
@@ -196,7 +196,7 @@ void ClipPlayer::collectEvents(const AnimationState& s, double from, double to, 
 void ClipPlayer::advance(float dt) {
     dt = std::max(0.0f, dt);
     std::vector<PendingEvent> events;
-    std::vector<std::size_t> ending;         // Once states that reached their end
+    std::vector<std::size_t> ending;           // Once states that reached their end
     std::vector<bool> passed(states_.size());  // ended, completed a pass or clamped at the end
     for (std::size_t i = 0; i < states_.size(); ++i) {
         AnimationState& s = states_[i];
@@ -300,7 +300,7 @@ void ClipPlayer::foldLayer(std::vector<std::size_t>& touched) {
     for (std::size_t key : touched) {
         Channel& c = channels_.list[key / 3];
         const int p = static_cast<int>(key % 3);
-        const glm::vec4 rest = p == 0 ? glm::vec4(c.restPosition, 0.0f)
+        const glm::vec4 rest = p == 0   ? glm::vec4(c.restPosition, 0.0f)
                                : p == 1 ? toVec(c.restRotation)
                                         : glm::vec4(c.restScale, 0.0f);
         const glm::vec4 below = c.written[p] ? c.result[p] : rest;
@@ -329,7 +329,7 @@ void ClipPlayer::writePose() {
     }
 
     ClipPose pose(*this);
-    pose.samples_.swap(channels_.samples);  // reuse the buffers of the last write
+    pose.samples_.swap(channels_.samples);                  // reuse the buffers of the last write
     std::vector<std::size_t>& touched = channels_.touched;  // channel * 3 + property, within the layer
     std::vector<std::size_t>& written = channels_.written;
     touched.clear();
@@ -368,9 +368,15 @@ void ClipPlayer::writePose() {
         Transform& t = target->transform();
         const glm::vec4& v = c.result[key % 3];
         switch (key % 3) {
-            case 0: t.setLocalPosition(glm::vec3(v)); break;
-            case 1: t.setLocalRotation(toQuat(v)); break;
-            default: t.setLocalScale(glm::vec3(v)); break;
+            case 0:
+                t.setLocalPosition(glm::vec3(v));
+                break;
+            case 1:
+                t.setLocalRotation(toQuat(v));
+                break;
+            default:
+                t.setLocalScale(glm::vec3(v));
+                break;
         }
     }
     pose.samples_.swap(channels_.samples);

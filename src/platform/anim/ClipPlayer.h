@@ -9,11 +9,11 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/Component.h"
-#include "platform/core/ObjectRef.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/ClipPose.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 namespace platform::anim {
 
@@ -71,7 +71,8 @@ public:
     // Return false when there is no such state.
     bool play();
     bool play(std::string_view name, PlayMode mode = PlayMode::StopSameLayer);
-    bool crossFade(std::string_view name, float fadeLength = kDefaultFade, PlayMode mode = PlayMode::StopSameLayer);
+    bool crossFade(std::string_view name, float fadeLength = kDefaultFade,
+                   PlayMode mode = PlayMode::StopSameLayer);
     // Plays name once the current clip ends: when every playing state has
     // ended (Once), completed a pass (Loop) or reached its end (ClampForever);
     // at once when nothing plays. Queued names play one after the other.

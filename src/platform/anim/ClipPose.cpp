@@ -1,7 +1,7 @@
 #include "platform/anim/ClipPose.h"
 
-#include "platform/core/Transform.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/core/Transform.h"
 
 namespace platform::anim {
 

@@ -10,7 +10,10 @@ std::atomic<std::uint64_t> gNextId{1};
 }
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 1), samples_(std::move(samples)), id_(gNextId++) {
+    : name_(std::move(name)),
+      sampleRate_(sampleRate > 0 ? sampleRate : 1),
+      samples_(std::move(samples)),
+      id_(gNextId++) {
     for (float& s : samples_) {
         if (!std::isfinite(s)) s = 0.0f;
     }
@@ -28,7 +31,9 @@ std::shared_ptr<AudioClip> AudioClip::fromPcm16(std::string name, int sampleRate
     return create(std::move(name), sampleRate, std::move(f));
 }
 
-float AudioClip::length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+float AudioClip::length() const {
+    return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_);
+}
 
 std::vector<std::int16_t> AudioClip::pcm16() const {
     std::vector<std::int16_t> out(samples_.size());

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/StaticState.h"
-#include "platform/audio/AudioSystem.h"
 
 namespace platform::audio {
 namespace {
@@ -14,7 +14,9 @@ bool gPaused = false;
 const StaticState::Registration kReset(&AudioListener::resetStatics);
 }  // namespace
 
-void AudioListener::setVolume(float volume) { gVolume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+void AudioListener::setVolume(float volume) {
+    gVolume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 float AudioListener::volume() { return gVolume; }
 

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/audio/AudioSystem.h"
 
 namespace platform::audio {
 namespace {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
 
 namespace platform::audio {
 
@@ -59,7 +59,7 @@ public:
         float volumeScale = 1.0f;
         bool loop = false;
         std::uint64_t startFrame = 0;  // an advance in the frame of the start skips it
-        std::uint64_t key = 0; // unique per (re)start, so the mixer restarts it
+        std::uint64_t key = 0;         // unique per (re)start, so the mixer restarts it
     };
     // What should be sounding now: the main clip first (when playing), then
     // one-shots; empty while this source is paused.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/internal/Mixer.h"
 #include "platform/audio/internal/SilentMixer.h"
+#include "platform/core/Engine.h"
 
 namespace platform::audio {
 namespace {

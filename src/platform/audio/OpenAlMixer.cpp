@@ -1,14 +1,14 @@
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
 
-#include "platform/core/Log.h"
+#include <AL/al.h>
+#include <AL/alc.h>
+
 #include "platform/audio/internal/AlsaMessages.h"
 #include "platform/audio/internal/Mixer.h"
+#include "platform/core/Log.h"
 
 namespace platform::audio {
 namespace {
@@ -44,7 +44,8 @@ public:
 
         // Stop what is no longer asked for.
         for (auto it = playing_.begin(); it != playing_.end();) {
-            const bool wanted = std::any_of(voices.begin(), voices.end(), [&](const MixVoice& v) { return v.key == it->first; });
+            const bool wanted = std::any_of(voices.begin(), voices.end(),
+                                            [&](const MixVoice& v) { return v.key == it->first; });
             if (wanted) {
                 ++it;
                 continue;
@@ -115,8 +116,8 @@ private:
         ALuint name = 0;
         alGenBuffers(1, &name);
         const std::vector<std::int16_t> pcm = clip.pcm16();
-        alBufferData(name, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
-                     clip.sampleRate());
+        alBufferData(name, AL_FORMAT_MONO16, pcm.data(),
+                     static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip.sampleRate());
         // One buffer per distinct clip, kept for the device's life: the game
         // makes its clips once, at start.
         buffers_.emplace(clip.id(), name);

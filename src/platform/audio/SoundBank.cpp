@@ -104,13 +104,14 @@ std::vector<float> thud(float seconds, float f0, float f1, std::uint32_t seed) {
     LowPass lp(900.0f);
     Glide g(f0, f1, seconds);
     return render(seconds, [=](float t) mutable {
-        return std::sin(kTwoPi * g.phaseAt(t)) * envelope(t, 0.003f, 0.06f) + lp(n.next()) * envelope(t, 0.001f, 0.04f);
+        return std::sin(kTwoPi * g.phaseAt(t)) * envelope(t, 0.003f, 0.06f) +
+               lp(n.next()) * envelope(t, 0.001f, 0.04f);
     });
 }
 
 // A voiced animal call: a sawtooth glide with vibrato, roughness and a swell.
-std::vector<float> call(float seconds, float f0, float f1, float vibrato, float rough, float attack, std::uint32_t seed,
-                        float cutoff) {
+std::vector<float> call(float seconds, float f0, float f1, float vibrato, float rough, float attack,
+                        std::uint32_t seed, float cutoff) {
     Noise n(seed);
     LowPass lp(cutoff);
     LowPass grit(40.0f);
@@ -148,7 +149,8 @@ std::vector<float> ambience(float seconds, std::uint32_t seed, bool birds) {
             for (float start : {0.7f, 2.3f, 2.5f, 4.1f}) {
                 const float u = t - start;
                 if (u > 0.0f && u < 0.12f) {
-                    s += 0.25f * std::sin(kTwoPi * (3200.0f * u + 8000.0f * u * u)) * std::sin(3.14159f * u / 0.12f);
+                    s += 0.25f * std::sin(kTwoPi * (3200.0f * u + 8000.0f * u * u)) *
+                         std::sin(3.14159f * u / 0.12f);
                 }
             }
         }

@@ -39,8 +39,8 @@ private:
     std::string sceneName_;
     std::uint64_t serial_ = 0;
     std::atomic<float> progress_{0.0f};
-    bool prepared_ = false;              // as sampled: the preparation has ended
-    std::atomic<float> working_{0.0f};   // written by the preparing thread
+    bool prepared_ = false;             // as sampled: the preparation has ended
+    std::atomic<float> working_{0.0f};  // written by the preparing thread
     std::atomic<bool> done_{false};
     std::atomic<bool> allowActivation_{true};
     std::future<std::shared_ptr<void>> preparation_;

@@ -18,9 +18,13 @@ void Component::invoke(std::string name, float delaySeconds, std::function<void(
     owner_->engine().addDelayedCall(*this, std::move(name), delaySeconds, std::move(fn));
 }
 
-void Component::cancelInvoke(std::string_view name) { owner_->engine().cancelDelayedCalls(*this, name, false); }
+void Component::cancelInvoke(std::string_view name) {
+    owner_->engine().cancelDelayedCalls(*this, name, false);
+}
 void Component::cancelInvoke() { owner_->engine().cancelDelayedCalls(*this, {}, true); }
-bool Component::isInvoking(std::string_view name) const { return owner_->engine().hasDelayedCall(*this, name); }
+bool Component::isInvoking(std::string_view name) const {
+    return owner_->engine().hasDelayedCall(*this, name);
+}
 
 RoutineId Component::startRoutine(Routine routine, std::string name) {
     return owner_->engine().addRoutine(*this, std::move(routine), std::move(name));

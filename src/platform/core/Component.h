@@ -96,7 +96,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool live_ = false;
-    bool removed_ = false;        // removal requested and taken effect (slot about to clear)
+    bool removed_ = false;  // removal requested and taken effect (slot about to clear)
     bool removalPending_ = false;
     std::uint8_t missing_ = 0;
 };

@@ -117,7 +117,8 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent, 
         copy->transform_.localPosition_ = src->transform_.localPosition_;
         copy->transform_.localRotation_ = src->transform_.localRotation_;
         copy->transform_.localScale_ = src->transform_.localScale_;
-        GameObject* copyParent = src == &original ? parent : resolve(mapping.at(src->transform_.parent_->handle_));
+        GameObject* copyParent =
+            src == &original ? parent : resolve(mapping.at(src->transform_.parent_->handle_));
         if (copyParent) {
             copy->transform_.parent_ = copyParent;
             copyParent->transform_.children_.push_back(copy);
@@ -328,7 +329,8 @@ void Engine::runFrame() {
     float realStep = options_.frameStep;
     if (!options_.headless && !options_.fixedStep) {
         const auto now = std::chrono::steady_clock::now();
-        realStep = clockStarted_ ? std::chrono::duration<float>(now - lastClock_).count() : options_.frameStep;
+        realStep =
+            clockStarted_ ? std::chrono::duration<float>(now - lastClock_).count() : options_.frameStep;
         lastClock_ = now;
         clockStarted_ = true;
     }
@@ -406,12 +408,16 @@ void Engine::runRoutines() {
         const auto& promise = routines_[i].handle.promise();
         bool ready = false;
         switch (promise.waitKind) {
-            case Routine::WaitKind::GameTime: ready = time_.time + 1e-9 >= promise.resumeAt; break;
+            case Routine::WaitKind::GameTime:
+                ready = time_.time + 1e-9 >= promise.resumeAt;
+                break;
             case Routine::WaitKind::RealTime:
                 ready = time_.realtimeSinceStartup + 1e-9 >= promise.resumeAt;
                 break;
             case Routine::WaitKind::Frame:
-            case Routine::WaitKind::None: ready = true; break;
+            case Routine::WaitKind::None:
+                ready = true;
+                break;
         }
         if (!ready) continue;
         Component* owner = resolveComponent(routines_[i].owner);
@@ -550,7 +556,8 @@ RoutineId Engine::addRoutine(Component& owner, Routine routine, std::string name
     Routine::Handle h = routine.release();
     if (!h) return 0;
     if (owner.removed_ || !owner.owner_->activeInHierarchy_) {
-        Log::error("Routine '" + name + "' not started: its object '" + owner.owner_->name_ + "' is inactive");
+        Log::error("Routine '" + name + "' not started: its object '" + owner.owner_->name_ +
+                   "' is inactive");
         h.destroy();
         return 0;
     }
@@ -608,8 +615,8 @@ void Engine::stopRoutinesOf(const GameObject& object) {
 
 void Engine::addDelayedCall(Component& owner, std::string name, float delay, std::function<void()> fn) {
     if (owner.removed_) return;
-    delayed_.emplace(nextDelayedId_++,
-                     DelayedCall{keyOf(owner), std::move(name), time_.time + std::max(0.0f, delay), std::move(fn)});
+    delayed_.emplace(nextDelayedId_++, DelayedCall{keyOf(owner), std::move(name),
+                                                   time_.time + std::max(0.0f, delay), std::move(fn)});
 }
 
 void Engine::cancelDelayedCalls(const Component& owner, std::string_view name, bool all) {

@@ -251,7 +251,7 @@ private:
     // the list after that pass.
     enum HookKind { kPhysicsStepHook, kFrameHook, kLateFrameHook, kGuiHook, kHookKinds };
     static constexpr std::uint8_t kHookBits[kHookKinds] = {Component::kPhysicsStepBit, Component::kFrameBit,
-                                                          Component::kLateFrameBit, Component::kGuiBit};
+                                                           Component::kLateFrameBit, Component::kGuiBit};
     template <class F>
     void dispatch(HookKind kind, F&& call) {
         std::vector<Component*>& list = hooks_[kind];
@@ -280,7 +280,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> slots_;
     std::vector<std::uint32_t> generations_;
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<GameObject*> objects_;  // creation order
+    std::vector<GameObject*> objects_;    // creation order
     std::vector<Component*> components_;  // creation order
     std::vector<Transform*> movedWatched_;
     std::vector<Component*> hooks_[kHookKinds];

@@ -6,7 +6,7 @@ namespace platform {
 // a burst that freed much (a scene load, a heavy view closed) the holes are
 // better given back to the system.
 class FreeMemory {
-  public:
+public:
     static void returnToSystem();
 };
 

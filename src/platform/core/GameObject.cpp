@@ -56,8 +56,12 @@ void forLive(const std::vector<std::unique_ptr<Component>>& slots, F&& f) {
 }
 }  // namespace
 
-void GameObject::notifyTriggerEnter(const Contact& k) { forLive(components_, [&](Component& c) { c.onTriggerEnter(k); }); }
-void GameObject::notifyTriggerExit(const Contact& k) { forLive(components_, [&](Component& c) { c.onTriggerExit(k); }); }
+void GameObject::notifyTriggerEnter(const Contact& k) {
+    forLive(components_, [&](Component& c) { c.onTriggerEnter(k); });
+}
+void GameObject::notifyTriggerExit(const Contact& k) {
+    forLive(components_, [&](Component& c) { c.onTriggerExit(k); });
+}
 void GameObject::notifyCollisionEnter(const Contact& k) {
     forLive(components_, [&](Component& c) { c.onCollisionEnter(k); });
 }
@@ -73,12 +77,14 @@ GameObject* GameObject::findWithTag(std::string_view tag) { return Engine::curre
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag) {
     return Engine::current().findAllWithTag(tag);
 }
-void GameObject::destroy(GameObject* object, float delaySeconds) { Engine::current().destroy(object, delaySeconds); }
+void GameObject::destroy(GameObject* object, float delaySeconds) {
+    Engine::current().destroy(object, delaySeconds);
+}
 GameObject* GameObject::instantiate(const GameObject& original, GameObject* parent) {
     return Engine::current().instantiate(original, parent);
 }
-GameObject* GameObject::instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                    GameObject* parent) {
+GameObject* GameObject::instantiate(const GameObject& original, const glm::vec3& position,
+                                    const glm::quat& rotation, GameObject* parent) {
     return Engine::current().instantiate(original, parent, &position, &rotation);
 }
 

@@ -35,8 +35,8 @@ public:
     }
     Ref(const Ref& other) : object_(CloneScope::remap(other.object_)), index_(other.index_) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : object_(CloneScope::remap(other.objectHandle())), index_(other.slot()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : object_(CloneScope::remap(other.objectHandle())), index_(other.slot()) {}
     Ref& operator=(const Ref& other) = default;
 
     T* get() const {

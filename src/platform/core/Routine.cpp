@@ -9,9 +9,15 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept {
     p.waitKind = kind;
     const Time::State& t = Time::state();
     switch (kind) {
-        case Routine::WaitKind::GameTime: p.resumeAt = t.time + seconds; break;
-        case Routine::WaitKind::RealTime: p.resumeAt = t.realtimeSinceStartup + seconds; break;
-        default: p.resumeAt = 0.0; break;
+        case Routine::WaitKind::GameTime:
+            p.resumeAt = t.time + seconds;
+            break;
+        case Routine::WaitKind::RealTime:
+            p.resumeAt = t.realtimeSinceStartup + seconds;
+            break;
+        default:
+            p.resumeAt = 0.0;
+            break;
     }
 }
 

@@ -46,7 +46,8 @@ bool SceneManager::loadScene(std::string_view name) {
 bool SceneManager::loadScene(int buildIndex) {
     const SceneDefinition* def = byIndex(buildIndex);
     if (!def) {
-        Log::error("Scene with build index " + std::to_string(buildIndex) + " cannot be loaded: it is not registered");
+        Log::error("Scene with build index " + std::to_string(buildIndex) +
+                   " cannot be loaded: it is not registered");
         return false;
     }
     pendingSync_ = def;

@@ -11,7 +11,7 @@ namespace platform {
 // on their own thread instead start threads through here and get no thread
 // back rather than an exception.
 class Threads {
-  public:
+public:
     [[nodiscard]] static std::optional<std::thread> start(std::function<void()> work);
 };
 

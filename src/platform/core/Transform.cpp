@@ -28,7 +28,8 @@ void Transform::touch() {
 }
 
 void Transform::addWatches(int count) {
-    for (Transform* t = this; t; t = t->parent()) t->watchedBelow_ = static_cast<unsigned>(int(t->watchedBelow_) + count);
+    for (Transform* t = this; t; t = t->parent())
+        t->watchedBelow_ = static_cast<unsigned>(int(t->watchedBelow_) + count);
 }
 
 void Transform::watch() { addWatches(1); }

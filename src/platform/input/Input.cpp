@@ -81,7 +81,8 @@ int Input::touchCount() { return static_cast<int>(touches().size()); }
 
 Touch Input::getTouch(int index) {
     const std::vector<Touch>& all = touches();
-    return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(index)] : Touch{};
+    return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(index)]
+                                                              : Touch{};
 }
 
 const std::vector<Touch>& Input::touches() {

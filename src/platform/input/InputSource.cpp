@@ -21,9 +21,14 @@ bool controlOf(const InputSource::Event& e, ControlKey& out) {
     switch (e.type) {
         case Type::Key:
         case Type::MouseButton:
-        case Type::Touch: out = {e.type, e.code, {}}; return true;
-        case Type::Button: out = {e.type, 0, e.name}; return true;
-        default: return false;
+        case Type::Touch:
+            out = {e.type, e.code, {}};
+            return true;
+        case Type::Button:
+            out = {e.type, 0, e.name};
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -115,9 +120,15 @@ bool InputSource::apply(const Event& e) {
             mouse_.set(i, e.down);
             return true;
         }
-        case Type::MouseMotion: mouseDelta_ += e.delta; return false;
-        case Type::Wheel: wheel_ += e.value; return false;
-        case Type::Axis: axes_[e.name] += e.value; return false;
+        case Type::MouseMotion:
+            mouseDelta_ += e.delta;
+            return false;
+        case Type::Wheel:
+            wheel_ += e.value;
+            return false;
+        case Type::Axis:
+            axes_[e.name] += e.value;
+            return false;
         case Type::Button: {
             auto it = buttons_.find(e.name);
             const bool was = it != buttons_.end() && it->second;

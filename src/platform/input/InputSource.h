@@ -35,8 +35,8 @@ public:
     struct Event {
         enum class Type { Key, MouseButton, MouseMotion, Wheel, Touch, Button, Axis };
         Type type = Type::Key;
-        int code = 0;       // key, mouse button or touch id
-        std::string name;   // virtual button or axis
+        int code = 0;      // key, mouse button or touch id
+        std::string name;  // virtual button or axis
         bool down = false;
         bool hasPosition = false;
         glm::vec2 position{0.0f};

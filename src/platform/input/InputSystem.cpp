@@ -15,7 +15,9 @@ InputSystem* InputSystem::current() {
 }
 
 void InputSystem::mapSource(const InputSource& s, VirtualInput& out) const {
-    const auto free = [&](int b) { return s.mouseButton(b) && !mouseOnUi_.test(static_cast<std::size_t>(b)); };
+    const auto free = [&](int b) {
+        return s.mouseButton(b) && !mouseOnUi_.test(static_cast<std::size_t>(b));
+    };
     if (free(DesktopInput::kLeftButton)) out.hold("Fire1");
     if (free(DesktopInput::kRightButton)) out.hold("Fire2");
     if (s.key(Key::Space)) out.hold("Jump");
@@ -81,7 +83,8 @@ void InputSystem::roll() {
     }
     const auto offUi = [&](glm::vec2 p) { return !(uiHitTest_ && uiHitTest_(p)); };
     pressedOffUi_ = mouse_.test(0) && !previousMouse_.test(0) && !mouseOnUi_.test(0);
-    for (const Touch& t : touches_) pressedOffUi_ = pressedOffUi_ || (t.phase == TouchPhase::Began && offUi(t.position));
+    for (const Touch& t : touches_)
+        pressedOffUi_ = pressedOffUi_ || (t.phase == TouchPhase::Began && offUi(t.position));
     mapSource(d, now_);
     mapSource(s, now_);
     // Rigs may be removed from the list by their own hooks; walk a copy.
@@ -104,8 +107,8 @@ void InputSystem::roll() {
         m.id = kMousePointerId;
         m.position = mousePosition_;
         m.delta = d.mouseDelta() + s.mouseDelta();
-        m.phase = !left              ? TouchPhase::Ended
-                  : !leftBefore      ? TouchPhase::Began
+        m.phase = !left                        ? TouchPhase::Ended
+                  : !leftBefore                ? TouchPhase::Began
                   : m.delta != glm::vec2(0.0f) ? TouchPhase::Moved
                                                : TouchPhase::Stationary;
         pointers_.push_back(m);
@@ -121,18 +124,21 @@ void InputSystem::roll() {
 bool InputSystem::anyKey() const {
     settled();
     return keys_.any() || (!held_ && mouse_.any()) ||
-           std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase != TouchPhase::Ended; });
+           std::any_of(touches_.begin(), touches_.end(),
+                       [](const Touch& t) { return t.phase != TouchPhase::Ended; });
 }
 
 bool InputSystem::anyKeyDown() const {
     settled();
     return (keys_ & ~previousKeys_).any() || (!held_ && (mouse_ & ~previousMouse_).any()) ||
-           std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; });
+           std::any_of(touches_.begin(), touches_.end(),
+                       [](const Touch& t) { return t.phase == TouchPhase::Began; });
 }
 
 bool InputSystem::mouseButton(int button) const {
     settled();
-    return !held_ && button >= 0 && button < InputSource::kMouseButtons && mouse_.test(static_cast<std::size_t>(button));
+    return !held_ && button >= 0 && button < InputSource::kMouseButtons &&
+           mouse_.test(static_cast<std::size_t>(button));
 }
 
 bool InputSystem::mouseButtonDown(int button) const {
@@ -141,7 +147,8 @@ bool InputSystem::mouseButtonDown(int button) const {
 
 bool InputSystem::mouseButtonUp(int button) const {
     settled();
-    return !held_ && button >= 0 && button < InputSource::kMouseButtons && !mouse_.test(static_cast<std::size_t>(button)) &&
+    return !held_ && button >= 0 && button < InputSource::kMouseButtons &&
+           !mouse_.test(static_cast<std::size_t>(button)) &&
            previousMouse_.test(static_cast<std::size_t>(button));
 }
 

@@ -62,7 +62,9 @@ public:
     // The combined state of this frame.
     float axis(std::string_view name) const { return settled().now_.axis(name); }
     bool button(std::string_view name) const { return settled().now_.held(name); }
-    bool buttonDown(std::string_view name) const { return settled().now_.held(name) && !previous_.held(name); }
+    bool buttonDown(std::string_view name) const {
+        return settled().now_.held(name) && !previous_.held(name);
+    }
     bool buttonUp(std::string_view name) const { return !settled().now_.held(name) && previous_.held(name); }
     bool key(Key k) const { return settled().keys_.test(index(k)); }
     bool keyDown(Key k) const { return settled().keys_.test(index(k)) && !previousKeys_.test(index(k)); }

@@ -9,9 +9,7 @@
 namespace platform::input {
 namespace {
 
-glm::vec2 screenSize() {
-    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-}
+glm::vec2 screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
 }  // namespace
 
@@ -56,7 +54,8 @@ void TouchControlRig::update(const std::vector<Touch>& touches, const UiHitTest&
     const glm::vec2 size = screenSize();
     // Fingers that lifted without an Ended frame (their source let go) are dropped.
     std::erase_if(fingers_, [&](const auto& entry) {
-        return std::none_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == entry.first; });
+        return std::none_of(touches.begin(), touches.end(),
+                            [&](const Touch& t) { return t.id == entry.first; });
     });
     for (const Touch& t : touches) {
         if (t.phase == TouchPhase::Began && !fingers_.contains(t.id)) {
@@ -88,9 +87,15 @@ void TouchControlRig::update(const std::vector<Touch>& touches, const UiHitTest&
         if (it == fingers_.end()) continue;
         const bool down = t.phase != TouchPhase::Ended;
         switch (it->second) {
-            case Role::Fire: fireFingers_ += down ? 1 : 0; break;
-            case Role::Zoom: zoomFingers_ += down ? 1 : 0; break;
-            case Role::Breath: breathFingers_ += down ? 1 : 0; break;
+            case Role::Fire:
+                fireFingers_ += down ? 1 : 0;
+                break;
+            case Role::Zoom:
+                zoomFingers_ += down ? 1 : 0;
+                break;
+            case Role::Breath:
+                breathFingers_ += down ? 1 : 0;
+                break;
             case Role::Look:
                 look += t.delta;
                 lookFingers_ += down ? 1 : 0;
@@ -103,7 +108,8 @@ void TouchControlRig::update(const std::vector<Touch>& touches, const UiHitTest&
                     stickValue_ = len > 1.0f ? v / len : v;
                 }
                 break;
-            case Role::Ignored: break;
+            case Role::Ignored:
+                break;
         }
         if (!down) {
             if (stickFinger_ == t.id) stickFinger_.reset();

@@ -1,21 +1,15 @@
 #include "platform/nav/NavAgent.h"
 
 #include "platform/core/Engine.h"
-#include "platform/nav/internal/CrowdWorld.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/nav/internal/CrowdWorld.h"
 
 namespace platform::nav {
 
-void NavAgent::setRadius(float radius) {
-    radius_ = std::max(0.01f, radius);
-}
-void NavAgent::setHeight(float height) {
-    height_ = std::max(0.01f, height);
-}
+void NavAgent::setRadius(float radius) { radius_ = std::max(0.01f, radius); }
+void NavAgent::setHeight(float height) { height_ = std::max(0.01f, height); }
 
-void NavAgent::onEnable() {
-    NavigationSystem::of(engine()).registerAgent(*this);
-}
+void NavAgent::onEnable() { NavigationSystem::of(engine()).registerAgent(*this); }
 
 void NavAgent::onDisable() {
     if (link_.system) link_.system->unregisterAgent(*this);
@@ -46,9 +40,7 @@ void NavAgent::resetPath() {
     link_.hadPath = false;
 }
 
-bool NavAgent::isOnNavMesh() const {
-    return link_.index >= 0 && link_.system && link_.system->crowd();
-}
+bool NavAgent::isOnNavMesh() const { return link_.index >= 0 && link_.system && link_.system->crowd(); }
 
 bool NavAgent::hasPath() const {
     if (!isOnNavMesh() || !link_.hasDestination) return false;

@@ -5,13 +5,17 @@ namespace platform::nav {
 NavGeometry NavGeometry::fromHeights(const glm::vec3& origin, int columns, int rows, float spacing,
                                      const std::vector<float>& heights) {
     NavGeometry g;
-    if (columns < 2 || rows < 2 || heights.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) return g;
+    if (columns < 2 || rows < 2 ||
+        heights.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))
+        return g;
     g.vertices.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            g.vertices.push_back(origin + glm::vec3(static_cast<float>(c) * spacing,
-                                                    heights[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)],
-                                                    static_cast<float>(r) * spacing));
+            g.vertices.push_back(
+                origin + glm::vec3(static_cast<float>(c) * spacing,
+                                   heights[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+                                           static_cast<std::size_t>(c)],
+                                   static_cast<float>(r) * spacing));
         }
     }
     g.indices.reserve(static_cast<std::size_t>(columns - 1) * static_cast<std::size_t>(rows - 1) * 6);

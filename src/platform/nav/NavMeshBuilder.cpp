@@ -1,5 +1,9 @@
 #include "platform/nav/NavMeshBuilder.h"
 
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -7,10 +11,6 @@
 #include <limits>
 #include <optional>
 #include <thread>
-
-#include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
-#include <Recast.h>
 
 #include "platform/core/Threads.h"
 #include "platform/nav/internal/DetourConvert.h"
@@ -124,7 +124,9 @@ std::optional<std::string> makeGrid(const NavGeometry& g, const NavMeshSettings&
         const int z1 = clampTile((hi.z + border) / grid.tileWorld, grid.tilesZ);
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
-                grid.buckets[static_cast<std::size_t>(z) * static_cast<std::size_t>(grid.tilesX) + static_cast<std::size_t>(x)].push_back(static_cast<int>(t));
+                grid.buckets[static_cast<std::size_t>(z) * static_cast<std::size_t>(grid.tilesX) +
+                             static_cast<std::size_t>(x)]
+                    .push_back(static_cast<int>(t));
             }
         }
     }
@@ -134,7 +136,9 @@ std::optional<std::string> makeGrid(const NavGeometry& g, const NavMeshSettings&
 // The Recast pipeline for one tile, as the tiled sample of Recast does it.
 TileResult buildTile(const NavGeometry& g, const NavMeshSettings& s, const Grid& grid, int tx, int tz) {
     TileResult out;
-    const std::vector<int>& bucket = grid.buckets[static_cast<std::size_t>(tz) * static_cast<std::size_t>(grid.tilesX) + static_cast<std::size_t>(tx)];
+    const std::vector<int>& bucket =
+        grid.buckets[static_cast<std::size_t>(tz) * static_cast<std::size_t>(grid.tilesX) +
+                     static_cast<std::size_t>(tx)];
     if (bucket.empty()) return out;
 
     rcContext ctx(false);
@@ -151,7 +155,8 @@ TileResult buildTile(const NavGeometry& g, const NavMeshSettings& s, const Grid&
     tris.reserve(bucket.size() * 3);
     for (int t : bucket) {
         for (int k = 0; k < 3; ++k)
-            tris.push_back(static_cast<int>(g.indices[3 * static_cast<std::size_t>(t) + static_cast<std::size_t>(k)]));
+            tris.push_back(
+                static_cast<int>(g.indices[3 * static_cast<std::size_t>(t) + static_cast<std::size_t>(k)]));
     }
     const int ntris = static_cast<int>(bucket.size());
     const float* verts = toDt(g.vertices[0]);

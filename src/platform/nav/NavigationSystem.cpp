@@ -7,8 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/nav/internal/CrowdWorld.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/internal/CrowdWorld.h"
 
 namespace platform::nav {
 namespace {
@@ -46,9 +46,7 @@ NavigationSystem::~NavigationSystem() {
     }
 }
 
-NavigationSystem& NavigationSystem::of(Engine& engine) {
-    return engine.systemOrAdd<NavigationSystem>();
-}
+NavigationSystem& NavigationSystem::of(Engine& engine) { return engine.systemOrAdd<NavigationSystem>(); }
 
 void NavigationSystem::install(std::shared_ptr<const NavMeshData> mesh) {
     dropCrowd();
@@ -77,9 +75,7 @@ void NavigationSystem::clear() {
     mesh_.reset();
 }
 
-bool NavigationSystem::hasNavMesh() const {
-    return crowd_ != nullptr;
-}
+bool NavigationSystem::hasNavMesh() const { return crowd_ != nullptr; }
 
 void NavigationSystem::dropCrowd() {
     for (NavAgent* a : agents_) detach(*a);
@@ -206,8 +202,6 @@ void NavigationSystem::follow(NavAgent& a, float dt) {
     t.setEulerAngles(euler);
 }
 
-void NavigationSystem::sceneUnloaded(Engine&) {
-    clear();
-}
+void NavigationSystem::sceneUnloaded(Engine&) { clear(); }
 
 }  // namespace platform::nav

@@ -13,8 +13,6 @@ void BoxCollider::setSize(const glm::vec3& size) {
     shapeChanged();
 }
 
-Bounds BoxCollider::localBounds() const {
-    return Bounds{centre(), size_ * 0.5f};
-}
+Bounds BoxCollider::localBounds() const { return Bounds{centre(), size_ * 0.5f}; }
 
 }  // namespace platform::physics

@@ -8,7 +8,7 @@ namespace platform::physics {
 
 // A box of size() (full lengths along the object's local axes) around centre().
 class BoxCollider : public ComponentOf<BoxCollider, Collider> {
-  public:
+public:
     BoxCollider() = default;
     explicit BoxCollider(const glm::vec3& size, const glm::vec3& centre = glm::vec3(0.0f));
 
@@ -17,10 +17,10 @@ class BoxCollider : public ComponentOf<BoxCollider, Collider> {
     // Negative lengths count as their magnitude.
     void setSize(const glm::vec3& size);
 
-  protected:
+protected:
     Bounds localBounds() const override;
 
-  private:
+private:
     glm::vec3 size_{1.0f};
 };
 

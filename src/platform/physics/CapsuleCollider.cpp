@@ -10,13 +10,9 @@ CapsuleCollider::CapsuleCollider(float radius, float height, int direction, cons
     setCentre(centre);
 }
 
-void CapsuleCollider::setRadius(float radius) {
-    setLength(radius_, radius);
-}
+void CapsuleCollider::setRadius(float radius) { setLength(radius_, radius); }
 
-void CapsuleCollider::setHeight(float height) {
-    setLength(height_, height);
-}
+void CapsuleCollider::setHeight(float height) { setLength(height_, height); }
 
 void CapsuleCollider::setDirection(int axis) {
     axis = std::clamp(axis, 0, 2);

@@ -9,7 +9,7 @@ namespace platform::physics {
 // gives a sphere. Scale along the axis stretches the length; the largest of
 // the two other scale axes widens the radius.
 class CapsuleCollider : public ComponentOf<CapsuleCollider, Collider> {
-  public:
+public:
     CapsuleCollider() = default;
     CapsuleCollider(float radius, float height, int direction = 1, const glm::vec3& centre = glm::vec3(0.0f));
 
@@ -21,10 +21,10 @@ class CapsuleCollider : public ComponentOf<CapsuleCollider, Collider> {
     int direction() const { return direction_; }
     void setDirection(int axis);
 
-  protected:
+protected:
     Bounds localBounds() const override;
 
-  private:
+private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;

@@ -5,32 +5,20 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/physics/internal/CapsuleSweep.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/CapsuleSweep.h"
 #include "platform/physics/internal/WorldImpl.h"
 
 namespace platform::physics {
 
-void CapsuleMover::setRadius(float radius) {
-    setLength(radius_, radius);
-}
+void CapsuleMover::setRadius(float radius) { setLength(radius_, radius); }
 
-void CapsuleMover::setHeight(float height) {
-    setLength(height_, height);
-}
+void CapsuleMover::setHeight(float height) { setLength(height_, height); }
 
-void CapsuleMover::setStepOffset(float offset) {
-    stepOffset_ = std::max(0.0f, offset);
-}
-void CapsuleMover::setSlopeLimit(float degrees) {
-    slopeLimit_ = std::clamp(degrees, 0.0f, 180.0f);
-}
-void CapsuleMover::setSkinWidth(float width) {
-    skinWidth_ = std::max(0.0001f, width);
-}
-void CapsuleMover::setMinMoveDistance(float distance) {
-    minMoveDistance_ = std::max(0.0f, distance);
-}
+void CapsuleMover::setStepOffset(float offset) { stepOffset_ = std::max(0.0f, offset); }
+void CapsuleMover::setSlopeLimit(float degrees) { slopeLimit_ = std::clamp(degrees, 0.0f, 180.0f); }
+void CapsuleMover::setSkinWidth(float width) { skinWidth_ = std::max(0.0001f, width); }
+void CapsuleMover::setMinMoveDistance(float distance) { minMoveDistance_ = std::max(0.0f, distance); }
 
 std::uint8_t CapsuleMover::move(const glm::vec3& displacement) {
     PhysicsWorld* w = world();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/physics/Collider.h"
@@ -29,7 +30,7 @@ enum MoverContact : std::uint8_t { kMoverNone = 0, kMoverSides = 1, kMoverAbove 
 // of a mover that is not enabled in the world. isGrounded() tells
 // whether the last move ended standing on a surface no steeper than slopeLimit.
 class CapsuleMover : public ComponentOf<CapsuleMover, Collider> {
-  public:
+public:
     Kind kind() const override { return Kind::Mover; }
 
     float radius() const { return radius_; }
@@ -57,10 +58,10 @@ class CapsuleMover : public ComponentOf<CapsuleMover, Collider> {
     // (0 when time stands still).
     glm::vec3 velocity() const { return velocity_; }
 
-  protected:
+protected:
     Bounds localBounds() const override;
 
-  private:
+private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     float stepOffset_ = 0.3f;

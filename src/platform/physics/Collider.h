@@ -38,7 +38,7 @@ struct ColliderRecord;
 // Changing a shape parameter, the trigger flag or centre of an enabled
 // collider re-creates it in the world (its overlaps start anew).
 class Collider : public Component {
-  public:
+public:
     enum class Kind { Box, Sphere, Capsule, Heightfield, Mesh, Mover };
 
     Collider() = default;
@@ -63,7 +63,7 @@ class Collider : public Component {
     void onEnable() override;
     void onDisable() override;
 
-  protected:
+protected:
     // Box around the shape in the object's local space (unscaled).
     virtual Bounds localBounds() const = 0;
     // Re-creates an enabled collider after a shape parameter changed.
@@ -74,7 +74,7 @@ class Collider : public Component {
     PhysicsWorld* world() const { return link_.record ? link_.world : nullptr; }
     ColliderRecord* worldRecord() const { return link_.record; }
 
-  private:
+private:
     friend class PhysicsWorld;
     friend struct WorldImpl;
 

@@ -14,7 +14,7 @@ namespace platform::physics {
 // side only. centre() is ignored. Without valid data the collider is not in
 // the world.
 class HeightfieldCollider : public ComponentOf<HeightfieldCollider, Collider> {
-  public:
+public:
     Kind kind() const override { return Kind::Heightfield; }
 
     void setHeights(int columns, int rows, float spacing, std::vector<float> heights);
@@ -24,10 +24,10 @@ class HeightfieldCollider : public ComponentOf<HeightfieldCollider, Collider> {
     float minHeight() const { return minHeight_; }
     float maxHeight() const { return maxHeight_; }
 
-  protected:
+protected:
     Bounds localBounds() const override;
 
-  private:
+private:
     std::shared_ptr<const HeightfieldData> data_;
     float minHeight_ = 0.0f;
     float maxHeight_ = 0.0f;

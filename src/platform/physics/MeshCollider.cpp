@@ -17,8 +17,6 @@ void MeshCollider::setMesh(std::shared_ptr<const CollisionMesh> mesh) {
     shapeChanged();
 }
 
-Bounds MeshCollider::localBounds() const {
-    return Bounds{local_.centre + centre(), local_.extents};
-}
+Bounds MeshCollider::localBounds() const { return Bounds{local_.centre + centre(), local_.extents}; }
 
 }  // namespace platform::physics

@@ -12,7 +12,7 @@ namespace platform::physics {
 // collider of one mesh shares one search tree. Rays hit front faces only.
 // Without a valid mesh the collider is not in the world.
 class MeshCollider : public ComponentOf<MeshCollider, Collider> {
-  public:
+public:
     MeshCollider() = default;
     explicit MeshCollider(std::shared_ptr<const CollisionMesh> mesh) { setMesh(std::move(mesh)); }
 
@@ -20,10 +20,10 @@ class MeshCollider : public ComponentOf<MeshCollider, Collider> {
     void setMesh(std::shared_ptr<const CollisionMesh> mesh);
     const std::shared_ptr<const CollisionMesh>& mesh() const { return mesh_; }
 
-  protected:
+protected:
     Bounds localBounds() const override;
 
-  private:
+private:
     std::shared_ptr<const CollisionMesh> mesh_;
     Bounds local_;
 };

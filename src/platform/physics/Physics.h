@@ -1,7 +1,8 @@
 #pragma once
 
-#include <glm/glm.hpp>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/physics/RaycastHit.h"
 
@@ -26,7 +27,7 @@ namespace platform::physics {
 // before every physics step, at the first query of each frame and of each
 // physics step, and at syncTransforms().
 class Physics {
-  public:
+public:
     static constexpr int kDefaultRaycastLayers = ~(1 << 2);
     static constexpr int kAllLayers = ~0;
     static constexpr float kMaxRayDistance = 100000.0f;

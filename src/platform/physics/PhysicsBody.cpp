@@ -4,8 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/internal/WorldImpl.h"
 
 namespace platform::physics {
@@ -32,12 +32,8 @@ void PhysicsBody::setMass(float mass) {
     rebuild();
 }
 
-void PhysicsBody::setDrag(float drag) {
-    drag_ = std::max(0.0f, drag);
-}
-void PhysicsBody::setAngularDrag(float drag) {
-    angularDrag_ = std::max(0.0f, drag);
-}
+void PhysicsBody::setDrag(float drag) { drag_ = std::max(0.0f, drag); }
+void PhysicsBody::setAngularDrag(float drag) { angularDrag_ = std::max(0.0f, drag); }
 
 void PhysicsBody::setUseGravity(bool use) {
     if (use == useGravity_) return;

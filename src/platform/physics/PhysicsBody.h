@@ -34,7 +34,7 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 // Velocity and forces set while the body is not enabled: velocities are
 // kept and apply when it is enabled; forces are dropped.
 class PhysicsBody : public ComponentOf<PhysicsBody> {
-  public:
+public:
     float mass() const { return mass_; }
     void setMass(float mass);
     float drag() const { return drag_; }
@@ -69,7 +69,7 @@ class PhysicsBody : public ComponentOf<PhysicsBody> {
     void onDisable() override;
     ~PhysicsBody() override;
 
-  private:
+private:
     friend class PhysicsWorld;
     friend struct WorldImpl;
 

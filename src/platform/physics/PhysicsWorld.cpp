@@ -10,9 +10,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::beginFrame(Engine&) {
-    ++impl_->epoch;
-}
+void PhysicsWorld::beginFrame(Engine&) { ++impl_->epoch; }
 
 void PhysicsWorld::physicsStep(Engine&, float fixedStep) {
     impl_->step(fixedStep);
@@ -35,9 +33,7 @@ bool PhysicsWorld::terrainBelow(const glm::vec3& from, float maxDrop, float& y, 
     return RayQuery(*impl_).terrainBelow(from, maxDrop, layerMask, y);
 }
 
-glm::vec3 PhysicsWorld::gravity() const {
-    return impl_->gravity;
-}
+glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
 void PhysicsWorld::setGravity(const glm::vec3& g) {
     impl_->gravity = g;
@@ -51,15 +47,9 @@ void PhysicsWorld::setGravity(const glm::vec3& g) {
     }
 }
 
-void PhysicsWorld::syncTransforms() {
-    impl_->sync();
-}
+void PhysicsWorld::syncTransforms() { impl_->sync(); }
 
-std::size_t PhysicsWorld::colliderCount() const {
-    return impl_->colliders.size();
-}
-std::size_t PhysicsWorld::bodyCount() const {
-    return impl_->bodies.size();
-}
+std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
+std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 
 }  // namespace platform::physics

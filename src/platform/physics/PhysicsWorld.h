@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/physics/RaycastHit.h"
@@ -27,7 +28,7 @@ struct WorldImpl;
 //     disable or remove anything: each side is looked up again before its
 //     hook, and one that is gone or disabled is skipped.
 class PhysicsWorld : public EngineSystem {
-  public:
+public:
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -53,7 +54,7 @@ class PhysicsWorld : public EngineSystem {
     // The backend behind the world, for this folder's own code.
     WorldImpl& impl() { return *impl_; }
 
-  private:
+private:
     std::unique_ptr<WorldImpl> impl_;
 };
 

@@ -11,9 +11,7 @@ SphereCollider::SphereCollider(float radius, const glm::vec3& centre) : radius_(
     setCentre(centre);
 }
 
-void SphereCollider::setRadius(float radius) {
-    setLength(radius_, radius);
-}
+void SphereCollider::setRadius(float radius) { setLength(radius_, radius); }
 
 Bounds SphereCollider::bounds() const {
     const glm::vec3 s = glm::abs(transform().lossyScale());
@@ -21,8 +19,6 @@ Bounds SphereCollider::bounds() const {
     return Bounds{transform().transformPoint(centre()), glm::vec3(r)};
 }
 
-Bounds SphereCollider::localBounds() const {
-    return Bounds{centre(), glm::vec3(radius_)};
-}
+Bounds SphereCollider::localBounds() const { return Bounds{centre(), glm::vec3(radius_)}; }
 
 }  // namespace platform::physics

@@ -7,7 +7,7 @@ namespace platform::physics {
 // A sphere around centre(). Under a non-uniform scale its radius grows with
 // the largest scale axis.
 class SphereCollider : public ComponentOf<SphereCollider, Collider> {
-  public:
+public:
     SphereCollider() = default;
     explicit SphereCollider(float radius, const glm::vec3& centre = glm::vec3(0.0f));
 
@@ -17,10 +17,10 @@ class SphereCollider : public ComponentOf<SphereCollider, Collider> {
 
     Bounds bounds() const override;
 
-  protected:
+protected:
     Bounds localBounds() const override;
 
-  private:
+private:
     float radius_ = 0.5f;
 };
 

@@ -39,8 +39,6 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::p
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
 }
 
-DataFolderLock::~DataFolderLock() {
-    ::close(fd_);
-}
+DataFolderLock::~DataFolderLock() { ::close(fd_); }
 
 }  // namespace platform::prefs

@@ -12,16 +12,17 @@ namespace platform::prefs {
 // held too); it goes with the process, however the process ends, and is not
 // passed on to programs the game starts.
 class DataFolderLock {
-  public:
+public:
     // Creates the folder when missing and takes the lock. Nothing, with
     // `error` set to one line, when the folder cannot be made or opened or
     // another process holds it.
-    [[nodiscard]] static std::unique_ptr<DataFolderLock> acquire(const std::filesystem::path& folder, std::string& error);
+    [[nodiscard]] static std::unique_ptr<DataFolderLock> acquire(const std::filesystem::path& folder,
+                                                                 std::string& error);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
-  private:
+private:
     explicit DataFolderLock(int fd) : fd_(fd) {}
     int fd_;
 };

@@ -1,6 +1,5 @@
 #include "platform/prefs/PreferenceFile.h"
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -9,6 +8,8 @@
 #include <cstdio>
 #include <ctime>
 #include <system_error>
+
+#include <sqlite3.h>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/internal/BackgroundCheckpointer.h"
@@ -413,9 +414,7 @@ void PreferenceFile::checkpoint() {
         Log::error("Preference store checkpoint failed: " + describe(db_, rc));
 }
 
-int PreferenceFile::backgroundCheckpoints() const {
-    return checkpointer_ ? checkpointer_->completed() : 0;
-}
+int PreferenceFile::backgroundCheckpoints() const { return checkpointer_ ? checkpointer_->completed() : 0; }
 
 bool PreferenceFile::stillAtPath() const {
     struct stat info {};

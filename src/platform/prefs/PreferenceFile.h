@@ -44,7 +44,7 @@ using PrefChange = std::pair<std::string, PrefValue>;
 // ("<name>.orphan-<stamp>-wal") rather than dropped. A file that cannot be
 // written (read-only, no right to write its folder) is opened for reading.
 class PreferenceFile {
-  public:
+public:
     struct Opened {
         std::unique_ptr<PreferenceFile> file;
         PrefValues values;
@@ -56,7 +56,8 @@ class PreferenceFile {
     // `problem` is given, writing it there), when the file can be neither
     // used nor replaced: a folder in its place, a lock held by another
     // program, no right to read it.
-    [[nodiscard]] static std::optional<Opened> open(const std::filesystem::path& file, std::string* problem = nullptr);
+    [[nodiscard]] static std::optional<Opened> open(const std::filesystem::path& file,
+                                                    std::string* problem = nullptr);
 
     ~PreferenceFile();
     PreferenceFile(const PreferenceFile&) = delete;
@@ -77,7 +78,7 @@ class PreferenceFile {
     // A player-readable reason for a failed write's result code.
     static std::string reasonOf(int rc);
 
-  private:
+private:
     struct Failure;
     PreferenceFile(sqlite3* db, std::filesystem::path path);
     static std::unique_ptr<PreferenceFile> connect(sqlite3* db, const std::filesystem::path& path,

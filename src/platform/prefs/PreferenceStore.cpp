@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <limits>
+#include <type_traits>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/internal/PreferenceWriter.h"
@@ -13,9 +13,7 @@ namespace platform::prefs {
 PreferenceStore::PreferenceStore(PrefValues values) : cache_(std::move(values)) {}
 
 // The writer goes first: it saves what is queued.
-PreferenceStore::~PreferenceStore() {
-    writer_.reset();
-}
+PreferenceStore::~PreferenceStore() { writer_.reset(); }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& dbFile,
                                                        std::string* problem) {
@@ -54,9 +52,7 @@ int PreferenceStore::getInt(std::string_view key, int def) const {
     return static_cast<int>(*i);
 }
 
-void PreferenceStore::setInt(std::string_view key, int v) {
-    store(key, static_cast<std::int64_t>(v));
-}
+void PreferenceStore::setInt(std::string_view key, int v) { store(key, static_cast<std::int64_t>(v)); }
 
 float PreferenceStore::getFloat(std::string_view key, float def) const {
     const PrefValue* value = find(key);
@@ -78,9 +74,7 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
     return s ? *s : std::string(def);
 }
 
-void PreferenceStore::setString(std::string_view key, std::string_view v) {
-    store(key, std::string(v));
-}
+void PreferenceStore::setString(std::string_view key, std::string_view v) { store(key, std::string(v)); }
 
 PreferenceStore::Entries PreferenceStore::entries() const {
     Entries out;
@@ -90,7 +84,8 @@ PreferenceStore::Entries PreferenceStore::entries() const {
         const auto& value = entry.second;
         std::visit(
             [&](const auto& v) {
-                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) out.emplace_back(key, v);
+                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+                    out.emplace_back(key, v);
             },
             value);
     }
@@ -102,13 +97,9 @@ void PreferenceStore::put(std::string_view key, const Stored& value) {
     std::visit([&](const auto& v) { store(key, v); }, value);
 }
 
-bool PreferenceStore::hasKey(std::string_view key) const {
-    return find(key) != nullptr;
-}
+bool PreferenceStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
 
-bool PreferenceStore::flush(std::chrono::milliseconds budget) {
-    return !writer_ || writer_->flush(budget);
-}
+bool PreferenceStore::flush(std::chrono::milliseconds budget) { return !writer_ || writer_->flush(budget); }
 
 void PreferenceStore::checkpoint(std::chrono::milliseconds budget) {
     if (writer_) writer_->checkpoint(budget);
@@ -118,9 +109,7 @@ std::optional<std::string> PreferenceStore::saveProblem() const {
     return writer_ ? writer_->problem() : std::nullopt;
 }
 
-int PreferenceStore::backgroundCheckpoints() const {
-    return writer_ ? writer_->backgroundCheckpoints() : 0;
-}
+int PreferenceStore::backgroundCheckpoints() const { return writer_ ? writer_->backgroundCheckpoints() : 0; }
 
 std::filesystem::path PreferenceStore::path() const {
     return writer_ ? writer_->path() : std::filesystem::path();

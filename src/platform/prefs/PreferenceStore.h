@@ -37,14 +37,14 @@ class PreferenceWriter;
 //
 // Not thread-safe: all reads and writes come from the main thread.
 class PreferenceStore {
-  public:
+public:
     // Opens (or creates) the database file, creating its folder; a foreign or
     // corrupt file is moved aside (see PreferenceFile). A file that cannot be
     // written is opened for reading. Returns nullptr, after logging why (or
     // writing it to `problem`, when given), when no store can be had there
     // (folder not creatable, nothing readable).
     [[nodiscard]] static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dbFile,
-                                                 std::string* problem = nullptr);
+                                                               std::string* problem = nullptr);
     // A store that lives only as long as the object; for tests and tools.
     static std::unique_ptr<PreferenceStore> openInMemory();
 
@@ -86,7 +86,7 @@ class PreferenceStore {
     // Empty for an in-memory store.
     std::filesystem::path path() const;
 
-  private:
+private:
     explicit PreferenceStore(PrefValues values);
 
     const PrefValue* find(std::string_view key) const;

@@ -29,7 +29,9 @@ int Prefs::getInt(std::string_view key, int def) { return store().getInt(key, de
 void Prefs::setInt(std::string_view key, int v) { store().setInt(key, v); }
 float Prefs::getFloat(std::string_view key, float def) { return store().getFloat(key, def); }
 void Prefs::setFloat(std::string_view key, float v) { store().setFloat(key, v); }
-std::string Prefs::getString(std::string_view key, std::string_view def) { return store().getString(key, def); }
+std::string Prefs::getString(std::string_view key, std::string_view def) {
+    return store().getString(key, def);
+}
 void Prefs::setString(std::string_view key, std::string_view v) { store().setString(key, v); }
 bool Prefs::hasKey(std::string_view key) { return store().hasKey(key); }
 bool Prefs::flush(std::chrono::milliseconds budget) { return store().flush(budget); }

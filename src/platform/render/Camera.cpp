@@ -15,9 +15,7 @@ void Camera::setFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, 
 void Camera::setNearClipPlane(float distance) { near_ = std::max(distance, 1e-4f); }
 void Camera::setFarClipPlane(float distance) { far_ = std::max(distance, 1e-3f); }
 
-void Camera::setRect(const glm::vec4& rect) {
-    rect_ = glm::clamp(rect, glm::vec4(0.0f), glm::vec4(1.0f));
-}
+void Camera::setRect(const glm::vec4& rect) { rect_ = glm::clamp(rect, glm::vec4(0.0f), glm::vec4(1.0f)); }
 
 void Camera::setSeenRect(const glm::vec4& rect) {
     const glm::vec2 at = glm::clamp(glm::vec2(rect), glm::vec2(0.0f), glm::vec2(1.0f));

@@ -88,7 +88,8 @@ constexpr float kLeastKept = 0.5f;
 bool skyBelowHorizonIsFog(const CameraPass& pass) {
     if (!RenderSettings::fog() || pass.clear != CameraClear::Sky) return false;
     const MaterialPtr& box = RenderSettings::skybox();
-    if (box && (box->texture || glm::any(glm::notEqual(glm::vec3(box->color), glm::vec3(1.0f))))) return false;
+    if (box && (box->texture || glm::any(glm::notEqual(glm::vec3(box->color), glm::vec3(1.0f)))))
+        return false;
     const SkyColors& sky = RenderSettings::activeSkyColors();
     const glm::vec3 fog(RenderSettings::fogColor());
     constexpr float kLevel = 0.5f / 255.0f;
@@ -122,10 +123,11 @@ void gather(const RenderWorld& world, std::vector<Placed>& out) {
         for (const SkinnedMeshRenderer::Part& part : s->parts()) {
             if (!part.mesh || part.mesh->indexCount() == 0) continue;
             const GameObject* bone = part.bone.get();
-            const glm::mat4 m = bone ? bone->transform().localToWorldMatrix() : s->transform().localToWorldMatrix();
+            const glm::mat4 m =
+                bone ? bone->transform().localToWorldMatrix() : s->transform().localToWorldMatrix();
             const Bounds b = part.mesh->bounds().transformed(m);
-            out.push_back({&part.mesh, &s->materials(), part.materialSlot, m, b, b, b, 0.0f, 0.0f, bit, s->castShadows(),
-                           &part.lods, glm::vec4(1.0f), false});
+            out.push_back({&part.mesh, &s->materials(), part.materialSlot, m, b, b, b, 0.0f, 0.0f, bit,
+                           s->castShadows(), &part.lods, glm::vec4(1.0f), false});
         }
         // The parts of one model change stand-ins together.
         if (out.size() == first) continue;
@@ -234,8 +236,8 @@ float FramePlan::fullFogDistance() {
 std::size_t FramePlan::drawCalls() const {
     std::size_t n = shadows ? shadowCasters.size() : 0;
     for (const CameraPass& p : passes) {
-        n += p.opaque.size() + p.fogged.size() + p.blended.size() + (p.clear == CameraClear::Sky ? 1 : 0) + (p.tinted ? 1 : 0) +
-             (p.lines.empty() ? 0 : 1);
+        n += p.opaque.size() + p.fogged.size() + p.blended.size() + (p.clear == CameraClear::Sky ? 1 : 0) +
+             (p.tinted ? 1 : 0) + (p.lines.empty() ? 0 : 1);
         std::set<const Material*> groups;
         for (const ParticleEffect* e : p.particles) groups.insert(e->material.get());
         n += groups.size();
@@ -243,7 +245,8 @@ std::size_t FramePlan::drawCalls() const {
     return n;
 }
 
-void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeight, bool shadows, FramePlan& out) {
+void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeight, bool shadows,
+                      FramePlan& out) {
     out.instances.clear();
     out.tints.clear();
     out.passes.clear();
@@ -278,7 +281,8 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
         pass.position = cam->transform().position();
         pass.clear = cam->clearFlags();
         pass.background = cam->backgroundColor();
-        if (const ColorTint* tint = cam->gameObject().getComponent<ColorTint>(); tint && tint->isActiveAndEnabled()) {
+        if (const ColorTint* tint = cam->gameObject().getComponent<ColorTint>();
+            tint && tint->isActiveAndEnabled()) {
             pass.tinted = true;
             pass.tintColor = tint->color();
             pass.tintStrength = tint->strength();
@@ -303,8 +307,8 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
         const std::uint32_t mask = cam->cullingMask();
         // Stand-ins are picked by how large things look: a narrower view
         // (a scope) brings them as near as a 60 degree one would at distance x this.
-        const float lodScale = std::tan(glm::radians(cam->fieldOfView()) * 0.5f) / std::tan(glm::radians(30.0f)) /
-                               QualitySettings::lodBias();
+        const float lodScale = std::tan(glm::radians(cam->fieldOfView()) * 0.5f) /
+                               std::tan(glm::radians(30.0f)) / QualitySettings::lodBias();
         // Pixels a unit spans at unit distance in this viewport.
         const float pixelsPerUnit = 0.5f * float(h) / std::tan(glm::radians(cam->fieldOfView()) * 0.5f);
         opaque.clear();
@@ -312,7 +316,8 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
         blended.clear();
         for (const Placed& p : placed) {
             if (!(mask & p.layerBit) || !frustum.intersects(p.bounds)) continue;
-            const float distance = glm::length(glm::clamp(pass.position, p.bounds.min, p.bounds.max) - pass.position);
+            const float distance =
+                glm::length(glm::clamp(pass.position, p.bounds.min, p.bounds.max) - pass.position);
             if (glm::length(p.bounds.extents()) * pixelsPerUnit < kLeastPixels * distance) continue;
             // Seen from how far, as stand-ins count it (a narrower view brings
             // things nearer, fog that leaves a share k of the colour shows
@@ -320,7 +325,8 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
             // than kLeastKept).
             const auto seenFrom = [&](const Bounds& b, bool sharp) {
                 const float d = glm::length(glm::clamp(pass.position, b.min, b.max) - pass.position);
-                const float keep = sharp ? 1.0f : std::max(RenderSettings::fogRemaining(d * pass.fogScale), kLeastKept);
+                const float keep =
+                    sharp ? 1.0f : std::max(RenderSettings::fogRemaining(d * pass.fogScale), kLeastKept);
                 return d * lodScale / keep;
             };
             if (p.rangeEnd > 0.0f) {
@@ -351,7 +357,8 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
                 Item item{mesh.id(), static_cast<std::uint32_t>(s), (*mat)->id(), 0.0f, &p, mat, chosen};
                 if ((*mat)->blend == BlendMode::Opaque) {
                     item.distance = depthKey(p.bounds, pass.position);
-                    const bool fogs = lost && (*mat)->kind != MaterialKind::Emissive && (*mat)->kind != MaterialKind::Sky;
+                    const bool fogs =
+                        lost && (*mat)->kind != MaterialKind::Emissive && (*mat)->kind != MaterialKind::Sky;
                     if (fogs && hidden) continue;
                     (fogs ? fogged : opaque).push_back(item);
                 } else {
@@ -375,10 +382,12 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
             pass.blended.push_back(std::move(b));
         }
         for (const ParticleEffect* e : world.particleEffects()) {
-            if ((mask & (1u << (e->gameObject().layer() & 31))) && e->particleCount() > 0) pass.particles.push_back(e);
+            if ((mask & (1u << (e->gameObject().layer() & 31))) && e->particleCount() > 0)
+                pass.particles.push_back(e);
         }
         for (const LineRenderer* l : world.lines()) {
-            if ((mask & (1u << (l->gameObject().layer() & 31))) && l->positionCount() >= 2 && l->width() > 0.0f)
+            if ((mask & (1u << (l->gameObject().layer() & 31))) && l->positionCount() >= 2 &&
+                l->width() > 0.0f)
                 pass.lines.push_back(l);
         }
         out.passes.push_back(std::move(pass));

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include <epoxy/gl.h>
@@ -14,11 +14,6 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/FramePlan.h"
-#include "platform/render/internal/GlOverlayPass.h"
-#include "platform/render/internal/GlResources.h"
-#include "platform/render/internal/GlShaders.h"
-#include "platform/render/internal/GlSkyDome.h"
-#include "platform/render/internal/GlTargets.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay2D.h"
@@ -26,6 +21,11 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/internal/GlOverlayPass.h"
+#include "platform/render/internal/GlResources.h"
+#include "platform/render/internal/GlShaders.h"
+#include "platform/render/internal/GlSkyDome.h"
+#include "platform/render/internal/GlTargets.h"
 
 namespace platform::render {
 namespace {
@@ -99,8 +99,10 @@ struct GlRenderer::Impl {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture ? texture : resources->texture(m.texture));
         }
-        if (m.doubleSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
+        if (m.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
     }
 
     void passUniforms(const SurfaceProgram& p) {
@@ -144,9 +146,12 @@ struct GlRenderer::Impl {
 
     static int fogModeValue() {
         switch (RenderSettings::fogMode()) {
-            case FogMode::Linear: return 1;
-            case FogMode::Exponential: return 2;
-            case FogMode::ExponentialSquared: return 3;
+            case FogMode::Linear:
+                return 1;
+            case FogMode::Exponential:
+                return 2;
+            case FogMode::ExponentialSquared:
+                return 3;
         }
         return 0;
     }
@@ -161,9 +166,10 @@ struct GlRenderer::Impl {
             glDrawArraysInstanced(GL_TRIANGLES, GLint(sub.firstIndex), GLsizei(sub.indexCount),
                                   GLsizei(b.instanceCount));
         } else {
-            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(std::size_t(sub.firstIndex) * sizeof(std::uint32_t)),
-                                    GLsizei(b.instanceCount));
+            glDrawElementsInstanced(
+                GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(std::size_t(sub.firstIndex) * sizeof(std::uint32_t)),
+                GLsizei(b.instanceCount));
         }
         ++drawCalls;
     }
@@ -223,8 +229,10 @@ struct GlRenderer::Impl {
         glUniform4fv(p.color, 1, &fog[0]);
         thermalUniforms(p.thermal);
         for (const DrawBatch& b : pass.fogged) {
-            if (b.material->doubleSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
+            if (b.material->doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
             drawBatch(b);
         }
     }
@@ -477,7 +485,8 @@ struct GlRenderer::Impl {
         glReadPixels(0, 0, drawWidth, drawHeight, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         const std::size_t row = std::size_t(drawWidth) * 4;
         for (int y = 0; y < drawHeight; ++y) {
-            std::copy_n(raw.data() + std::size_t(drawHeight - 1 - y) * row, row, img.rgba.data() + std::size_t(y) * row);
+            std::copy_n(raw.data() + std::size_t(drawHeight - 1 - y) * row, row,
+                        img.rgba.data() + std::size_t(y) * row);
         }
         for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
         return img;
@@ -574,7 +583,8 @@ void GlRenderer::present(Engine& engine) {
     Impl& im = *impl_;
     if (!im.ok) return;
     if (Overlay2D* overlay = engine.system<Overlay2D>())
-        im.drawCalls += im.overlay->draw(*overlay, *im.resources, im.shaders.overlay, im.drawWidth, im.drawHeight);
+        im.drawCalls +=
+            im.overlay->draw(*overlay, *im.resources, im.shaders.overlay, im.drawWidth, im.drawHeight);
     stats_.drawCalls = im.drawCalls;
     if (!im.errorReported) {
         if (const GLenum err = glGetError(); err != GL_NO_ERROR) {

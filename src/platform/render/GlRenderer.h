@@ -34,7 +34,8 @@ public:
     // The old scene's GPU copies go before the new scene uploads its own, so
     // that a load never holds two scenes' meshes at once.
     void sceneUnloaded(Engine& engine) override;
-    [[nodiscard]] bool requestScreenshot(const std::filesystem::path& path, std::uint64_t frame, bool quitAfter) override;
+    [[nodiscard]] bool requestScreenshot(const std::filesystem::path& path, std::uint64_t frame,
+                                         bool quitAfter) override;
     bool drawsPixels() const override { return true; }
 
     // With capture on, every presented frame is read back into lastFrame().

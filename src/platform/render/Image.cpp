@@ -29,7 +29,8 @@ std::string reason(int error) { return std::error_code(error, std::generic_categ
 
 // Writes bytes to path; the reason of the first failure otherwise. Every
 // step is checked, closing too: a full disk often reports only there.
-std::optional<std::string> writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+std::optional<std::string> writeFile(const std::filesystem::path& path,
+                                     const std::vector<std::uint8_t>& bytes) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return std::string("it is a folder");
     errno = 0;

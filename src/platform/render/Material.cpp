@@ -1,6 +1,5 @@
 #include "platform/render/Material.h"
 
-
 #include "platform/render/internal/ResourceId.h"
 
 namespace platform::render {

@@ -50,7 +50,8 @@ public:
         glm::vec3 offset{0.0f};
     };
     static std::vector<Chunk> heightfieldChunks(const glm::vec2& size, int cellsX, int cellsZ, int chunksX,
-                                                int chunksZ, const HeightFn& height, const ColorFn& color = {});
+                                                int chunksZ, const HeightFn& height,
+                                                const ColorFn& color = {});
 
     struct Part {
         MeshPtr mesh;

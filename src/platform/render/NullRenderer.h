@@ -12,7 +12,8 @@ namespace platform::render {
 class NullRenderer : public Renderer {
 public:
     void render(Engine& engine) override;
-    [[nodiscard]] bool requestScreenshot(const std::filesystem::path& path, std::uint64_t frame, bool quitAfter) override;
+    [[nodiscard]] bool requestScreenshot(const std::filesystem::path& path, std::uint64_t frame,
+                                         bool quitAfter) override;
     bool drawsPixels() const override { return false; }
 
     void setPlanning(bool on) { planning_ = on; }

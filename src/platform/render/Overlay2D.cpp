@@ -4,7 +4,8 @@
 
 namespace platform::render {
 
-Overlay2D::TextureId Overlay2D::createTexture(int width, int height, std::vector<std::uint8_t> rgba, bool smooth) {
+Overlay2D::TextureId Overlay2D::createTexture(int width, int height, std::vector<std::uint8_t> rgba,
+                                              bool smooth) {
     TextureData t;
     t.width = std::max(width, 1);
     t.height = std::max(height, 1);
@@ -38,7 +39,8 @@ const Overlay2D::TextureData* Overlay2D::texture(TextureId id) const {
 Overlay2D::Batch& Overlay2D::batchFor(TextureId texture) {
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (last.texture == texture && last.clipped == clipping_ && (!clipping_ || last.clip == clip_)) return last;
+        if (last.texture == texture && last.clipped == clipping_ && (!clipping_ || last.clip == clip_))
+            return last;
     }
     Batch b;
     b.texture = texture;

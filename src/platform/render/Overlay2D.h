@@ -44,7 +44,7 @@ public:
         int height = 1;
         std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
         std::uint64_t version = 1;
-        bool smooth = true;                // linear (true) or nearest filtering
+        bool smooth = true;  // linear (true) or nearest filtering
     };
     // A run of consecutive triangles sharing a texture and a clip rectangle;
     // the renderer issues one draw per batch.

@@ -35,14 +35,16 @@ float ParticleEffect::random01() {
 }
 
 void ParticleEffect::play() {
-    std::stable_sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
+    std::stable_sort(bursts.begin(), bursts.end(),
+                     [](const Burst& a, const Burst& b) { return a.time < b.time; });
     emitting_ = true;
     stopHandled_ = false;
     elapsed_ = 0.0f;
     emitDebt_ = 0.0f;
     nextBurst_ = 0;
     constexpr float kPrewarmStep = 0.1f;
-    for (float t = 0.0f; t < prewarmSeconds; t += kPrewarmStep) simulate(std::min(kPrewarmStep, prewarmSeconds - t));
+    for (float t = 0.0f; t < prewarmSeconds; t += kPrewarmStep)
+        simulate(std::min(kPrewarmStep, prewarmSeconds - t));
 }
 
 void ParticleEffect::stop() { emitting_ = false; }
@@ -93,7 +95,8 @@ void ParticleEffect::simulate(float dt) {
     const float span = std::max(duration, 1e-3f);
     for (;;) {
         const float limit = std::min(elapsed_, span);
-        while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= limit) emit(bursts[nextBurst_++].count);
+        while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= limit)
+            emit(bursts[nextBurst_++].count);
         if (elapsed_ < span) break;
         if (!looping) {
             emitting_ = false;

@@ -46,7 +46,9 @@ void RenderSettings::setFogDistances(float start, float end) {
 }
 
 float RenderSettings::fogReferenceFieldOfView() { return state().fogReference; }
-void RenderSettings::setFogReferenceFieldOfView(float degrees) { state().fogReference = std::clamp(degrees, 0.0f, 179.0f); }
+void RenderSettings::setFogReferenceFieldOfView(float degrees) {
+    state().fogReference = std::clamp(degrees, 0.0f, 179.0f);
+}
 float RenderSettings::fogDistanceScale(float fieldOfView) {
     const float reference = state().fogReference;
     if (reference <= 0.0f || fieldOfView >= reference) return 1.0f;
@@ -58,9 +60,12 @@ float RenderSettings::fogRemaining(float distance) {
     if (!s.fog) return 1.0f;
     const float d = std::max(distance, 0.0f);
     switch (s.mode) {
-        case FogMode::Linear: return std::clamp((s.end - d) / std::max(s.end - s.start, 1e-4f), 0.0f, 1.0f);
-        case FogMode::Exponential: return std::exp(-s.density * d);
-        case FogMode::ExponentialSquared: return std::exp(-(s.density * d) * (s.density * d));
+        case FogMode::Linear:
+            return std::clamp((s.end - d) / std::max(s.end - s.start, 1e-4f), 0.0f, 1.0f);
+        case FogMode::Exponential:
+            return std::exp(-s.density * d);
+        case FogMode::ExponentialSquared:
+            return std::exp(-(s.density * d) * (s.density * d));
     }
     return 1.0f;
 }

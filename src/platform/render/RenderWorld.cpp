@@ -77,7 +77,9 @@ void RenderWorld::animate(Engine& engine, float gameStep) {
 void RenderWorld::add(MeshRenderer& r) { addTo(meshes_, r, r.slot_); }
 void RenderWorld::remove(MeshRenderer& r) { removeFrom(meshes_, r.slot_, &MeshRenderer::slot_); }
 void RenderWorld::add(SkinnedMeshRenderer& r) { addTo(skinned_, r, r.slot_); }
-void RenderWorld::remove(SkinnedMeshRenderer& r) { removeFrom(skinned_, r.slot_, &SkinnedMeshRenderer::slot_); }
+void RenderWorld::remove(SkinnedMeshRenderer& r) {
+    removeFrom(skinned_, r.slot_, &SkinnedMeshRenderer::slot_);
+}
 void RenderWorld::add(LineRenderer& l) { addTo(lines_, l, l.slot_); }
 void RenderWorld::remove(LineRenderer& l) { removeFrom(lines_, l.slot_, &LineRenderer::slot_); }
 void RenderWorld::add(ParticleEffect& p) { addTo(particles_, p, p.slot_); }

@@ -13,7 +13,7 @@ struct RenderStats {
     std::size_t drawCalls = 0;         // of the last frame, overlay included
     std::size_t visibleRenderers = 0;  // renderer parts that passed culling, over all cameras
     std::size_t triangles = 0;
-    std::size_t cameras = 0;           // cameras that drew
+    std::size_t cameras = 0;  // cameras that drew
 };
 
 // The drawing backend installed by the presentation: GlRenderer with a
@@ -26,7 +26,7 @@ public:
     // rendered, 1 being the first) to a PNG, then asks the engine to quit
     // when quitAfter. Backends without pixels log one line and return false.
     [[nodiscard]] virtual bool requestScreenshot(const std::filesystem::path& path, std::uint64_t frame,
-                                   bool quitAfter = true) = 0;
+                                                 bool quitAfter = true) = 0;
     virtual bool drawsPixels() const = 0;
     const RenderStats& stats() const { return stats_; }
 

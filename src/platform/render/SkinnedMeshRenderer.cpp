@@ -5,7 +5,8 @@
 
 namespace platform::render {
 
-void SkinnedMeshRenderer::addPart(MeshPtr mesh, ObjectRef bone, std::size_t materialSlot, std::vector<MeshLod> lods) {
+void SkinnedMeshRenderer::addPart(MeshPtr mesh, ObjectRef bone, std::size_t materialSlot,
+                                  std::vector<MeshLod> lods) {
     parts_.push_back({std::move(mesh), bone, materialSlot, std::move(lods)});
 }
 

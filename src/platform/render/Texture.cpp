@@ -7,7 +7,10 @@
 namespace platform::render {
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), pixels_(std::move(rgba)), id_(nextResourceId()) {
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      pixels_(std::move(rgba)),
+      id_(nextResourceId()) {
     pixels_.resize(std::size_t(width_) * std::size_t(height_) * 4, 0);
 }
 

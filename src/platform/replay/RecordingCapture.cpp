@@ -65,7 +65,8 @@ void RecordingCapture::detach(Engine& engine) {
     }
 }
 
-bool RecordingCapture::finish(Engine& engine, const prefs::PreferenceStore::Entries& progress, std::string& why) {
+bool RecordingCapture::finish(Engine& engine, const prefs::PreferenceStore::Entries& progress,
+                              std::string& why) {
     if (!writer_) {
         why = "the recording was already closed";
         return false;

@@ -17,7 +17,8 @@ constexpr std::array<std::uint8_t, 8> kMagic = {'V', 'N', 'T', 'G', 'R', 'E', 'C
 constexpr std::array<std::uint8_t, 4> kEndMark = {'E', 'N', 'D', 0};
 
 // Frame flags.
-constexpr std::uint8_t kStep = 0x01, kScreen = 0x02, kLoads = 0x04, kDesktop = 0x08, kScript = 0x10, kEnding = 0x80;
+constexpr std::uint8_t kStep = 0x01, kScreen = 0x02, kLoads = 0x04, kDesktop = 0x08, kScript = 0x10,
+                       kEnding = 0x80;
 // Event head: type in the low three bits.
 constexpr std::uint8_t kDown = 0x08, kPosition = 0x10, kPhaseShift = 5, kWhole = 0x80;
 
@@ -36,7 +37,9 @@ void putVarint(Bytes& out, std::uint64_t v) {
 std::uint64_t zigzag(std::int64_t v) {
     return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
 }
-std::int64_t unzigzag(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1); }
+std::int64_t unzigzag(std::uint64_t v) {
+    return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
+}
 
 void putFixed(Bytes& out, std::uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -54,7 +57,8 @@ void putString(Bytes& out, std::string_view s) {
 // small integers; anything else bit for bit.
 // A -0.0 must come back as -0.0, so it is not taken as whole.
 bool whole(float f) {
-    return std::isfinite(f) && std::abs(f) < 16777216.0f && std::trunc(f) == f && !(f == 0.0f && std::signbit(f));
+    return std::isfinite(f) && std::abs(f) < 16777216.0f && std::trunc(f) == f &&
+           !(f == 0.0f && std::signbit(f));
 }
 
 bool wholeVector(glm::vec2 v) { return whole(v.x) && whole(v.y); }
@@ -156,10 +160,17 @@ prefs::PreferenceStore::Entries readEntries(Reader& in) {
     for (std::size_t i = 0; i < n && in.ok(); ++i) {
         std::string key = in.string();
         switch (in.byte()) {
-            case 0: out.emplace_back(std::move(key), unzigzag(in.varint())); break;
-            case 1: out.emplace_back(std::move(key), in.real64()); break;
-            case 2: out.emplace_back(std::move(key), in.string()); break;
-            default: in.fail("a saved value of no known type");
+            case 0:
+                out.emplace_back(std::move(key), unzigzag(in.varint()));
+                break;
+            case 1:
+                out.emplace_back(std::move(key), in.real64());
+                break;
+            case 2:
+                out.emplace_back(std::move(key), in.string());
+                break;
+            default:
+                in.fail("a saved value of no known type");
         }
     }
     return out;
@@ -209,10 +220,18 @@ struct Decoder {
             switch (e.type) {
                 case Type::Key:
                 case Type::MouseButton:
-                case Type::Touch: e.code = static_cast<int>(unzigzag(in.varint())); break;
-                case Type::MouseMotion: e.delta = readVector(in, asWhole); break;
-                case Type::Wheel: e.value = in.real32(); break;
-                case Type::Button: e.name = name(in); break;
+                case Type::Touch:
+                    e.code = static_cast<int>(unzigzag(in.varint()));
+                    break;
+                case Type::MouseMotion:
+                    e.delta = readVector(in, asWhole);
+                    break;
+                case Type::Wheel:
+                    e.value = in.real32();
+                    break;
+                case Type::Button:
+                    e.name = name(in);
+                    break;
                 case Type::Axis:
                     e.name = name(in);
                     e.value = in.real32();
@@ -253,7 +272,8 @@ struct Decoder {
 
 std::uint64_t readFixed(std::span<const std::uint8_t> b, std::size_t at, int n) {
     std::uint64_t v = 0;
-    for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(b[at + static_cast<std::size_t>(i)]) << (8 * i);
+    for (int i = 0; i < n; ++i)
+        v |= static_cast<std::uint64_t>(b[at + static_cast<std::size_t>(i)]) << (8 * i);
     return v;
 }
 
@@ -330,9 +350,15 @@ void RecordingFormat::encodeFrame(const FrameRecord& frame, Bytes& out) {
             switch (e.type) {
                 case Type::Key:
                 case Type::MouseButton:
-                case Type::Touch: putVarint(out, zigzag(e.code)); break;
-                case Type::MouseMotion: putVector(out, e.delta, asWhole); break;
-                case Type::Wheel: putFloat(out, e.value); break;
+                case Type::Touch:
+                    putVarint(out, zigzag(e.code));
+                    break;
+                case Type::MouseMotion:
+                    putVector(out, e.delta, asWhole);
+                    break;
+                case Type::Wheel:
+                    putFloat(out, e.value);
+                    break;
                 case Type::Button:
                 case Type::Axis: {
                     std::size_t index = 0;
@@ -377,8 +403,8 @@ std::optional<Recording> RecordingFormat::decode(std::span<const std::uint8_t> f
     }
     const auto version = static_cast<std::uint32_t>(readFixed(file, kMagic.size(), 4));
     if (version != kVersion) {
-        why = "it is a recording of format version " + std::to_string(version) + "; this game plays version " +
-              std::to_string(kVersion);
+        why = "it is a recording of format version " + std::to_string(version) +
+              "; this game plays version " + std::to_string(kVersion);
         return std::nullopt;
     }
     const std::size_t size = file.size();
@@ -415,7 +441,8 @@ std::optional<Recording> RecordingFormat::decode(std::span<const std::uint8_t> f
     r.ending.frames = in.varint();
     r.ending.progress = readEntries(in);
     if (in.ok() && !in.atEnd()) in.fail("bytes after the closing record");
-    if (in.ok() && r.ending.frames != r.frames.size()) in.fail("a frame count that does not match its frames");
+    if (in.ok() && r.ending.frames != r.frames.size())
+        in.fail("a frame count that does not match its frames");
     if (!in.ok()) {
         why = "it is damaged (" + in.error() + ")";
         return std::nullopt;

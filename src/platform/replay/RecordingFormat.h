@@ -48,7 +48,8 @@ public:
     // Checks a whole file's bytes and decodes them. On refusal returns
     // nothing and sets `why` to one line: not a recording, another version,
     // cut short, or damaged.
-    [[nodiscard]] static std::optional<Recording> decode(std::span<const std::uint8_t> file, std::string& why);
+    [[nodiscard]] static std::optional<Recording> decode(std::span<const std::uint8_t> file,
+                                                         std::string& why);
 
     // Running CRC-32 (IEEE): start from 0, feed the bytes in order.
     static std::uint32_t crc32(std::uint32_t crc, std::span<const std::uint8_t> bytes);

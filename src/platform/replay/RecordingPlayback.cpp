@@ -42,7 +42,8 @@ RecordingPlayback& RecordingPlayback::install(Engine& engine, Recording recordin
     return playback;
 }
 
-RecordingPlayback::RecordingPlayback(Recording recording, bool pace) : recording_(std::move(recording)), pace_(pace) {}
+RecordingPlayback::RecordingPlayback(Recording recording, bool pace)
+    : recording_(std::move(recording)), pace_(pace) {}
 
 RecordingPlayback::~RecordingPlayback() = default;
 
@@ -81,7 +82,8 @@ void RecordingPlayback::present(Engine& engine) {
     if (played_ == recording_.frames.size()) engine.quit();
 }
 
-std::optional<std::string> RecordingPlayback::divergence(const prefs::PreferenceStore::Entries& progress) const {
+std::optional<std::string> RecordingPlayback::divergence(
+    const prefs::PreferenceStore::Entries& progress) const {
     const auto& want = recording_.ending.progress;
     std::size_t i = 0, j = 0;
     while (i < progress.size() || j < want.size()) {

@@ -39,7 +39,8 @@ public:
     bool complete() const { return played_ >= recording_.frames.size(); }
     // Nothing when progress is the progress the recorded run ended with;
     // else one line naming the first difference.
-    [[nodiscard]] std::optional<std::string> divergence(const prefs::PreferenceStore::Entries& progress) const;
+    [[nodiscard]] std::optional<std::string> divergence(
+        const prefs::PreferenceStore::Entries& progress) const;
 
 private:
     void beginRecordedFrame(Engine& engine);

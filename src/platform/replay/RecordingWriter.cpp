@@ -5,7 +5,8 @@
 
 namespace platform::replay {
 
-std::unique_ptr<RecordingWriter> RecordingWriter::create(const std::filesystem::path& file, std::string& why) {
+std::unique_ptr<RecordingWriter> RecordingWriter::create(const std::filesystem::path& file,
+                                                         std::string& why) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) {
         why = "cannot write the recording to " + file.string() + ": " + std::strerror(errno);

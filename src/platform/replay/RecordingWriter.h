@@ -18,7 +18,8 @@ class RecordingWriter {
 public:
     // Creates (or empties) the file; nullptr and a one-line reason when it
     // cannot be made.
-    [[nodiscard]] static std::unique_ptr<RecordingWriter> create(const std::filesystem::path& file, std::string& why);
+    [[nodiscard]] static std::unique_ptr<RecordingWriter> create(const std::filesystem::path& file,
+                                                                 std::string& why);
 
     void header(const RecordingHeader& header);
     void frame(const FrameRecord& frame);

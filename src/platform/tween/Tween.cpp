@@ -24,13 +24,15 @@ TweenHandle start(GameObject& object, TweenSystem::Request s) {
 
 }  // namespace
 
-TweenHandle Tween::moveTo(GameObject& object, const glm::vec3& target, float seconds, Easing easing, bool local) {
+TweenHandle Tween::moveTo(GameObject& object, const glm::vec3& target, float seconds, Easing easing,
+                          bool local) {
     TweenSystem::Request s = request(TweenSystem::Kind::Move, seconds, easing, local);
     s.position = target;
     return start(object, s);
 }
 
-TweenHandle Tween::moveBy(GameObject& object, const glm::vec3& delta, float seconds, Easing easing, bool local) {
+TweenHandle Tween::moveBy(GameObject& object, const glm::vec3& delta, float seconds, Easing easing,
+                          bool local) {
     TweenSystem::Request s = request(TweenSystem::Kind::Move, seconds, easing, local);
     s.position = delta;
     s.relative = true;

@@ -35,7 +35,8 @@ TweenHandle TweenSystem::start(const Request& request) {
     GameObject* object = request.object.get();
     if (!object) return {};
     for (Running& t : tweens_) {
-        if (t.live && t.request.object == request.object && turns(t.request.kind) == turns(request.kind)) t.live = false;
+        if (t.live && t.request.object == request.object && turns(t.request.kind) == turns(request.kind))
+            t.live = false;
     }
     Running r;
     r.id = nextId_++;
@@ -89,7 +90,8 @@ void TweenSystem::setOnComplete(TweenId id, std::function<void()> fn) {
 }
 
 std::size_t TweenSystem::count() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Running& t) { return t.live; }));
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Running& t) { return t.live; }));
 }
 
 bool TweenSystem::step(Running& t, float dt) {
@@ -105,7 +107,8 @@ bool TweenSystem::step(Running& t, float dt) {
     Transform& tf = object->transform();
     switch (t.request.kind) {
         case Kind::Move: {
-            const glm::vec3 p = done ? t.endPosition : t.startPosition + (t.endPosition - t.startPosition) * k;
+            const glm::vec3 p =
+                done ? t.endPosition : t.startPosition + (t.endPosition - t.startPosition) * k;
             if (t.request.local) {
                 tf.setLocalPosition(p);
             } else {
@@ -114,7 +117,8 @@ bool TweenSystem::step(Running& t, float dt) {
             break;
         }
         case Kind::Rotate: {
-            const glm::quat q = done ? t.request.rotation : glm::slerp(t.startRotation, t.request.rotation, k);
+            const glm::quat q =
+                done ? t.request.rotation : glm::slerp(t.startRotation, t.request.rotation, k);
             if (t.request.local) {
                 tf.setLocalRotation(q);
             } else {
@@ -123,7 +127,8 @@ bool TweenSystem::step(Running& t, float dt) {
             break;
         }
         case Kind::LookAt: {
-            const glm::quat goal = facing(t.request.position - tf.position(), t.request.worldUp, t.startRotation);
+            const glm::quat goal =
+                facing(t.request.position - tf.position(), t.request.worldUp, t.startRotation);
             tf.setRotation(done ? goal : glm::slerp(t.startRotation, goal, k));
             break;
         }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <limits>
 #include <iterator>
+#include <limits>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -60,7 +60,8 @@ Font::Font(const std::string& path) : glyphs_(kLast - kFirst + 1) {
     auto face = std::make_unique<Face>();
     if (in) face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const bool parsed = !face->bytes.empty() && stbtt_GetNumberOfFonts(face->bytes.data()) > 0 &&
-                        stbtt_InitFont(&face->info, face->bytes.data(), stbtt_GetFontOffsetForIndex(face->bytes.data(), 0)) != 0;
+                        stbtt_InitFont(&face->info, face->bytes.data(),
+                                       stbtt_GetFontOffsetForIndex(face->bytes.data(), 0)) != 0;
     if (!parsed) {
         Log::error("ui: cannot load font " + path + "; text is laid out with a fixed advance");
         for (Glyph& g : glyphs_) g.advance = kFixedAdvance * bakedHeight_;
@@ -72,8 +73,9 @@ Font::Font(const std::string& path) : glyphs_(kLast - kFirst + 1) {
     stbtt_pack_context pack;
     bool ok = stbtt_PackBegin(&pack, alpha.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr) != 0;
     if (ok) {
-        ok = stbtt_PackFontRange(&pack, face->bytes.data(), 0, STBTT_POINT_SIZE(bakedHeight_), static_cast<int>(kFirst),
-                                 static_cast<int>(glyphs_.size()), packed.data()) != 0;
+        ok = stbtt_PackFontRange(&pack, face->bytes.data(), 0, STBTT_POINT_SIZE(bakedHeight_),
+                                 static_cast<int>(kFirst), static_cast<int>(glyphs_.size()),
+                                 packed.data()) != 0;
         stbtt_PackEnd(&pack);
     }
     if (!ok) {
@@ -130,9 +132,11 @@ float Font::advance(char32_t codepoint, float size) const {
 float Font::kerning(char32_t left, char32_t right, float size) const {
     if (!loaded_) return 0.0f;
     const auto lookup = [&] {
-        return static_cast<float>(stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right)));
+        return static_cast<float>(
+            stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right)));
     };
-    if (left < kFirst || left > kLast || right < kFirst || right > kLast) return lookup() * bakedScale_ * size / bakedHeight_;
+    if (left < kFirst || left > kLast || right < kFirst || right > kLast)
+        return lookup() * bakedScale_ * size / bakedHeight_;
     const std::size_t count = glyphs_.size();
     if (kerning_.empty()) kerning_.assign(count * count, std::numeric_limits<float>::quiet_NaN());
     float& k = kerning_[(left - kFirst) * count + (right - kFirst)];

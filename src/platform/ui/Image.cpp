@@ -29,7 +29,8 @@ void radialFill(const Rect& r, float amount, int origin, bool clockwise, glm::ve
     const float sign = clockwise ? 1.0f : -1.0f;
     const auto dirAt = [&](float angle) {
         const float a = angle * sign;
-        return glm::vec2(start.x * std::cos(a) - start.y * std::sin(a), start.x * std::sin(a) + start.y * std::cos(a));
+        return glm::vec2(start.x * std::cos(a) - start.y * std::sin(a),
+                         start.x * std::sin(a) + start.y * std::cos(a));
     };
     // Sample the sweep at its ends and at every rectangle corner it passes, so
     // the fan follows the rectangle's edges exactly.
@@ -52,8 +53,8 @@ void radialFill(const Rect& r, float amount, int origin, bool clockwise, glm::ve
     const DrawList::Vertex centre = vertex(r.center());
     for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
         if (angles[i + 1] - angles[i] <= 0.0f) continue;
-        list.addTriangle(centre, vertex(edgePoint(r, dirAt(angles[i]))), vertex(edgePoint(r, dirAt(angles[i + 1]))),
-                         texture);
+        list.addTriangle(centre, vertex(edgePoint(r, dirAt(angles[i]))),
+                         vertex(edgePoint(r, dirAt(angles[i + 1]))), texture);
     }
 }
 
@@ -77,8 +78,8 @@ void Image::draw(DrawList& list) const {
     switch (fillMethod) {
         case FillMethod::Horizontal:
             if (fillOrigin == 1) {
-                list.addQuad(Rect{r.xMax() - r.width * f, r.y, r.width * f, r.height}, c, tex, {1.0f - f, 0.0f},
-                             {1.0f, 1.0f});
+                list.addQuad(Rect{r.xMax() - r.width * f, r.y, r.width * f, r.height}, c, tex,
+                             {1.0f - f, 0.0f}, {1.0f, 1.0f});
             } else {
                 list.addQuad(Rect{r.x, r.y, r.width * f, r.height}, c, tex, {0.0f, 0.0f}, {f, 1.0f});
             }
@@ -87,8 +88,8 @@ void Image::draw(DrawList& list) const {
             if (fillOrigin == 1) {
                 list.addQuad(Rect{r.x, r.y, r.width, r.height * f}, c, tex, {0.0f, 0.0f}, {1.0f, f});
             } else {
-                list.addQuad(Rect{r.x, r.yMax() - r.height * f, r.width, r.height * f}, c, tex, {0.0f, 1.0f - f},
-                             {1.0f, 1.0f});
+                list.addQuad(Rect{r.x, r.yMax() - r.height * f, r.width, r.height * f}, c, tex,
+                             {0.0f, 1.0f - f}, {1.0f, 1.0f});
             }
             break;
         case FillMethod::Radial360:

@@ -10,11 +10,13 @@ render::Overlay2D::TextureId OverlayBridge::textureFor(const std::shared_ptr<con
     if (!sprite) return render::Overlay2D::kWhite;
     auto it = entries_.find(sprite->id());
     if (it == entries_.end()) {
-        const auto id = overlay.createTexture(sprite->width(), sprite->height(), sprite->pixels(), sprite->smooth);
+        const auto id =
+            overlay.createTexture(sprite->width(), sprite->height(), sprite->pixels(), sprite->smooth);
         it = entries_.emplace(sprite->id(), Entry{sprite, id, sprite->version()}).first;
     } else if (it->second.version != sprite->version() || overlay.texture(it->second.id) == nullptr) {
         if (!overlay.updateTexture(it->second.id, sprite->width(), sprite->height(), sprite->pixels())) {
-            it->second.id = overlay.createTexture(sprite->width(), sprite->height(), sprite->pixels(), sprite->smooth);
+            it->second.id =
+                overlay.createTexture(sprite->width(), sprite->height(), sprite->pixels(), sprite->smooth);
         }
         it->second.version = sprite->version();
     }
@@ -23,11 +25,14 @@ render::Overlay2D::TextureId OverlayBridge::textureFor(const std::shared_ptr<con
 
 void OverlayBridge::submit(const DrawList& list, render::Overlay2D& overlay) {
     const auto& vertices = list.vertices();
-    const auto convert = [](const DrawList::Vertex& v) { return render::Overlay2D::Vertex{v.position, v.uv, v.color}; };
+    const auto convert = [](const DrawList::Vertex& v) {
+        return render::Overlay2D::Vertex{v.position, v.uv, v.color};
+    };
     for (const DrawList::Batch& batch : list.batches()) {
         const auto texture = textureFor(batch.texture, overlay);
         for (std::uint32_t i = batch.firstVertex; i + 2 < batch.firstVertex + batch.vertexCount; i += 3) {
-            overlay.addTriangle(texture, convert(vertices[i]), convert(vertices[i + 1]), convert(vertices[i + 2]));
+            overlay.addTriangle(texture, convert(vertices[i]), convert(vertices[i + 1]),
+                                convert(vertices[i + 2]));
         }
     }
 }

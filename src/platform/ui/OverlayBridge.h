@@ -22,7 +22,8 @@ public:
     std::size_t textureCount() const { return entries_.size(); }
 
 private:
-    render::Overlay2D::TextureId textureFor(const std::shared_ptr<const Sprite>& sprite, render::Overlay2D& overlay);
+    render::Overlay2D::TextureId textureFor(const std::shared_ptr<const Sprite>& sprite,
+                                            render::Overlay2D& overlay);
 
     struct Entry {
         std::weak_ptr<const Sprite> sprite;

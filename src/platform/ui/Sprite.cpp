@@ -23,7 +23,8 @@ std::shared_ptr<Sprite> Sprite::create(std::string name, int width, int height, 
 
 void Sprite::setPixel(int x, int y, glm::u8vec4 rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
     pixels_[i] = rgba.r;
     pixels_[i + 1] = rgba.g;
     pixels_[i + 2] = rgba.b;
@@ -33,7 +34,8 @@ void Sprite::setPixel(int x, int y, glm::u8vec4 rgba) {
 
 glm::u8vec4 Sprite::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
     return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
 }
 

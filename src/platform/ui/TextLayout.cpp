@@ -71,11 +71,12 @@ std::vector<CharLine> breakLines(const std::vector<Char>& chars, float maxWidth,
 
 }  // namespace
 
-TextLayout::Result TextLayout::layout(const std::vector<TextRun>& runs, const Rect& rect, const Style& style) {
+TextLayout::Result TextLayout::layout(const std::vector<TextRun>& runs, const Rect& rect,
+                                      const Style& style) {
     std::vector<Char> chars;
     for (const TextRun& run : runs) {
-        const Char proto{0, run.size ? static_cast<float>(*run.size) * style.markupSizeScale : style.size, run.color.value_or(style.color),
-                         run.bold || style.bold};
+        const Char proto{0, run.size ? static_cast<float>(*run.size) * style.markupSizeScale : style.size,
+                         run.color.value_or(style.color), run.bold || style.bold};
         for (std::size_t i = 0; i < run.text.size();) {
             Char c = proto;
             c.cp = utf8::next(run.text, i);

@@ -71,7 +71,8 @@ std::vector<Graphic*> UiSystem::drawOrder() const {
         Canvas* c = ref.get();
         if (c != nullptr && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     std::vector<Graphic*> out;
     for (const Canvas* c : roots) collect(c->gameObject(), out);
     return out;
@@ -155,7 +156,8 @@ void UiSystem::readInputDevices() {
     for (const auto& [id, press] : presses_) {
         if (id >= kDeviceIdBase - kDeviceIdSpan && id < kDeviceIdBase + kDeviceIdSpan &&
             std::find(seen.begin(), seen.end(), id) == seen.end()) {
-            queue_.push_back(PointerEvent{id, PointerPhase::Cancelled, press.pressPosition, press.pressPosition});
+            queue_.push_back(
+                PointerEvent{id, PointerPhase::Cancelled, press.pressPosition, press.pressPosition});
         }
     }
 }
@@ -193,7 +195,8 @@ void UiSystem::handle(const PointerEvent& event) {
                 if (target != nullptr) {
                     target->setPressed(false);
                     if (usable(target)) {
-                        const bool inside = e.phase == PointerPhase::Ended && selectableAt(e.position) == target;
+                        const bool inside =
+                            e.phase == PointerPhase::Ended && selectableAt(e.position) == target;
                         target->pointerUp(e, inside);
                     }
                 }
@@ -236,7 +239,8 @@ void UiSystem::drawLabel(const Gui::Label& label) {
     DrawList glyphs;
     TextLayout::draw(TextLayout::layout({TextRun{label.text, {}, {}, false}}, label.rect, style), glyphs);
     drawList_.append(glyphs);
-    if (Engine* engine = Engine::currentOrNull()) bridge_.submit(glyphs, engine->systemOrAdd<render::Overlay2D>());
+    if (Engine* engine = Engine::currentOrNull())
+        bridge_.submit(glyphs, engine->systemOrAdd<render::Overlay2D>());
 }
 
 void UiSystem::sceneUnloaded(Engine&) {

@@ -23,7 +23,8 @@ bool Presentation::install(Engine& engine, const PresentationOptions& options) {
         engine.systemOrAdd<render::RenderWorld>();
         engine.systemOrAdd<render::NullRenderer>();
         engine.systemOrAdd<NullWindow>();
-        if (options.screenshot) engine.system<render::NullRenderer>()->requestScreenshot(*options.screenshot, 0, false);
+        if (options.screenshot)
+            engine.system<render::NullRenderer>()->requestScreenshot(*options.screenshot, 0, false);
         return true;
     }
     if (!displayAvailable()) {

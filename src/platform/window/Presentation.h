@@ -41,7 +41,8 @@ public:
     [[nodiscard]] static bool install(Engine& engine, const PresentationOptions& options);
     // Asks the installed renderer for a PNG of frame `frame`, quitting after
     // it; false when no renderer that draws is installed.
-    [[nodiscard]] static bool requestScreenshot(Engine& engine, const std::filesystem::path& path, std::uint64_t frame);
+    [[nodiscard]] static bool requestScreenshot(Engine& engine, const std::filesystem::path& path,
+                                                std::uint64_t frame);
     // True when DISPLAY or WAYLAND_DISPLAY names a display.
     static bool displayAvailable();
     // Resizes the window as a player dragging its corner would (its resize

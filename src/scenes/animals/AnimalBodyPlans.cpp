@@ -8,7 +8,8 @@ namespace {
 using glm::vec3;
 
 constexpr vec3 rgb(int r, int g, int b) {
-    return vec3(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f);
+    return vec3(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                static_cast<float>(b) / 255.0f);
 }
 
 AnimalBodyPlan deer() {

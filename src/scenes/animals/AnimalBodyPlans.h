@@ -5,6 +5,6 @@
 
 // The look of every animal kind: proportions, palette and its own shapes.
 class AnimalBodyPlans {
-  public:
+public:
     static AnimalBodyPlan of(AnimalKind kind);
 };

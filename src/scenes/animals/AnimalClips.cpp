@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -33,22 +34,20 @@ float smooth(float t) {
 // The legs of a gait at cycle angle w, leg i phase[i] of a cycle late (a
 // biped's hind legs alternate, its arms swing armShare as far), and the
 // torso's bob twice a cycle.
-void stepLegs(ClipPose& pose, float w, bool biped, float swing, float armShare, const std::array<float, 4>& phase,
-              float bob) {
+void stepLegs(ClipPose& pose, float w, bool biped, float swing, float armShare,
+              const std::array<float, 4>& phase, float bob) {
     for (std::size_t i = 0; i < 4; ++i) {
         const float amplitude = (biped && i < 2) ? swing * armShare : swing;
         const float p = biped && i >= 2 ? (i == 2 ? 0.0f : 0.5f) : phase[i];
         turn(pose, AnimalRig::kLegs[i], kX, amplitude * std::sin(w + kTau * p));
     }
-    pose.setLocalPosition(AnimalRig::kTorso,
-                          pose.restPosition(AnimalRig::kTorso) + glm::vec3(0.0f, bob * std::sin(2.0f * w), 0.0f));
+    pose.setLocalPosition(AnimalRig::kTorso, pose.restPosition(AnimalRig::kTorso) +
+                                                 glm::vec3(0.0f, bob * std::sin(2.0f * w), 0.0f));
 }
 
 }  // namespace
 
-float AnimalClips::stride(float size) {
-    return std::clamp(0.5f * std::sqrt(size), 0.3f, 1.6f);
-}
+float AnimalClips::stride(float size) { return std::clamp(0.5f * std::sqrt(size), 0.3f, 1.6f); }
 
 AnimationClip AnimalClips::run(const AnimalBodyPlan& plan, float size, std::string name) {
     const bool biped = plan.biped;

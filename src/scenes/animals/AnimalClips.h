@@ -9,7 +9,7 @@
 // animal's root), posing each bone relative to its rest pose so that the same
 // clip fits every copy. Larger animals take longer strides.
 class AnimalClips {
-  public:
+public:
     // Seconds of one run cycle for an animal of this size.
     static float stride(float size);
 

@@ -19,6 +19,4 @@ const std::array<AnimalInfo, kAllAnimalKinds.size()>& animalTable() {
     return table;
 }
 
-const AnimalInfo& animalInfo(AnimalKind kind) {
-    return animalTable()[static_cast<std::size_t>(kind)];
-}
+const AnimalInfo& animalInfo(AnimalKind kind) { return animalTable()[static_cast<std::size_t>(kind)]; }

@@ -21,25 +21,37 @@ enum class AnimalKind {
 };
 
 inline constexpr std::array<AnimalKind, 12> kAllAnimalKinds = {
-    AnimalKind::Brachiosaurus, AnimalKind::Deer,        AnimalKind::Triceratops, AnimalKind::Fox,
-    AnimalKind::Hippopotamus,  AnimalKind::Bear,        AnimalKind::Rhinoceros,  AnimalKind::Dimetrodon,
-    AnimalKind::Tyrannosaur,   AnimalKind::Stag,        AnimalKind::Stegosaurus, AnimalKind::Lion,
+    AnimalKind::Brachiosaurus, AnimalKind::Deer, AnimalKind::Triceratops, AnimalKind::Fox,
+    AnimalKind::Hippopotamus,  AnimalKind::Bear, AnimalKind::Rhinoceros,  AnimalKind::Dimetrodon,
+    AnimalKind::Tyrannosaur,   AnimalKind::Stag, AnimalKind::Stegosaurus, AnimalKind::Lion,
 };
 
 constexpr std::string_view animalKindName(AnimalKind kind) {
     switch (kind) {
-        case AnimalKind::Brachiosaurus: return "Brachiosaurus";
-        case AnimalKind::Deer: return "Deer";
-        case AnimalKind::Triceratops: return "Triceratops";
-        case AnimalKind::Fox: return "Fox";
-        case AnimalKind::Hippopotamus: return "Hippopotamus";
-        case AnimalKind::Bear: return "Bear";
-        case AnimalKind::Rhinoceros: return "Rhinoceros";
-        case AnimalKind::Dimetrodon: return "Dimetrodon";
-        case AnimalKind::Tyrannosaur: return "Tyrannosaur";
-        case AnimalKind::Stag: return "Stag";
-        case AnimalKind::Stegosaurus: return "Stegosaurus";
-        case AnimalKind::Lion: return "Lion";
+        case AnimalKind::Brachiosaurus:
+            return "Brachiosaurus";
+        case AnimalKind::Deer:
+            return "Deer";
+        case AnimalKind::Triceratops:
+            return "Triceratops";
+        case AnimalKind::Fox:
+            return "Fox";
+        case AnimalKind::Hippopotamus:
+            return "Hippopotamus";
+        case AnimalKind::Bear:
+            return "Bear";
+        case AnimalKind::Rhinoceros:
+            return "Rhinoceros";
+        case AnimalKind::Dimetrodon:
+            return "Dimetrodon";
+        case AnimalKind::Tyrannosaur:
+            return "Tyrannosaur";
+        case AnimalKind::Stag:
+            return "Stag";
+        case AnimalKind::Stegosaurus:
+            return "Stegosaurus";
+        case AnimalKind::Lion:
+            return "Lion";
     }
     return "Animal";
 }

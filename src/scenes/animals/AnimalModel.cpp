@@ -139,7 +139,8 @@ GameObject* matching(const platform::Transform& from, const platform::Transform&
 }  // namespace
 
 namespace {
-platform::render::MaterialPtr paletteMaterial(const char* name, const std::array<glm::vec3, kAnimalPaints>& cells,
+platform::render::MaterialPtr paletteMaterial(const char* name,
+                                              const std::array<glm::vec3, kAnimalPaints>& cells,
                                               platform::render::MaterialKind kind) {
     std::vector<std::uint8_t> pixels;
     for (const glm::vec3& c : cells) {
@@ -164,9 +165,9 @@ platform::render::MaterialPtr AnimalModel::skin(const AnimalBodyPlan& plan) {
 
 platform::render::MaterialPtr AnimalModel::thermalSkin() {
     // Coat, Light (belly), Dark (hooves, nose), Accent (ears, horns), Eye.
-    const std::array<glm::vec3, kAnimalPaints> heat = {glm::vec3(1.0f, 0.88f, 0.55f), glm::vec3(1.0f, 0.97f, 0.82f),
-                                                       glm::vec3(0.95f, 0.45f, 0.12f), glm::vec3(0.98f, 0.6f, 0.2f),
-                                                       glm::vec3(1.0f, 1.0f, 1.0f)};
+    const std::array<glm::vec3, kAnimalPaints> heat = {
+        glm::vec3(1.0f, 0.88f, 0.55f), glm::vec3(1.0f, 0.97f, 0.82f), glm::vec3(0.95f, 0.45f, 0.12f),
+        glm::vec3(0.98f, 0.6f, 0.2f), glm::vec3(1.0f, 1.0f, 1.0f)};
     auto m = paletteMaterial("Thermal skin", heat, platform::render::MaterialKind::Unlit);
     m->heat = 1.0f;
     return m;
@@ -182,7 +183,8 @@ AnimalRig AnimalModel::build(GameObject& parent, const AnimalBodyPlan& plan, flo
             GameObject* target = nullptr;
             if (GameObject* b = part.bone.get())
                 target = matching(from, b->transform(), r.model->transform());
-            renderer->addPart(part.mesh, target ? target->ref() : platform::ObjectRef(), part.materialSlot, part.lods);
+            renderer->addPart(part.mesh, target ? target->ref() : platform::ObjectRef(), part.materialSlot,
+                              part.lods);
         }
         renderer->setMaterials(like->materials());
         return r;

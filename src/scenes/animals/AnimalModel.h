@@ -19,7 +19,7 @@ class SkinnedMeshRenderer;
 // and one skinned renderer on Model whose parts ride the bones, wearing one
 // skin material: the plan's palette as a texture, one cell per AnimalPaint.
 class AnimalModel {
-  public:
+public:
     // size: metres per plan unit. With like, the renderer takes like's
     // meshes and materials (bones matched by name) instead of making new ones,
     // so a dead body shares its living animal's model.

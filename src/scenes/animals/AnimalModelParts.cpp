@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
@@ -58,8 +59,8 @@ MeshPtr AnimalModelParts::unit(Shape shape, int segments, int rings) {
     return m;
 }
 
-void AnimalModelParts::add(platform::GameObject* bone, AnimalPaint paint, Shape shape, int segments, int rings,
-                           const glm::mat4& transform) {
+void AnimalModelParts::add(platform::GameObject* bone, AnimalPaint paint, Shape shape, int segments,
+                           int rings, const glm::mat4& transform) {
     const auto key = std::make_pair(bone, static_cast<int>(paint));
     if (std::find(order_.begin(), order_.end(), bone) == order_.end()) order_.push_back(bone);
     parts_[key].push_back({shape, segments, rings, transform});
@@ -93,7 +94,8 @@ MeshPtr AnimalModelParts::merged(const std::vector<Placed>& shapes, int detail, 
             widen.x = widen.z = std::sqrt(inscribedShare(full) / inscribedShare(fewer));
         }
         if (p.shape == Shape::Sphere)
-            widen *= std::sqrt(inscribedShare(2 * std::max(p.rings, 2)) / inscribedShare(2 * std::max(rings, 2)));
+            widen *=
+                std::sqrt(inscribedShare(2 * std::max(p.rings, 2)) / inscribedShare(2 * std::max(rings, 2)));
         parts.push_back({unit(p.shape, segments, rings), p.transform * glm::scale(glm::mat4(1.0f), widen)});
     }
     MeshPtr mesh = MeshFactory::merge(parts);
@@ -104,7 +106,8 @@ MeshPtr AnimalModelParts::merged(const std::vector<Placed>& shapes, int detail, 
 
 void AnimalModelParts::box(platform::GameObject* bone, AnimalPaint paint, const glm::vec3& center,
                            const glm::vec3& size, const glm::vec3& euler) {
-    add(bone, paint, Shape::Box, 0, 0, place(center * scale_, platform::Transform::euler(euler), size * scale_));
+    add(bone, paint, Shape::Box, 0, 0,
+        place(center * scale_, platform::Transform::euler(euler), size * scale_));
 }
 
 void AnimalModelParts::sphere(platform::GameObject* bone, AnimalPaint paint, const glm::vec3& center,
@@ -149,14 +152,16 @@ void AnimalModelParts::bake(platform::render::SkinnedMeshRenderer& renderer) {
         std::array<MeshPtr, kReaches.size()> whole;
         for (int detail = 1; detail <= static_cast<int>(kReaches.size()); ++detail) {
             std::vector<MeshFactory::Part> all;
-            for (const auto& [paint, shapes] : paints) all.push_back({merged(*shapes, detail, paint), glm::mat4(1.0f)});
+            for (const auto& [paint, shapes] : paints)
+                all.push_back({merged(*shapes, detail, paint), glm::mat4(1.0f)});
             whole[static_cast<std::size_t>(detail - 1)] = MeshFactory::merge(all);
         }
         for (std::size_t i = 0; i < paints.size(); ++i) {
             std::vector<platform::render::MeshLod> lods;
-            for (std::size_t d = 0; d < kReaches.size(); ++d) lods.push_back({i == 0 ? whole[d] : nullptr, kReaches[d] * scale_});
-            renderer.addPart(merged(*paints[i].second, 0, paints[i].first), bone ? bone->ref() : platform::ObjectRef(), 0,
-                             std::move(lods));
+            for (std::size_t d = 0; d < kReaches.size(); ++d)
+                lods.push_back({i == 0 ? whole[d] : nullptr, kReaches[d] * scale_});
+            renderer.addPart(merged(*paints[i].second, 0, paints[i].first),
+                             bone ? bone->ref() : platform::ObjectRef(), 0, std::move(lods));
         }
     }
 }

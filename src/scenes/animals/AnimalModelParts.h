@@ -1,11 +1,12 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <array>
 #include <map>
 #include <utility>
 #include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/render/MeshFactory.h"
 
@@ -26,7 +27,7 @@ inline constexpr int kAnimalPaints = 5;
 // Every length is multiplied by the scale, so a model is drawn in its own
 // proportions and sized at the end.
 class AnimalModelParts {
-  public:
+public:
     explicit AnimalModelParts(float scale) : scale_(scale) {}
 
     float scale() const { return scale_; }
@@ -53,7 +54,7 @@ class AnimalModelParts {
     static glm::vec2 cellUv(AnimalPaint paint);
     std::size_t shapeCount() const;
 
-  private:
+private:
     enum class Shape { Box, Sphere, Cylinder, Cone };
     struct Placed {
         Shape shape;

@@ -27,6 +27,4 @@ constexpr std::array<AnimalTemperament, kAllAnimalKinds.size()> kTable{{
 
 }  // namespace
 
-const AnimalTemperament& temperamentOf(AnimalKind kind) {
-    return kTable[static_cast<std::size_t>(kind)];
-}
+const AnimalTemperament& temperamentOf(AnimalKind kind) { return kTable[static_cast<std::size_t>(kind)]; }

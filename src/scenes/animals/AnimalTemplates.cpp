@@ -4,14 +4,14 @@
 #include <string>
 
 #include "hunt/DamageManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/ai/GroundFollower.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CapsuleMover.h"

@@ -45,7 +45,7 @@ class GameObject;
 //   a Hunter is an AI-kit animal of aggression 3 whose attack step strikes
 //   the player (standing with the "Attack" clip, or on the run).
 class AnimalTemplates {
-  public:
+public:
     static constexpr int kMoverLayer = 2;
     static constexpr int kDeadBodies = 3;
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/audio/SoundBank.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"

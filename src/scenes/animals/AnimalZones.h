@@ -16,7 +16,7 @@
 // player off the vantage point); the markers on kMarkerLayer, so that a
 // camera can draw them over the body.
 class AnimalZones {
-  public:
+public:
     static constexpr int kZoneLayer = 10;
     static constexpr int kMarkerLayer = 9;
 

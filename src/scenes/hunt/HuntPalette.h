@@ -29,7 +29,8 @@ inline constexpr std::size_t kEnvironmentCount = 3;
 namespace cell {
 inline constexpr int kCount = 8;
 // Terrain
-inline constexpr int Grass = 0, Meadow = 1, HighGrass = 2, Rock = 3, Shore = 4, WoodFloor = 5, Scree = 6, Path = 7;
+inline constexpr int Grass = 0, Meadow = 1, HighGrass = 2, Rock = 3, Shore = 4, WoodFloor = 5, Scree = 6,
+                     Path = 7;
 // Trees
 inline constexpr int Trunk = 0, ConiferLow = 1, ConiferMid = 2, ConiferTop = 3, LeafLow = 4, LeafTop = 5;
 // Cliffs, dirt edges, faced rocks

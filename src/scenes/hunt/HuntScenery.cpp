@@ -23,8 +23,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr int kRockVariants = 6;
 
-
-glm::quat yawRotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
+glm::quat yawRotation(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+}
 
 // Closest distance between segments p1..q1 and p2..q2.
 float segmentDistance(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2) {
@@ -68,7 +69,8 @@ public:
                 return false;
         }
         for (const HuntPose& s : layout_.spawnPoints) {
-            if (glm::length(glm::vec2(s.position.x - base.x, s.position.z - base.z)) < radius + 2.5f) return false;
+            if (glm::length(glm::vec2(s.position.x - base.x, s.position.z - base.z)) < radius + 2.5f)
+                return false;
         }
         // The charge lane: down the rise the way the player faces.
         if (!layout_.playerPositions.empty()) {
@@ -95,8 +97,8 @@ public:
         // Parts given in world space sort by where their mesh lies.
         const glm::vec3 p(transform * glm::vec4(mesh->bounds().center(), 1.0f));
         const auto chunk = [](float v) {
-            return std::clamp(static_cast<int>((v + 0.5f * HuntTerrain::kSize) / HuntSceneryBuilder::kChunk), 0,
-                              static_cast<int>(HuntTerrain::kSize / HuntSceneryBuilder::kChunk) - 1);
+            return std::clamp(static_cast<int>((v + 0.5f * HuntTerrain::kSize) / HuntSceneryBuilder::kChunk),
+                              0, static_cast<int>(HuntTerrain::kSize / HuntSceneryBuilder::kChunk) - 1);
         };
         parts_[{static_cast<int>(group), chunk(p.z) * 16 + chunk(p.x)}].push_back(
             {mesh, transform, glm::vec4(shade, shade, shade, 1.0f)});
@@ -149,7 +151,8 @@ glm::mat4 pose(const glm::vec3& p, float yawDegrees, const glm::vec3& scale = gl
 }
 
 // A closed box (centre, half sizes, turned by yaw) for the navmesh build.
-void addObstacle(platform::nav::NavGeometry& g, const glm::vec3& centre, const glm::vec3& half, float yawDegrees) {
+void addObstacle(platform::nav::NavGeometry& g, const glm::vec3& centre, const glm::vec3& half,
+                 float yawDegrees) {
     const glm::mat4 m = pose(centre, yawDegrees, half);
     const auto base = static_cast<std::uint32_t>(g.vertices.size());
     for (int i = 0; i < 8; ++i) {
@@ -157,8 +160,9 @@ void addObstacle(platform::nav::NavGeometry& g, const glm::vec3& centre, const g
         g.vertices.push_back(glm::vec3(m * glm::vec4(c, 1.0f)));
     }
     // Faces wound so their normals point out (the top one up).
-    static constexpr std::uint32_t kFaces[12][3] = {{2, 6, 3}, {3, 6, 7}, {0, 1, 4}, {1, 5, 4}, {0, 2, 1}, {1, 2, 3},
-                                                    {4, 5, 6}, {5, 7, 6}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    static constexpr std::uint32_t kFaces[12][3] = {{2, 6, 3}, {3, 6, 7}, {0, 1, 4}, {1, 5, 4},
+                                                    {0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6},
+                                                    {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
     for (const auto& f : kFaces) g.indices.insert(g.indices.end(), {base + f[0], base + f[1], base + f[2]});
 }
 
@@ -221,7 +225,8 @@ private:
     void addCollider(HuntCollider c) { out_.colliders.push_back(std::move(c)); }
 
     // Stones are shapes 0 to kRockVariants - 1 (the constructor makes them first).
-    void copy(MeshGroup group, std::size_t shape, const glm::vec3& at, float yaw, const glm::vec3& scale, float shade) {
+    void copy(MeshGroup group, std::size_t shape, const glm::vec3& at, float yaw, const glm::vec3& scale,
+              float shade) {
         out_.copies.push_back({group, static_cast<std::uint32_t>(shape), at, yaw, scale, shade});
     }
 
@@ -276,20 +281,21 @@ private:
             if (i == 0) continue;
             for (const float y : {0.45f, 0.9f}) {
                 parts_.add(MeshGroup::Pipe,
-                           HuntShapes::beam(posts[i - 1] + glm::vec3(0, y, 0), posts[i] + glm::vec3(0, y, 0), 0.09f,
-                                            cell::WoodLight, cell::WoodTop),
+                           HuntShapes::beam(posts[i - 1] + glm::vec3(0, y, 0), posts[i] + glm::vec3(0, y, 0),
+                                            0.09f, cell::WoodLight, cell::WoodTop),
                            glm::mat4(1.0f));
             }
         }
 
         // A wooden pipe from the hut to a trough, on trestles.
         const glm::vec3 from(v.x + 2.5f, v.y + 1.0f, v.z - 4.2f), to(v.x + 5.0f, v.y + 0.7f, v.z - 8.0f);
-        parts_.add(MeshGroup::Pipe, HuntShapes::beam(from, to, 0.32f, cell::WoodLight, cell::WoodTop), glm::mat4(1.0f));
+        parts_.add(MeshGroup::Pipe, HuntShapes::beam(from, to, 0.32f, cell::WoodLight, cell::WoodTop),
+                   glm::mat4(1.0f));
         for (float t = 0.3f; t < 1.0f; t += 0.35f) {
             const glm::vec3 p = glm::mix(from, to, t);
             parts_.add(MeshGroup::Pipe,
-                       HuntShapes::beam({p.x, v.y - 0.1f, p.z}, p - glm::vec3(0, 0.15f, 0), 0.14f, cell::WoodDark,
-                                        cell::WoodDark),
+                       HuntShapes::beam({p.x, v.y - 0.1f, p.z}, p - glm::vec3(0, 0.15f, 0), 0.14f,
+                                        cell::WoodDark, cell::WoodDark),
                        glm::mat4(1.0f));
         }
         box(MeshGroup::Pipe, HuntShapes::block({1.1f, 0.6f, 1.7f}, cell::WoodDark, cell::WoodTop),
@@ -307,7 +313,8 @@ private:
             const glm::vec3 size(0.6f, rng_.range(0.5f, 2.0f), 1.3f);
             const glm::vec3 at(p.x, footing(p.x, p.y, 0.8f) - 0.25f, p.y);
             if (!keepout_.clear(at, 0.8f, size.y)) continue;
-            box(MeshGroup::Wall, HuntShapes::block(size, cell::WallStone, cell::WallCap), at, yaw, size, "RuinedWall");
+            box(MeshGroup::Wall, HuntShapes::block(size, cell::WallStone, cell::WallCap), at, yaw, size,
+                "RuinedWall");
         }
     }
 
@@ -321,10 +328,11 @@ private:
                     const float across = inset + rng_.range(-3.0f, 3.0f);
                     const float x = side < 2 ? along : (side == 2 ? across : -across);
                     const float z = side < 2 ? (side == 0 ? across : -across) : along;
-                    const glm::vec3 scale = outer ? glm::vec3(rng_.range(7.0f, 12.0f), rng_.range(12.0f, 24.0f),
-                                                              rng_.range(6.0f, 10.0f))
-                                                  : glm::vec3(rng_.range(4.0f, 7.0f), rng_.range(5.0f, 11.0f),
-                                                              rng_.range(4.0f, 6.0f));
+                    const glm::vec3 scale = outer
+                                                ? glm::vec3(rng_.range(7.0f, 12.0f), rng_.range(12.0f, 24.0f),
+                                                            rng_.range(6.0f, 10.0f))
+                                                : glm::vec3(rng_.range(4.0f, 7.0f), rng_.range(5.0f, 11.0f),
+                                                            rng_.range(4.0f, 6.0f));
                     if (!outer && !keepout_.clear({x, terrain_.height(x, z), z}, scale.x, scale.y)) continue;
                     const float yaw = (side < 2 ? 0.0f : 90.0f) + rng_.range(-20.0f, 20.0f);
                     rock(MeshGroup::Cliff, {x, footing(x, z, scale.x * 0.5f) - 0.2f * scale.y, z}, yaw, scale,
@@ -347,8 +355,10 @@ private:
         for (int i = 0; i < 110; ++i) {
             const float a = rng_.range(0.0f, 2.0f * kPi);
             const float d = rng_.range(12.0f, 48.0f);
-            const float x = v.x + std::sin(a) * d, z = v.z + std::cos(a) * d * (std::cos(a) < 0.0f ? 2.0f : 1.0f);
-            if (!terrain_.contains(x, z, 6.0f) || riseDistance(x, z) < HuntTerrain::kPlateauRadius + 2.0f) continue;
+            const float x = v.x + std::sin(a) * d,
+                        z = v.z + std::cos(a) * d * (std::cos(a) < 0.0f ? 2.0f : 1.0f);
+            if (!terrain_.contains(x, z, 6.0f) || riseDistance(x, z) < HuntTerrain::kPlateauRadius + 2.0f)
+                continue;
             scatteredStone(MeshGroup::Cliff, x, z, rng_.range(1.5f, 4.5f), "Outcrop");
         }
     }
@@ -363,7 +373,8 @@ private:
             const glm::vec3 at(x, terrain_.height(x, z) - 0.15f, z);
             if (!keepout_.clear(at, scale.x, scale.y)) continue;
             const float shade = rng_.range(0.9f, 1.0f);
-            copy(MeshGroup::DirtEdge, static_cast<std::size_t>(rng_.range(0, kRockVariants)), at, a + 90.0f, scale, shade);
+            copy(MeshGroup::DirtEdge, static_cast<std::size_t>(rng_.range(0, kRockVariants)), at, a + 90.0f,
+                 scale, shade);
         }
         // The plateau's back and sides, behind the player.
         const glm::vec3 v = vantage();
@@ -410,13 +421,14 @@ private:
         constexpr float kBroadleafHeights[2] = {6.5f, 8.5f};
         std::array<std::size_t, 3> conifers;
         for (std::size_t i = 0; i < conifers.size(); ++i) {
-            conifers[i] =
-                addShape(shape([&](int detail) { return HuntShapes::conifer(kConiferHeights[i], detail); }, kConiferReach));
+            conifers[i] = addShape(shape(
+                [&](int detail) { return HuntShapes::conifer(kConiferHeights[i], detail); }, kConiferReach));
         }
         std::array<std::size_t, 2> broadleaves;
         for (std::size_t i = 0; i < broadleaves.size(); ++i) {
             broadleaves[i] = addShape(
-                shape([&](int detail) { return HuntShapes::broadleaf(kBroadleafHeights[i], detail); }, kBroadleafReach));
+                shape([&](int detail) { return HuntShapes::broadleaf(kBroadleafHeights[i], detail); },
+                      kBroadleafReach));
         }
         constexpr float kStep = 9.0f;
         for (float gz = -250.0f; gz < 250.0f; gz += kStep) {
@@ -425,7 +437,8 @@ private:
                 const float roll = rng_.value();
                 const float w = terrain_.woodland(x, z);
                 if (roll > 0.05f + 0.75f * glm::smoothstep(-0.1f, 0.55f, w)) continue;
-                if (!terrain_.contains(x, z, 3.0f) || wetOrShore(x, z) || riseDistance(x, z) < 14.0f) continue;
+                if (!terrain_.contains(x, z, 3.0f) || wetOrShore(x, z) || riseDistance(x, z) < 14.0f)
+                    continue;
                 if (terrain_.normal(x, z).y < 0.78f) continue;
                 const float s = rng_.range(0.8f, 1.25f);
                 const bool conifer = terrain_.height(x, z) > 22.0f || rng_.value() < 0.5f + 0.3f * w;
@@ -436,8 +449,8 @@ private:
                 const glm::vec3 at(x, footing(x, z, trunk * 2.0f) - 0.1f, z);
                 if (!keepout_.clear(at, crown, h)) continue;
                 const float yaw = rng_.range(0.0f, 360.0f);
-                const std::size_t tree =
-                    conifer ? conifers[static_cast<std::size_t>(v)] : broadleaves[static_cast<std::size_t>(v)];
+                const std::size_t tree = conifer ? conifers[static_cast<std::size_t>(v)]
+                                                 : broadleaves[static_cast<std::size_t>(v)];
                 copy(MeshGroup::Tree, tree, at, yaw, glm::vec3(s), rng_.range(0.85f, 1.0f));
                 HuntCollider c;
                 c.shape = HuntCollider::Shape::Capsule;
@@ -448,7 +461,8 @@ private:
                 c.centre = {0.0f, 0.5f * c.height, 0.0f};
                 addCollider(std::move(c));
                 if (terrain_.contains(x, z, 20.0f))
-                    addObstacle(out_.obstacles, at + glm::vec3(0, 1.5f, 0), {trunk + 0.1f, 1.6f, trunk + 0.1f}, 0.0f);
+                    addObstacle(out_.obstacles, at + glm::vec3(0, 1.5f, 0),
+                                {trunk + 0.1f, 1.6f, trunk + 0.1f}, 0.0f);
                 ++out_.trees;
             }
         }
@@ -457,7 +471,8 @@ private:
     void bushes() {
         std::array<std::size_t, 3> kinds;
         for (std::size_t i = 0; i < kinds.size(); ++i) {
-            kinds[i] = addShape(shape([&](int detail) { return HuntShapes::bush(static_cast<int>(i), detail); }, kBushReach));
+            kinds[i] = addShape(
+                shape([&](int detail) { return HuntShapes::bush(static_cast<int>(i), detail); }, kBushReach));
         }
         constexpr float kStep = 6.5f;
         for (float gz = -248.0f; gz < 248.0f; gz += kStep) {
@@ -465,7 +480,8 @@ private:
                 const float x = gx + rng_.range(0.0f, kStep), z = gz + rng_.range(0.0f, kStep);
                 const float w = terrain_.woodland(x, z);
                 if (rng_.value() > 0.12f + 0.3f * glm::smoothstep(-0.3f, 0.6f, w)) continue;
-                if (!terrain_.contains(x, z, 2.0f) || wetOrShore(x, z) || riseDistance(x, z) < 11.0f) continue;
+                if (!terrain_.contains(x, z, 2.0f) || wetOrShore(x, z) || riseDistance(x, z) < 11.0f)
+                    continue;
                 if (terrain_.normal(x, z).y < 0.75f) continue;
                 const float s = rng_.range(0.7f, 1.4f);
                 const glm::vec3 at(x, terrain_.height(x, z) - 0.05f, z);
@@ -490,12 +506,13 @@ private:
 }  // namespace
 
 const char* HuntSceneryBuilder::groupName(MeshGroup group) {
-    static constexpr const char* kNames[kMeshGroupCount] = {"Cliffs",     "DirtEdges", "GroundBrush", "Trees",
-                                                             "WallsRoofs", "Pipes",     "Terrain",     "TexFased"};
+    static constexpr const char* kNames[kMeshGroupCount] = {
+        "Cliffs", "DirtEdges", "GroundBrush", "Trees", "WallsRoofs", "Pipes", "Terrain", "TexFased"};
     return kNames[static_cast<std::size_t>(group)];
 }
 
-HuntScenery HuntSceneryBuilder::build(const HuntTerrain& terrain, const HuntSpawnLayout& layout, WorldRandom rng) {
+HuntScenery HuntSceneryBuilder::build(const HuntTerrain& terrain, const HuntSpawnLayout& layout,
+                                      WorldRandom rng) {
     return Dresser(terrain, layout, rng).run();
 }
 

@@ -60,9 +60,9 @@ struct HuntCollider {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
     glm::vec3 centre{0.0f};
-    glm::vec3 size{1.0f};          // box
-    float radius = 0.0f;           // capsule
-    float height = 0.0f;           // capsule
+    glm::vec3 size{1.0f};                                          // box
+    float radius = 0.0f;                                           // capsule
+    float height = 0.0f;                                           // capsule
     std::shared_ptr<const platform::physics::CollisionMesh> mesh;  // mesh
 };
 

@@ -27,13 +27,17 @@ std::uint32_t mix(std::uint32_t h) {
 
 // 0..1 from a point, stable for equal points (shared corners move together).
 float hash01(const glm::vec3& p, std::uint32_t salt) {
-    const auto q = [](float v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(v * 1000.0f))); };
-    const std::uint32_t h = mix(q(p.x) * 73856093u ^ q(p.y) * 19349663u ^ q(p.z) * 83492791u ^ salt * 2654435761u);
+    const auto q = [](float v) {
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(v * 1000.0f)));
+    };
+    const std::uint32_t h =
+        mix(q(p.x) * 73856093u ^ q(p.y) * 19349663u ^ q(p.z) * 83492791u ^ salt * 2654435761u);
     return static_cast<float>(h & 0xFFFFFFu) / 16777215.0f;
 }
 
 MeshPtr painted(MeshPtr mesh, int c, float shade = 1.0f) {
-    HuntPalette::paint(*mesh, [c](const glm::vec3&, const glm::vec3&) { return c; }, shade);
+    HuntPalette::paint(
+        *mesh, [c](const glm::vec3&, const glm::vec3&) { return c; }, shade);
     return mesh;
 }
 
@@ -97,12 +101,16 @@ MeshPtr HuntShapes::conifer(float height, int detail) {
                      at({0.0f, 0.175f * h, 0.0f})});
     if (detail == kDetailDistant) {
         // One cone over the three tiers' outline.
-        parts.push_back({painted(MeshFactory::cone(0.3f * h, 0.78f * h, sides), cell::ConiferMid), at({0.0f, 0.2f * h, 0.0f})});
+        parts.push_back({painted(MeshFactory::cone(0.3f * h, 0.78f * h, sides), cell::ConiferMid),
+                         at({0.0f, 0.2f * h, 0.0f})});
         return MeshFactory::merge(parts);
     }
-    parts.push_back({painted(MeshFactory::cone(0.32f * h, 0.45f * h, sides), cell::ConiferLow), at({0.0f, 0.2f * h, 0.0f})});
-    parts.push_back({painted(MeshFactory::cone(0.25f * h, 0.4f * h, sides), cell::ConiferMid), at({0.0f, 0.4f * h, 0.0f})});
-    parts.push_back({painted(MeshFactory::cone(0.17f * h, 0.38f * h, sides), cell::ConiferTop), at({0.0f, 0.6f * h, 0.0f})});
+    parts.push_back({painted(MeshFactory::cone(0.32f * h, 0.45f * h, sides), cell::ConiferLow),
+                     at({0.0f, 0.2f * h, 0.0f})});
+    parts.push_back({painted(MeshFactory::cone(0.25f * h, 0.4f * h, sides), cell::ConiferMid),
+                     at({0.0f, 0.4f * h, 0.0f})});
+    parts.push_back({painted(MeshFactory::cone(0.17f * h, 0.38f * h, sides), cell::ConiferTop),
+                     at({0.0f, 0.6f * h, 0.0f})});
     return MeshFactory::merge(parts);
 }
 
@@ -116,11 +124,14 @@ MeshPtr HuntShapes::broadleaf(float height, int detail) {
                      at({0.0f, 0.275f * h, 0.0f})});
     if (detail == kDetailDistant) {
         // One crown round the three lumps.
-        parts.push_back({painted(MeshFactory::sphere(0.36f * h, 4, 3), cell::LeafLow), at({0.0f, 0.68f * h, 0.0f})});
+        parts.push_back(
+            {painted(MeshFactory::sphere(0.36f * h, 4, 3), cell::LeafLow), at({0.0f, 0.68f * h, 0.0f})});
         return MeshFactory::merge(parts);
     }
-    parts.push_back({painted(MeshFactory::sphere(0.3f * h, full ? 7 : (near ? 5 : 4), full ? 5 : (near ? 4 : 3)), cell::LeafLow),
-                     at({0.0f, 0.62f * h, 0.0f})});
+    parts.push_back(
+        {painted(MeshFactory::sphere(0.3f * h, full ? 7 : (near ? 5 : 4), full ? 5 : (near ? 4 : 3)),
+                 cell::LeafLow),
+         at({0.0f, 0.62f * h, 0.0f})});
     parts.push_back({painted(MeshFactory::sphere(0.2f * h, full ? 6 : 4, full ? 4 : 3), cell::LeafTop),
                      at({0.14f * h, 0.8f * h, 0.08f * h})});
     parts.push_back({painted(MeshFactory::sphere(0.19f * h, full ? 6 : 4, full ? 4 : 3), cell::LeafTop),
@@ -147,9 +158,11 @@ MeshPtr HuntShapes::bush(int kind, int detail) {
         std::vector<MeshFactory::Part> blades;
         for (int i = 0; i < 4; ++i) {
             const float a = static_cast<float>(i) * 1.7f;
-            const glm::mat4 t = glm::rotate(at({0.18f * std::cos(a), 0.0f, 0.18f * std::sin(a)}),
-                                            0.25f * std::sin(a * 3.0f), glm::vec3(std::sin(a), 0.0f, std::cos(a)));
-            blades.push_back({MeshFactory::cone(0.16f, 0.8f + 0.15f * static_cast<float>(i % 2), full ? 4 : 3), t});
+            const glm::mat4 t =
+                glm::rotate(at({0.18f * std::cos(a), 0.0f, 0.18f * std::sin(a)}), 0.25f * std::sin(a * 3.0f),
+                            glm::vec3(std::sin(a), 0.0f, std::cos(a)));
+            blades.push_back(
+                {MeshFactory::cone(0.16f, 0.8f + 0.15f * static_cast<float>(i % 2), full ? 4 : 3), t});
         }
         m = MeshFactory::merge(blades);
         HuntPalette::paint(*m, [](const glm::vec3& c, const glm::vec3&) {
@@ -158,8 +171,10 @@ MeshPtr HuntShapes::bush(int kind, int detail) {
         return m;
     }
     m = MeshFactory::merge({
-        {MeshFactory::sphere(0.6f, full ? 6 : 4, full ? 4 : 3), glm::scale(at({0.0f, 0.32f, 0.0f}), {1.0f, 0.7f, 1.0f})},
-        {MeshFactory::sphere(0.4f, full ? 6 : 4, full ? 4 : 3), glm::scale(at({0.4f, 0.25f, 0.2f}), {1.0f, 0.75f, 1.0f})},
+        {MeshFactory::sphere(0.6f, full ? 6 : 4, full ? 4 : 3),
+         glm::scale(at({0.0f, 0.32f, 0.0f}), {1.0f, 0.7f, 1.0f})},
+        {MeshFactory::sphere(0.4f, full ? 6 : 4, full ? 4 : 3),
+         glm::scale(at({0.4f, 0.25f, 0.2f}), {1.0f, 0.75f, 1.0f})},
     });
     const bool flowers = kind == 2;
     HuntPalette::paint(*m, [flowers](const glm::vec3& c, const glm::vec3& n) {
@@ -172,7 +187,8 @@ MeshPtr HuntShapes::bush(int kind, int detail) {
 
 MeshPtr HuntShapes::block(const glm::vec3& size, int sideCell, int capCell) {
     MeshPtr m = MeshFactory::merge({{MeshFactory::box(size), at({0.0f, 0.5f * size.y, 0.0f})}});
-    HuntPalette::paint(*m, [=](const glm::vec3&, const glm::vec3& n) { return n.y > 0.7f ? capCell : sideCell; });
+    HuntPalette::paint(*m,
+                       [=](const glm::vec3&, const glm::vec3& n) { return n.y > 0.7f ? capCell : sideCell; });
     return m;
 }
 
@@ -197,8 +213,10 @@ MeshPtr HuntShapes::hut() {
         {painted(MeshFactory::box({2.0f * hx, wallH, t}), cell::WallPlaster), at({0.0f, wallY, -hz})},
         {painted(MeshFactory::box({t, wallH, 2.0f * hz}), cell::WallPlaster), at({-hx, wallY, 0.0f})},
         {painted(MeshFactory::box({t, wallH, 2.0f * hz}), cell::WallPlaster), at({hx, wallY, 0.0f})},
-        {painted(MeshFactory::box({hx - 0.6f, wallH, t}), cell::WallPlaster), at({-0.5f * (hx + 0.6f), wallY, hz})},
-        {painted(MeshFactory::box({hx - 0.6f, wallH, t}), cell::WallPlaster), at({0.5f * (hx + 0.6f), wallY, hz})},
+        {painted(MeshFactory::box({hx - 0.6f, wallH, t}), cell::WallPlaster),
+         at({-0.5f * (hx + 0.6f), wallY, hz})},
+        {painted(MeshFactory::box({hx - 0.6f, wallH, t}), cell::WallPlaster),
+         at({0.5f * (hx + 0.6f), wallY, hz})},
         {painted(MeshFactory::box({1.2f, 0.5f, t}), cell::Timber), at({0.0f, 0.3f + wallH - 0.25f, hz})},
         {gable(s.x + 0.5f, s.y - 0.3f - wallH, s.z + 0.6f), at({0.0f, 0.3f + wallH, 0.0f})},
     };

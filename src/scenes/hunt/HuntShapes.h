@@ -46,7 +46,8 @@ public:
     static MeshPtr sign();
 
     // The triangles of a mesh for a mesh collider.
-    static std::shared_ptr<const platform::physics::CollisionMesh> collisionOf(const platform::render::Mesh& mesh);
+    static std::shared_ptr<const platform::physics::CollisionMesh> collisionOf(
+        const platform::render::Mesh& mesh);
 };
 
 }  // namespace scenes

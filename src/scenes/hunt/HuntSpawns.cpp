@@ -19,8 +19,8 @@ float yawTowards(const glm::vec3& from, const glm::vec3& to) {
 // dry with dry ground around, and gentle under it and a little around.
 bool goodGround(const HuntTerrain& terrain, float x, float z) {
     if (!terrain.contains(x, z, 30.0f)) return false;
-    for (const glm::vec2 d : {glm::vec2(0.0f), glm::vec2(3.0f, 0.0f), glm::vec2(-3.0f, 0.0f), glm::vec2(0.0f, 3.0f),
-                              glm::vec2(0.0f, -3.0f)}) {
+    for (const glm::vec2 d : {glm::vec2(0.0f), glm::vec2(3.0f, 0.0f), glm::vec2(-3.0f, 0.0f),
+                              glm::vec2(0.0f, 3.0f), glm::vec2(0.0f, -3.0f)}) {
         if (terrain.inWater(x + d.x, z + d.y)) return false;
         if (terrain.normal(x + d.x * 0.5f, z + d.y * 0.5f).y < 0.9f) return false;
     }
@@ -45,7 +45,8 @@ HuntSpawnLayout HuntSpawns::place(const HuntTerrain& terrain, WorldRandom rng) {
     // Candidates are drawn in bands; when a band cannot be filled its spacing
     // between points shrinks, so the count is always met on any seed that has
     // visible ground at all.
-    const Band bands[] = {{kEasyPoints, 44.0f, 75.0f, 40.0f}, {kSpawnPoints - kEasyPoints, 80.0f, 244.0f, 62.0f}};
+    const Band bands[] = {{kEasyPoints, 44.0f, 75.0f, 40.0f},
+                          {kSpawnPoints - kEasyPoints, 80.0f, 244.0f, 62.0f}};
     for (const Band& band : bands) {
         std::vector<HuntPose> picked;
         float spacing = 16.0f;

@@ -52,7 +52,9 @@ public:
 
     static HuntSpawnLayout place(const HuntTerrain& terrain, WorldRandom rng);
     // The point an eye looks at for a spawn point.
-    static glm::vec3 targetOf(const glm::vec3& spawnPoint) { return spawnPoint + glm::vec3(0.0f, kTargetHeight, 0.0f); }
+    static glm::vec3 targetOf(const glm::vec3& spawnPoint) {
+        return spawnPoint + glm::vec3(0.0f, kTargetHeight, 0.0f);
+    }
 };
 
 }  // namespace scenes

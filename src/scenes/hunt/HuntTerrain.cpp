@@ -1,8 +1,8 @@
 #include "scenes/hunt/HuntTerrain.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 #include "scenes/hunt/HuntPalette.h"
 
@@ -17,11 +17,11 @@ constexpr glm::vec2 kVantage{0.0f, -186.0f};
 constexpr glm::vec2 kBasin{-62.0f, -55.0f};
 constexpr float kHalf = 0.5f * HuntTerrain::kSize;
 
-
 // A light grey shade per facet, from its cell and half: the same facet always
 // gets the same shade.
 float facetShade(int column, int row, int half) {
-    std::uint32_t h = static_cast<std::uint32_t>(column) * 73856093u ^ static_cast<std::uint32_t>(row) * 19349663u ^
+    std::uint32_t h = static_cast<std::uint32_t>(column) * 73856093u ^
+                      static_cast<std::uint32_t>(row) * 19349663u ^
                       static_cast<std::uint32_t>(half) * 83492791u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
@@ -53,7 +53,8 @@ HuntTerrain::HuntTerrain(std::uint64_t seed) : noise_(seed) {
 }
 
 float HuntTerrain::baseHeight(float x, float z) const {
-    float h = 4.0f + 5.0f * noise_.fbm(x * 0.009f, z * 0.009f, 4) + 1.3f * noise_.fbm(x * 0.04f, z * 0.04f, 3, 11.0f);
+    float h = 4.0f + 5.0f * noise_.fbm(x * 0.009f, z * 0.009f, 4) +
+              1.3f * noise_.fbm(x * 0.04f, z * 0.04f, 3, 11.0f);
     // High ground closes the map in on every side, lower behind the rise so
     // the rise stays the high point of its end of the map.
     const float d = std::max(std::abs(x), std::abs(z));
@@ -106,7 +107,8 @@ float HuntTerrain::height(float x, float z) const {
     const int r = std::min(static_cast<int>(fz), kSamples - 2);
     const float u = fx - static_cast<float>(c);
     const float v = fz - static_cast<float>(r);
-    const float h00 = sample(c, r), h10 = sample(c + 1, r), h01 = sample(c, r + 1), h11 = sample(c + 1, r + 1);
+    const float h00 = sample(c, r), h10 = sample(c + 1, r), h01 = sample(c, r + 1),
+                h11 = sample(c + 1, r + 1);
     if (u + v <= 1.0f) return h00 + u * (h10 - h00) + v * (h01 - h00);
     return h11 + (1.0f - u) * (h01 - h11) + (1.0f - v) * (h10 - h11);
 }
@@ -122,10 +124,12 @@ glm::vec3 HuntTerrain::normal(float x, float z) const {
     glm::vec3 n;
     if (lower) {
         const float h00 = sample(c, r);
-        n = glm::cross(glm::vec3(0.0f, sample(c, r + 1) - h00, s), glm::vec3(s, sample(c + 1, r) - h00, 0.0f));
+        n = glm::cross(glm::vec3(0.0f, sample(c, r + 1) - h00, s),
+                       glm::vec3(s, sample(c + 1, r) - h00, 0.0f));
     } else {
         const float h10 = sample(c + 1, r);
-        n = glm::cross(glm::vec3(-s, sample(c, r + 1) - h10, s), glm::vec3(0.0f, sample(c + 1, r + 1) - h10, s));
+        n = glm::cross(glm::vec3(-s, sample(c, r + 1) - h10, s),
+                       glm::vec3(0.0f, sample(c + 1, r + 1) - h10, s));
     }
     return glm::normalize(n);
 }
@@ -178,15 +182,18 @@ std::vector<MeshPtr> HuntTerrain::buildChunks(int step) const {
         for (int cx = 0; cx < kChunks; ++cx) {
             auto m = std::make_shared<Mesh>();
             m->name = "TerrainChunk";
-            const std::size_t verts = static_cast<std::size_t>(kPerChunk / step) * static_cast<std::size_t>(kPerChunk / step) * 6;
+            const std::size_t verts =
+                static_cast<std::size_t>(kPerChunk / step) * static_cast<std::size_t>(kPerChunk / step) * 6;
             m->positions.reserve(verts);
             m->normals.reserve(verts);
             m->colors.reserve(verts);
             m->uvs.reserve(verts);
             m->indices.reserve(verts);
-            auto put = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, float shade, int paint) {
+            auto put = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, float shade,
+                           int paint) {
                 const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
-                const glm::vec2 uv = HuntPalette::cellUv(paint >= 0 ? paint : facetCell((a + b + c) / 3.0f + o, n));
+                const glm::vec2 uv =
+                    HuntPalette::cellUv(paint >= 0 ? paint : facetCell((a + b + c) / 3.0f + o, n));
                 const glm::vec4 col(shade * (0.94f + 0.06f * n.y), shade * (0.94f + 0.06f * n.y),
                                     shade * (0.94f + 0.06f * n.y), 1.0f);
                 for (const glm::vec3* p : {&a, &b, &c}) {
@@ -198,7 +205,8 @@ std::vector<MeshPtr> HuntTerrain::buildChunks(int step) const {
                 }
             };
             auto at = [&](int c, int r) {
-                return glm::vec3(static_cast<float>(c) * kSpacing, sample(c, r), static_cast<float>(r) * kSpacing);
+                return glm::vec3(static_cast<float>(c) * kSpacing, sample(c, r),
+                                 static_cast<float>(r) * kSpacing);
             };
             // A coarse facet takes the cell most of the fine facets it covers
             // have, and their mean shade, so that far ground keeps the
@@ -217,8 +225,8 @@ std::vector<MeshPtr> HuntTerrain::buildChunks(int step) const {
                             // Fine facets on the near side of the coarse diagonal belong to half 0.
                             const int side = a + b < step - 1 ? 0 : (a + b > step - 1 ? 1 : fine);
                             if (side != half) continue;
-                            const glm::vec3 q00 = at(c + a, r + b), q10 = at(c + a + 1, r + b), q01 = at(c + a, r + b + 1),
-                                            q11 = at(c + a + 1, r + b + 1);
+                            const glm::vec3 q00 = at(c + a, r + b), q10 = at(c + a + 1, r + b),
+                                            q01 = at(c + a, r + b + 1), q11 = at(c + a + 1, r + b + 1);
                             const glm::vec3 f0 = fine == 0 ? q00 : q10, f1 = q01, f2 = fine == 0 ? q10 : q11;
                             const glm::vec3 fn = glm::normalize(glm::cross(f1 - f0, f2 - f0));
                             ++votes[facetCell((f0 + f1 + f2) / 3.0f + o, fn)];
@@ -228,7 +236,8 @@ std::vector<MeshPtr> HuntTerrain::buildChunks(int step) const {
                     }
                 }
                 shade = n ? sum / float(n) : 1.0f;
-                return static_cast<int>(std::max_element(std::begin(votes), std::end(votes)) - std::begin(votes));
+                return static_cast<int>(std::max_element(std::begin(votes), std::end(votes)) -
+                                        std::begin(votes));
             };
             for (int r = cz * kPerChunk; r < (cz + 1) * kPerChunk; r += step) {
                 for (int c = cx * kPerChunk; c < (cx + 1) * kPerChunk; c += step) {

@@ -11,8 +11,8 @@ using platform::render::ParticleEffect;
 namespace {
 
 // Emitters over the ground in front of the eye, each pointing down.
-GameObject* emitterGrid(platform::Engine& engine, const char* name, const glm::vec3& eye, float yaw, float height,
-                        const ParticleEffect& effect) {
+GameObject* emitterGrid(platform::Engine& engine, const char* name, const glm::vec3& eye, float yaw,
+                        float height, const ParticleEffect& effect) {
     GameObject* root = engine.createObject(name);
     root->transform().setPosition(eye + glm::vec3(0.0f, height, 0.0f));
     root->transform().setEulerAngles({0.0f, yaw, 0.0f});
@@ -48,8 +48,8 @@ GameObject* HuntWeather::snowfall(platform::Engine& engine, const glm::vec3& eye
     flakes.gravity = {0.3f, -0.7f, 0.0f};
     flakes.maxParticles = 500;
     flakes.prewarmSeconds = 14.0f;  // already falling when the hunt opens
-    flakes.material = platform::render::Material::make("Snowflake", glm::vec4(1.0f),
-                                                       platform::render::MaterialKind::Unlit);
+    flakes.material =
+        platform::render::Material::make("Snowflake", glm::vec4(1.0f), platform::render::MaterialKind::Unlit);
     flakes.material->blend = platform::render::BlendMode::Transparent;
     return emitterGrid(engine, "Snowfalling", eye, yaw, 22.0f, flakes);
 }

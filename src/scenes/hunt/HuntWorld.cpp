@@ -41,7 +41,9 @@ double millisecondsSince(Clock::time_point start) {
 constexpr int kWaterLayer = 4;
 constexpr const char* kSceneTag = "scene";
 
-glm::quat yawRotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
+glm::quat yawRotation(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+}
 
 std::vector<HuntSpawnPoints::Pose> poses(const std::vector<HuntPose>& from) {
     std::vector<HuntSpawnPoints::Pose> out;
@@ -50,8 +52,8 @@ std::vector<HuntSpawnPoints::Pose> poses(const std::vector<HuntPose>& from) {
     return out;
 }
 
-GameObject* posesUnder(Engine& engine, const char* rootName, const char* prefix, const std::vector<HuntPose>& from,
-                       std::vector<GameObject*>& out) {
+GameObject* posesUnder(Engine& engine, const char* rootName, const char* prefix,
+                       const std::vector<HuntPose>& from, std::vector<GameObject*>& out) {
     GameObject* root = engine.createObject(rootName);
     for (std::size_t i = 0; i < from.size(); ++i) {
         GameObject* o = engine.createObject(prefix + std::to_string(i), root);
@@ -133,7 +135,8 @@ platform::nav::NavMeshSettings HuntWorld::navMeshSettings() {
     return s;
 }
 
-std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed, const std::function<void(float)>& report,
+std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed,
+                                                        const std::function<void(float)>& report,
                                                         bool drawn) {
     const auto say = [&](float f) {
         if (report) report(f);
@@ -226,7 +229,8 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     Engine::HookDeferral defer(engine);
     HuntWorldHandles w;
     w.eye = data.layout.eye;
-    for (std::size_t e = 0; e < kEnvironmentCount; ++e) w.looks[e] = HuntPalette::make(static_cast<Environment>(e));
+    for (std::size_t e = 0; e < kEnvironmentCount; ++e)
+        w.looks[e] = HuntPalette::make(static_cast<Environment>(e));
     const EnvironmentLook& built = w.looks[static_cast<std::size_t>(Environment::Forest)];
 
     // The scene's own look: forest. Fog falls off with the square of the
@@ -252,7 +256,8 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     w.terrain->transform().setPosition(HuntTerrain::origin());
     w.terrain->addComponent<platform::physics::HeightfieldCollider>()->setData(terrain.data());
     auto& terrainGroup = w.groups[static_cast<std::size_t>(MeshGroup::Terrain)];
-    const platform::render::MaterialPtr& ground = built.materials[static_cast<std::size_t>(MeshGroup::Terrain)];
+    const platform::render::MaterialPtr& ground =
+        built.materials[static_cast<std::size_t>(MeshGroup::Terrain)];
     // From where all four chunks of a block would be at their coarsest, the
     // block's merged stand-in is drawn for them.
     const float blockFrom = kTerrainLods.back();
@@ -268,12 +273,15 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
         auto* r = o->addComponent<MeshRenderer>(data.terrainChunks[i], ground);
         if (data.terrainLods.size() == kTerrainLods.size()) {
             std::vector<platform::render::MeshLod> lods;
-            for (std::size_t k = 0; k < kTerrainLods.size(); ++k) lods.push_back({data.terrainLods[k][i], kTerrainLods[k]});
+            for (std::size_t k = 0; k < kTerrainLods.size(); ++k)
+                lods.push_back({data.terrainLods[k][i], kTerrainLods[k]});
             r->setLods(std::move(lods));
         }
         if (!blocks.empty()) {
-            const int row = static_cast<int>(i) / HuntTerrain::kChunks, column = static_cast<int>(i) % HuntTerrain::kChunks;
-            const MeshRenderer* block = blocks[static_cast<std::size_t>((row / 2) * (HuntTerrain::kChunks / 2) + column / 2)];
+            const int row = static_cast<int>(i) / HuntTerrain::kChunks,
+                      column = static_cast<int>(i) % HuntTerrain::kChunks;
+            const MeshRenderer* block =
+                blocks[static_cast<std::size_t>((row / 2) * (HuntTerrain::kChunks / 2) + column / 2)];
             r->setDrawRange(0.0f, blockFrom, block);
         }
         terrainGroup.push_back(r);
@@ -314,7 +322,8 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     w.raining = HuntWeather::rain(engine, w.eye, yaw);
 
     if (options.spawnRoots) {
-        w.targetsRoot = posesUnder(engine, "Targets_Root", "SpawnPoint", data.layout.spawnPoints, w.spawnPoints);
+        w.targetsRoot =
+            posesUnder(engine, "Targets_Root", "SpawnPoint", data.layout.spawnPoints, w.spawnPoints);
         w.playerRoot = posesUnder(engine, "Player_Root", "PlayerPosition", data.layout.playerPositions,
                                   w.playerPositions);
     }

@@ -86,7 +86,8 @@ public:
         // Install the navmesh in the engine's navigation.
         bool navMesh = true;
     };
-    static HuntWorldHandles build(platform::Engine& engine, const HuntWorldData& data, const BuildOptions& options);
+    static HuntWorldHandles build(platform::Engine& engine, const HuntWorldData& data,
+                                  const BuildOptions& options);
     static HuntWorldHandles build(platform::Engine& engine, const HuntWorldData& data) {
         return build(engine, data, BuildOptions{});
     }

@@ -27,7 +27,9 @@ public:
     }
     // An independent stream for one part of the world, so that changing how
     // many numbers one part draws leaves the others as they were.
-    WorldRandom fork(std::uint64_t salt) const { return WorldRandom(state_ ^ (salt * 0xD1B54A32D192ED03ull)); }
+    WorldRandom fork(std::uint64_t salt) const {
+        return WorldRandom(state_ ^ (salt * 0xD1B54A32D192ED03ull));
+    }
 
 private:
     std::uint64_t state_;

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/ads/AdServer.h"
 
@@ -25,7 +25,10 @@ TEST(AdServer, ADrivenClockRunsWorkWhenDueInOrderOnTheServerThread) {
     server.post(0.2, [&] { note("a1"); });
     server.post(0.2, [&] { note("a2"); });
     // Work that posts work counts from its own due time (0.6 + 0.3 = 0.9).
-    server.post(0.6, [&] { server.post(0.3, [&] { note("d"); }); note("c"); });
+    server.post(0.6, [&] {
+        server.post(0.3, [&] { note("d"); });
+        note("c");
+    });
 
     server.advanceTo(0.19);
     EXPECT_TRUE(ran.empty());

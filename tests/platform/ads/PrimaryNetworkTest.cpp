@@ -1,15 +1,15 @@
 #include <optional>
 #include <string>
 
-#include "support/AdNetworkTest.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Time.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/ads/RewardedAd.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/ui/UiRect.h"
+#include "support/AdNetworkTest.h"
 
 using namespace platform::ads;
 
@@ -33,12 +33,14 @@ protected:
     }
     // Subscribes a note for each of the six events.
     void listen(FullScreenAd& ad) {
-        ad.onAdPaid += [this](const AdValue& v) { delivered.note("paid " + std::to_string(v.valueMicros > 0)); };
+        ad.onAdPaid +=
+            [this](const AdValue& v) { delivered.note("paid " + std::to_string(v.valueMicros > 0)); };
         ad.onAdImpressionRecorded += [this] { delivered.note("impression"); };
         ad.onAdClicked += [this] { delivered.note("clicked"); };
         ad.onAdFullScreenContentOpened += [this] { delivered.note("opened"); };
         ad.onAdFullScreenContentClosed += [this] { delivered.note("closed"); };
-        ad.onAdFullScreenContentFailed += [this](const AdError& e) { delivered.note("failed: " + e.message); };
+        ad.onAdFullScreenContentFailed +=
+            [this](const AdError& e) { delivered.note("failed: " + e.message); };
     }
 
     std::optional<LoadAdError> error;
@@ -74,7 +76,8 @@ TEST_P(FillTest, ALoadAnswersAfterTheLatencyOnTheNetworkThread) {
         ASSERT_TRUE(ad);
         EXPECT_FALSE(error);
         EXPECT_TRUE(ad->canShowAd());
-        EXPECT_EQ(ad->getResponseInfo().toString(), "Response ID: R-1, Ad unit: test-unit/interstitial, Ad source: house");
+        EXPECT_EQ(ad->getResponseInfo().toString(),
+                  "Response ID: R-1, Ad unit: test-unit/interstitial, Ad source: house");
     } else {
         EXPECT_FALSE(ad);
         ASSERT_TRUE(error);
@@ -85,7 +88,8 @@ TEST_P(FillTest, ALoadAnswersAfterTheLatencyOnTheNetworkThread) {
 INSTANTIATE_TEST_SUITE_P(Table, FillTest,
                          ::testing::Values(FillCase{"Filled", 1.0, 0.0, MobileAds::kTestInterstitialUnit, -1},
                                            FillCase{"NoFill", 0.0, 0.0, MobileAds::kTestInterstitialUnit, 3},
-                                           FillCase{"NetworkError", 1.0, 1.0, MobileAds::kTestInterstitialUnit, 2},
+                                           FillCase{"NetworkError", 1.0, 1.0,
+                                                    MobileAds::kTestInterstitialUnit, 2},
                                            FillCase{"EmptyUnit", 1.0, 0.0, "", 1}),
                          [](const auto& item) { return std::string(item.param.name); });
 
@@ -176,16 +180,20 @@ TEST_P(RewardTest, ARewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
     auto ad = load<RewardedAd>();
     ASSERT_TRUE(ad);
     listen(*ad);
-    ad->show([this](const Reward& r) { delivered.note("reward " + r.type + " " + std::to_string(int(r.amount))); });
+    ad->show([this](const Reward& r) {
+        delivered.note("reward " + r.type + " " + std::to_string(int(r.amount)));
+    });
     seconds(c.watchSeconds);
     ASSERT_TRUE(tap(c.control));
     frames(1);
     const auto notes = delivered.notes();
-    const bool got = std::find(notes.begin(), notes.end(), "reward Rewarded with {0} coins 10") != notes.end();
+    const bool got =
+        std::find(notes.begin(), notes.end(), "reward Rewarded with {0} coins 10") != notes.end();
     EXPECT_EQ(got, c.rewarded);
     EXPECT_EQ(notes.back(), "closed");
     if (got) {
-        EXPECT_EQ(notes[notes.size() - 2], "reward Rewarded with {0} coins 10") << "the reward comes before the close";
+        EXPECT_EQ(notes[notes.size() - 2], "reward Rewarded with {0} coins 10")
+            << "the reward comes before the close";
     }
 }
 
@@ -195,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RewardTest,
                          [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(PrimaryNetwork, ABannerStripSitsAtItsCornerUntilHiddenDismissedOrDestroyed) {
-    auto view = std::make_shared<BannerView>(MobileAds::kTestBannerUnit, kStandardBanner, AdPosition::BottomRight);
+    auto view =
+        std::make_shared<BannerView>(MobileAds::kTestBannerUnit, kStandardBanner, AdPosition::BottomRight);
     view->onBannerAdLoaded += [this] { delivered.note("loaded"); };
     view->onAdClicked += [this] { delivered.note("clicked"); };
     view->loadAd({{"vexil-admob-sample"}});

@@ -1,17 +1,19 @@
 #include <memory>
 #include <string>
 
-#include "support/AdNetworkTest.h"
-#include "platform/core/Engine.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/VexilAds.h"
+#include "platform/core/Engine.h"
+#include "support/AdNetworkTest.h"
 
 using namespace platform::ads;
 
 namespace {
 
 // Notes every call, with the codes' names.
-class Listener : public IVexilAdsInitializationListener, public IVexilAdsLoadListener, public IVexilAdsShowListener {
+class Listener : public IVexilAdsInitializationListener,
+                 public IVexilAdsLoadListener,
+                 public IVexilAdsShowListener {
 public:
     void OnInitializationComplete() override { calls.note("ready"); }
     void OnInitializationFailed(VexilAdsInitializationError e, const std::string& m) override {
@@ -61,8 +63,9 @@ TEST_F(SecondaryNetwork, InitialisationFailsForAnEmptyGameIdOrAtTheFailureRate) 
     configure(1.0);
     initialize();
     EXPECT_FALSE(VexilAds::isInitialized());
-    EXPECT_EQ(calls(), (std::vector<std::string>{"init failed INVALID_ARGUMENT Game id is empty.",
-                                                 "init failed INTERNAL_ERROR The ad service did not answer."}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"init failed INVALID_ARGUMENT Game id is empty.",
+                                        "init failed INTERNAL_ERROR The ad service did not answer."}));
 }
 
 struct ShowCase {
@@ -92,11 +95,17 @@ TEST_P(ShowTest, APlacementShowsOnlyOnceLoaded) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ShowTest,
     ::testing::Values(
-        ShowCase{"NotInitialised", false, true, 1.0,
+        ShowCase{"NotInitialised",
+                 false,
+                 true,
+                 1.0,
                  {"load failed Android_Interstitial INITIALIZE_FAILED",
                   "show failed Android_Interstitial NOT_INITIALIZED"}},
         ShowCase{"NotLoaded", true, false, 1.0, {"show failed Android_Interstitial NOT_READY"}},
-        ShowCase{"NoFill", true, true, 0.0,
+        ShowCase{"NoFill",
+                 true,
+                 true,
+                 0.0,
                  {"load failed Android_Interstitial NO_FILL", "show failed Android_Interstitial NOT_READY"}},
         ShowCase{"Loaded", true, true, 1.0, {"loaded Android_Interstitial", "start Android_Interstitial"}}),
     [](const auto& item) { return std::string(item.param.name); });
@@ -128,12 +137,14 @@ TEST_P(EndTest, AShowEndsAsThePlayerEndsIt) {
     EXPECT_EQ(calls().back(), std::string("show failed ") + c.placement + " NOT_READY");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EndTest,
-    ::testing::Values(EndCase{"InterstitialClosed", "Android_Interstitial", 3.1, AdScreen::kCloseButton, "COMPLETED"},
-                      EndCase{"RewardedWatched", "Android_Rewarded", 6.1, AdScreen::kCloseButton, "COMPLETED"},
-                      EndCase{"RewardedSkipped", "Android_Rewarded", 1.0, AdScreen::kSkipButton, "SKIPPED"}),
-    [](const auto& item) { return std::string(item.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, EndTest,
+                         ::testing::Values(EndCase{"InterstitialClosed", "Android_Interstitial", 3.1,
+                                                   AdScreen::kCloseButton, "COMPLETED"},
+                                           EndCase{"RewardedWatched", "Android_Rewarded", 6.1,
+                                                   AdScreen::kCloseButton, "COMPLETED"},
+                                           EndCase{"RewardedSkipped", "Android_Rewarded", 1.0,
+                                                   AdScreen::kSkipButton, "SKIPPED"}),
+                         [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(SecondaryNetwork, TheBannerShowsAtTheBottomCentreUntilHidden) {
     initialize();

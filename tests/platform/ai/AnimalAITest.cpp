@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <set>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/ai/AnimalAI.h"
 #include "platform/nav/NavAgent.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr float kHalf = 20.0f;
 
 class AnimalAITest : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         const int n = static_cast<int>(2.0f * kHalf) + 1;

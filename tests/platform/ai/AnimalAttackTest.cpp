@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include <gtest/gtest.h>
+
 #include "platform/ai/AnimalAI.h"
 #include "platform/ai/AnimalAttack.h"
 #include "platform/ai/AttackReceiver.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "support/EngineTest.h"
 
 using platform::GameObject;
@@ -19,7 +19,7 @@ namespace {
 
 // The player's health as the kit sees it.
 class Wounds : public platform::ComponentOf<Wounds>, public platform::ai::AttackReceiver {
-  public:
+public:
     std::vector<float> taken;
     void receiveAttack(float damage) override { taken.push_back(damage); }
 };

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/ai/AnimalAI.h"
 #include "platform/ai/AnimalRoster.h"
@@ -23,7 +23,7 @@ using platform::ai::AnimalState;
 namespace {
 
 class Wounds : public platform::ComponentOf<Wounds>, public platform::ai::AttackReceiver {
-  public:
+public:
     std::vector<float> taken;
     void receiveAttack(float damage) override { taken.push_back(damage); }
 };
@@ -33,12 +33,10 @@ constexpr float kHalf = 80.0f;
 constexpr float kSpacing = 2.0f;
 constexpr int kSamples = static_cast<int>(2.0f * kHalf / kSpacing) + 1;
 
-float hills(float x, float z) {
-    return 2.0f * std::sin(x / 9.0f) * std::cos(z / 11.0f);
-}
+float hills(float x, float z) { return 2.0f * std::sin(x / 9.0f) * std::cos(z / 11.0f); }
 
 class AnimalKit : public EngineTest {
-  protected:
+protected:
     void lay(bool hilly) {
         std::vector<float> heights;
         for (int r = 0; r < kSamples; ++r) {
@@ -335,7 +333,7 @@ TEST_F(AnimalKit, AShyAnimalRunsFromThePlayerWithinSightAndABoldOneTurnsOnIt) {
 }
 
 class HillyKit : public AnimalKit {
-  protected:
+protected:
     bool hilly() const override { return true; }
     // The heightfield's own surface: two triangles per cell, split along the
     // (c+1, r)-(c, r+1) diagonal.

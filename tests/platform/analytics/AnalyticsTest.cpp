@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +6,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/analytics/Analytics.h"
 #include "support/TempDir.h"
@@ -52,7 +52,9 @@ TEST_F(AnalyticsTest, EachEventIsOneJsonLineWithItsParametersInOrder) {
         {"level_fail",
          {{"Level", 3}, {"Coin: ", 150}, {"Kill Count: ", 2}},
          R"({"event":"level_fail","parameters":{"Level":3,"Coin: ":150,"Kill Count: ":2}})"},
-        {"session_length", {{"Seconds", 12.5f}}, R"({"event":"session_length","parameters":{"Seconds":12.5}})"},
+        {"session_length",
+         {{"Seconds", 12.5f}},
+         R"({"event":"session_length","parameters":{"Seconds":12.5}})"},
         {"say \"hi\"\\\n", {{"tab\t", -1}}, R"({"event":"say \"hi\"\\\n","parameters":{"tab\t":-1}})"},
     };
     for (const Case& c : cases) EXPECT_EQ(Analytics::customEvent(c.name, c.parameters), AnalyticsResult::Ok);
@@ -114,7 +116,8 @@ TEST_F(AnalyticsTest, SendsFromSeveralThreadsAreAllRecordedWhole) {
     for (auto& s : senders) s.join();
     const std::vector<std::string> lines = fileLines(file);
     EXPECT_EQ(lines.size(), 100u);
-    for (const std::string& line : lines) EXPECT_EQ(withoutTime(line).rfind(R"({"event":"e","parameters":{"thread":)", 0), 0u);
+    for (const std::string& line : lines)
+        EXPECT_EQ(withoutTime(line).rfind(R"({"event":"e","parameters":{"thread":)", 0), 0u);
 }
 
 }  // namespace

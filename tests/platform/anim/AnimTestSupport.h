@@ -4,11 +4,11 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Transform.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/anim/ClipPose.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "support/EngineTest.h"
 
 // A model with one child "Part", on an engine stepping 0.1 s a frame so that
@@ -28,9 +28,9 @@ protected:
     glm::vec3 partPosition() const { return part->transform().localPosition(); }
 
     // A clip holding "Part" at a fixed position and yaw.
-    static platform::anim::AnimationClip still(const char* name, glm::vec3 position, float yaw = 0.0f,
-                                               float length = 1.0f,
-                                               platform::anim::WrapMode mode = platform::anim::WrapMode::Loop) {
+    static platform::anim::AnimationClip still(
+        const char* name, glm::vec3 position, float yaw = 0.0f, float length = 1.0f,
+        platform::anim::WrapMode mode = platform::anim::WrapMode::Loop) {
         return {name, length, mode, [position, yaw](float, platform::anim::ClipPose& pose) {
                     pose.setLocalPosition("Part", position);
                     pose.setLocalEulerAngles("Part", {0.0f, yaw, 0.0f});
@@ -38,8 +38,9 @@ protected:
     }
     // A clip moving "Part" to x = t (normalised time), y = 0.
     static platform::anim::AnimationClip ramp(const char* name, float length, platform::anim::WrapMode mode) {
-        return {name, length, mode,
-                [](float t, platform::anim::ClipPose& pose) { pose.setLocalPosition("Part", {t, 0.0f, 0.0f}); }};
+        return {name, length, mode, [](float t, platform::anim::ClipPose& pose) {
+                    pose.setLocalPosition("Part", {t, 0.0f, 0.0f});
+                }};
     }
 
     platform::GameObject* model = nullptr;

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "AnimTestSupport.h"
-#include "platform/core/Log.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/Log.h"
 
 using platform::GameObject;
 using platform::Log;

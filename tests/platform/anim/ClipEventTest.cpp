@@ -75,7 +75,8 @@ TEST_F(AnimTest, MissingPathIsReportedOnceAndRemovedChildrenAreSkipped) {
     player->play("Mixed");
     frames(5);
     EXPECT_EQ(Log::count("ClipPlayer on 'Model': no child 'Ghost'"), 1u);
-    EXPECT_NEAR(glm::distance(partPosition(), glm::vec3(0.5f, 5, 0)), 0.0f, 1e-4f) << "relative to the rest pose";
+    EXPECT_NEAR(glm::distance(partPosition(), glm::vec3(0.5f, 5, 0)), 0.0f, 1e-4f)
+        << "relative to the rest pose";
     engine().destroy(part);
     frames(3);
     EXPECT_TRUE(player->isPlaying("Mixed"));

@@ -29,8 +29,9 @@ TEST_F(AnimTest, CrossFadeMovesWeightsLinearlyAndBlendsThePose) {
     frames(5);
     player->crossFade("B", 0.4f);
     const FadeRow rows[] = {
-        {0, 1.0f, 0.0f, 0.5, 0.0, true},   {1, 0.75f, 0.25f, 0.6, 0.05, true}, {2, 0.5f, 0.5f, 0.7, 0.1, true},
-        {3, 0.25f, 0.75f, 0.8, 0.15, true}, {4, 0.0f, 1.0f, 0.0, 0.2, false},  // faded out: stopped, rewound
+        {0, 1.0f, 0.0f, 0.5, 0.0, true},  {1, 0.75f, 0.25f, 0.6, 0.05, true},
+        {2, 0.5f, 0.5f, 0.7, 0.1, true},  {3, 0.25f, 0.75f, 0.8, 0.15, true},
+        {4, 0.0f, 1.0f, 0.0, 0.2, false},  // faded out: stopped, rewound
         {6, 0.0f, 1.0f, 0.0, 0.3, false},
     };
     int done = 0;
@@ -95,7 +96,8 @@ TEST_P(QueueTest, QueuedClipStartsWhenTheCurrentOneEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, QueueTest,
-                         ::testing::Values(QueueCase{"Once", WrapMode::Once}, QueueCase{"Loop", WrapMode::Loop},
+                         ::testing::Values(QueueCase{"Once", WrapMode::Once},
+                                           QueueCase{"Loop", WrapMode::Loop},
                                            QueueCase{"ClampForever", WrapMode::ClampForever}),
                          [](const auto& item) { return std::string(item.param.name); });
 
@@ -134,12 +136,12 @@ TEST_P(WrapTest, WrapModeDecidesWhatHappensAtTheEnd) {
     EXPECT_NEAR(partPosition().x, c.xAfter, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WrapTest,
-                         ::testing::Values(WrapCase{"OnceStopsRewoundAtItsEndPose", WrapMode::Once, false, 0.0, 1.0f},
-                                           WrapCase{"LoopCountsPasses", WrapMode::Loop, true, 1.5, 0.5f},
-                                           WrapCase{"ClampForeverHoldsTheEnd", WrapMode::ClampForever, true, 1.0,
-                                                    1.0f}),
-                         [](const auto& item) { return std::string(item.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, WrapTest,
+    ::testing::Values(WrapCase{"OnceStopsRewoundAtItsEndPose", WrapMode::Once, false, 0.0, 1.0f},
+                      WrapCase{"LoopCountsPasses", WrapMode::Loop, true, 1.5, 0.5f},
+                      WrapCase{"ClampForeverHoldsTheEnd", WrapMode::ClampForever, true, 1.0, 1.0f}),
+    [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(AnimTest, PlayKeepsAPlayingStateGoingAndStopRewindsLeavingThePose) {
     player->addClip(ramp("R", 1.0f, WrapMode::Once));
@@ -198,13 +200,12 @@ TEST_P(FreezeTest, NothingAdvancesWhileFrozen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FreezeTest,
-    ::testing::Values(FreezeCase{"TimeScaleZero", [](AnimTest&, bool f) { Time::setTimeScale(f ? 0.0f : 1.0f); }},
-                      FreezeCase{"PlayerDisabled",
-                                 [](AnimTest& test, bool f) {
-                                     static_cast<FreezeTest&>(test).playerOf()->setEnabled(!f);
-                                 }},
-                      FreezeCase{"ObjectInactive",
-                                 [](AnimTest& test, bool f) { static_cast<FreezeTest&>(test).modelOf()->setActive(!f); }}),
+    ::testing::Values(
+        FreezeCase{"TimeScaleZero", [](AnimTest&, bool f) { Time::setTimeScale(f ? 0.0f : 1.0f); }},
+        FreezeCase{"PlayerDisabled",
+                   [](AnimTest& test, bool f) { static_cast<FreezeTest&>(test).playerOf()->setEnabled(!f); }},
+        FreezeCase{"ObjectInactive",
+                   [](AnimTest& test, bool f) { static_cast<FreezeTest&>(test).modelOf()->setActive(!f); }}),
     [](const auto& item) { return std::string(item.param.name); });
 
 struct CullCase {

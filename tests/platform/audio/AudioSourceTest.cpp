@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/StaticState.h"
-#include "platform/core/Time.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
 #include "support/EngineTest.h"
 
 using platform::audio::AudioClip;
@@ -20,7 +20,8 @@ using platform::audio::AudioSystem;
 namespace {
 
 std::shared_ptr<AudioClip> clipOf(float seconds) {
-    return AudioClip::create("tone", 1000, std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.25f));
+    return AudioClip::create("tone", 1000,
+                             std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.25f));
 }
 
 class AudioSourceTest : public EngineTest {
@@ -48,8 +49,8 @@ TEST_F(AudioSourceTest, NonLoopingClipEndsAfterLengthOverPitch) {
         bool loop;
         double expected;  // -1: still playing after 10 s
     };
-    const Case cases[] = {{1.0f, 1.0f, false, 1.0}, {1.0f, 2.0f, false, 0.5}, {0.5f, 0.5f, false, 1.0},
-                          {1.0f, -1.0f, false, 1.0}, {0.3f, 1.0f, true, -1}, {1.0f, 0.0f, false, -1}};
+    const Case cases[] = {{1.0f, 1.0f, false, 1.0},  {1.0f, 2.0f, false, 0.5}, {0.5f, 0.5f, false, 1.0},
+                          {1.0f, -1.0f, false, 1.0}, {0.3f, 1.0f, true, -1},   {1.0f, 0.0f, false, -1}};
     for (const Case& c : cases) {
         AudioSource* s = source(c.length);
         s->pitch = c.pitch;

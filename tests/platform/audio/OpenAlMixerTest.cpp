@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/StaticState.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "support/EngineTest.h"
 
 using platform::audio::AudioListener;
@@ -116,7 +116,8 @@ TEST(OpenAlDevice, TheSoundLibrarysComplaintsBecomeOneLogLine) {
     EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("AL lib"), std::string::npos) << printed;
     std::size_t lines = 0;
-    for (const std::string& line : platform::Log::lines()) lines += line.rfind("audio: the sound library", 0) == 0;
+    for (const std::string& line : platform::Log::lines())
+        lines += line.rfind("audio: the sound library", 0) == 0;
     // One line at most: a machine with a sound card may well open it silently,
     // and a process that already started OpenAL on another driver keeps it.
     EXPECT_LE(lines, 1u) << testing::PrintToString(platform::Log::lines());

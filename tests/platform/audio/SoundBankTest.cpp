@@ -39,7 +39,8 @@ TEST(SoundBankTest, EveryGameSoundIsMadeAudibleAndWithinRange) {
 TEST(SoundBankTest, SynthesisIsDeterministic) {
     const SoundBank a;
     const SoundBank b;
-    for (const std::string& name : a.names()) EXPECT_EQ(a.clip(name)->samples(), b.clip(name)->samples()) << name;
+    for (const std::string& name : a.names())
+        EXPECT_EQ(a.clip(name)->samples(), b.clip(name)->samples()) << name;
 }
 
 TEST(SoundBankTest, AmbienceLoopsWithoutASeam) {

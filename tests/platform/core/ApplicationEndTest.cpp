@@ -26,9 +26,22 @@ TEST_F(EngineTest, QuitHooksRunOnceHoweverTheApplicationEnds) {
         void (*end)(platform::Engine&);
     };
     const Way ways[] = {
-        {"quit asked for", [](platform::Engine& e) { e.quit(); e.run(); }},
-        {"frame limit", [](platform::Engine& e) { e.run(3); e.endApplication(); }},
-        {"quit asked for, then the caller ends", [](platform::Engine& e) { e.quit(); e.run(); e.endApplication(); }},
+        {"quit asked for",
+         [](platform::Engine& e) {
+             e.quit();
+             e.run();
+         }},
+        {"frame limit",
+         [](platform::Engine& e) {
+             e.run(3);
+             e.endApplication();
+         }},
+        {"quit asked for, then the caller ends",
+         [](platform::Engine& e) {
+             e.quit();
+             e.run();
+             e.endApplication();
+         }},
     };
     std::vector<std::string> journal;
     for (const Way& way : ways) {

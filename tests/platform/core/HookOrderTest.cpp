@@ -90,7 +90,8 @@ TEST_F(HookOrderTest, ComponentAddedDuringFrameStartsNextFrame) {
     frames(1);
     EXPECT_EQ(take(), (Journal{"late-comer:create", "late-comer:enable"}));
     frames(1);
-    EXPECT_EQ(take(), (Journal{"late-comer:start", "late-comer:physics", "late-comer:frame", "late-comer:late"}));
+    EXPECT_EQ(take(),
+              (Journal{"late-comer:start", "late-comer:physics", "late-comer:frame", "late-comer:late"}));
 }
 
 // Components whose classes have some hooks only: each hook kind keeps
@@ -124,8 +125,9 @@ TEST_F(HookOrderTest, EachHookKindRunsInCreationOrderOverComponentsThatHaveIt) {
     take();
     for (int f = 0; f < 3; ++f) {
         frames(1);
-        const Journal expected = f == 0 ? Journal{"c:start", "c:physics", "a:frame", "c:frame", "d:frame", "b:late", "c:late"}
-                                        : Journal{"c:physics", "a:frame", "c:frame", "d:frame", "b:late", "c:late"};
+        const Journal expected =
+            f == 0 ? Journal{"c:start", "c:physics", "a:frame", "c:frame", "d:frame", "b:late", "c:late"}
+                   : Journal{"c:physics", "a:frame", "c:frame", "d:frame", "b:late", "c:late"};
         EXPECT_EQ(take(), expected) << "frame " << f;
     }
     engine().destroy(both);
@@ -133,7 +135,8 @@ TEST_F(HookOrderTest, EachHookKindRunsInCreationOrderOverComponentsThatHaveIt) {
     take();
     frameOnly(engine().createObject("E"), "e");
     frames(2);
-    EXPECT_EQ(take(), (Journal{"a:frame", "d:frame", "e:frame", "b:late", "a:frame", "d:frame", "e:frame", "b:late"}));
+    EXPECT_EQ(take(), (Journal{"a:frame", "d:frame", "e:frame", "b:late", "a:frame", "d:frame", "e:frame",
+                               "b:late"}));
 }
 
 TEST_F(HookOrderTest, RemovalTakesEffectAtEndOfFrameAndHandlesReadEmpty) {

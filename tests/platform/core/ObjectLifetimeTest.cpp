@@ -39,10 +39,12 @@ TEST_F(TemplateCopyTest, CopiesRemapInsideReferencesAndKeepOutsideOnes) {
     EXPECT_EQ(engine().find("Head"), nullptr);
 
     GameObject* copy = engine().instantiate(*tmpl, nullptr, nullptr, nullptr);
-    EXPECT_EQ(journal, (std::vector<std::string>{"head:create", "head:enable"})) << "hooks run before the copy returns";
+    EXPECT_EQ(journal, (std::vector<std::string>{"head:create", "head:enable"}))
+        << "hooks run before the copy returns";
     auto* copied = copy->getComponent<Linker>();
     ASSERT_NE(copied, nullptr);
-    GameObject* copiedHead = copy->transform().find("Head") ? &copy->transform().find("Head")->gameObject() : nullptr;
+    GameObject* copiedHead =
+        copy->transform().find("Head") ? &copy->transform().find("Head")->gameObject() : nullptr;
     ASSERT_NE(copiedHead, nullptr);
     EXPECT_NE(copiedHead, head);
     EXPECT_EQ(copied->inside.get(), copiedHead);
@@ -75,7 +77,8 @@ TEST_F(TemplateCopyTest, CopyIsPlacedInWorldSpaceAndKeepsNamesTagsLayers) {
     EXPECT_TRUE(copy->activeInHierarchy());
     EXPECT_NEAR(glm::distance(copy->transform().position(), at), 0.0f, 1e-5f);
     const glm::vec3 behindAt = copy->transform().find("Behind")->position();
-    EXPECT_NEAR(glm::distance(behindAt, glm::vec3(0, 2, 3)), 0.0f, 1e-5f) << "behind = -forward, turned to -X";
+    EXPECT_NEAR(glm::distance(behindAt, glm::vec3(0, 2, 3)), 0.0f, 1e-5f)
+        << "behind = -forward, turned to -X";
 }
 
 TEST_F(TemplateCopyTest, InactiveCopyDefersHooksUntilActivated) {
@@ -116,7 +119,8 @@ TEST_F(TemplateCopyTest, MessagesReachEnabledComponentsUpTheChain) {
     struct Listener : platform::ComponentOf<Listener> {
         std::vector<std::string> got;
         void onMessage(std::string_view name, const std::any& arg) override {
-            got.push_back(std::string(name) + (arg.has_value() ? "=" + std::to_string(std::any_cast<float>(arg)) : ""));
+            got.push_back(std::string(name) +
+                          (arg.has_value() ? "=" + std::to_string(std::any_cast<float>(arg)) : ""));
         }
     };
     GameObject* root = engine().createObject("Root");

@@ -1,7 +1,8 @@
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <set>
 #include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Random.h"
 #include "support/EngineTest.h"

@@ -9,7 +9,8 @@
 // shared journal, so tests can compare whole orderings at once.
 class Recorder : public platform::ComponentOf<Recorder> {
 public:
-    Recorder(std::vector<std::string>* journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+    Recorder(std::vector<std::string>* journal, std::string label)
+        : journal_(journal), label_(std::move(label)) {}
 
     void onCreate() override { note("create"); }
     void onEnable() override { note("enable"); }

@@ -102,7 +102,8 @@ TEST_F(SceneLoadTest, AsyncLoadWithoutThreadsPreparesOnTheMainThread) {
         if (!load) return 1;
         frames(1);
         if (!load->isDone() || !engine().find("Prepared Hunt")) return 2;
-        return platform::Log::contains("Scene 'Game_Play' is prepared on the main thread: no thread could be started")
+        return platform::Log::contains(
+                   "Scene 'Game_Play' is prepared on the main thread: no thread could be started")
                    ? 0
                    : 3;
     });

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/TextFormat.h"
 
@@ -20,7 +20,8 @@ TEST(TextFormat, PutsArgumentsInTheirPlacesAndLeavesTheRest) {
         {"{x} {} { 0} {0", "{x} {} { 0} {0"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(platform::formatText(c.pattern, {"1500", "USD"}), c.want) << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::formatText(c.pattern, {"1500", "USD"}), c.want) << c.pattern;
 }
 
 TEST(TextFormat, DecimalTextIsTheShortestThatReadsBack) {

@@ -41,18 +41,19 @@ TEST_P(PhysicsStepsTest, StepsFollowGameTime) {
     Time::setFixedDeltaTime(c.fixedStep);
     frames(c.frames);
     EXPECT_EQ(counter->steps, c.expectedSteps);
-    for (float d : counter->seenDelta) EXPECT_FLOAT_EQ(d, c.fixedStep) << "deltaTime inside a step is the fixed step";
+    for (float d : counter->seenDelta)
+        EXPECT_FLOAT_EQ(d, c.fixedStep) << "deltaTime inside a step is the fixed step";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PhysicsStepsTest,
-    ::testing::Values(StepCase{"NormalSpeed", 1.0f / 60, 1.0f, 0.02f, 60, 50},
-                      StepCase{"Stopped", 1.0f / 60, 0.0f, 0.02f, 600, 0},
-                      StepCase{"BriefingScale", 1.0f / 60, 0.0000001f, 0.02f, 600, 0},
-                      StepCase{"SlowMotionFollowsStep", 1.0f / 60, 0.01f, 0.0002f, 60, 50},
-                      StepCase{"LongFrameCappedToAThird", 0.5f, 1.0f, 0.02f, 6, 100},
-                      StepCase{"StepLongerThanFrame", 1.0f / 60, 1.0f, 0.05f, 6, 2}),
-    [](const auto& item) { return std::string(item.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, PhysicsStepsTest,
+                         ::testing::Values(StepCase{"NormalSpeed", 1.0f / 60, 1.0f, 0.02f, 60, 50},
+                                           StepCase{"Stopped", 1.0f / 60, 0.0f, 0.02f, 600, 0},
+                                           StepCase{"BriefingScale", 1.0f / 60, 0.0000001f, 0.02f, 600, 0},
+                                           StepCase{"SlowMotionFollowsStep", 1.0f / 60, 0.01f, 0.0002f, 60,
+                                                    50},
+                                           StepCase{"LongFrameCappedToAThird", 0.5f, 1.0f, 0.02f, 6, 100},
+                                           StepCase{"StepLongerThanFrame", 1.0f / 60, 1.0f, 0.05f, 6, 2}),
+                         [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(EngineTest, FixedStepChangedMidFrameAppliesToTheNextStep) {
     engine_.reset();

@@ -64,7 +64,9 @@ TEST_F(EngineTest, WorldMatrixFollowsEveryAncestorChangeAfterARead) {
     GameObject* other = engine().createObject("Other");
     other->transform().setPosition({0, 5, 0});
     leaf->transform().setLocalPosition({1, 0, 0});
-    const auto point = [&] { return glm::vec3(leaf->transform().localToWorldMatrix() * glm::vec4(0, 0, 0, 1)); };
+    const auto point = [&] {
+        return glm::vec3(leaf->transform().localToWorldMatrix() * glm::vec4(0, 0, 0, 1));
+    };
     EXPECT_TRUE(near(point(), {1, 0, 0}));
     root->transform().setPosition({0, 0, 3});
     EXPECT_TRUE(near(point(), {1, 0, 3}));
@@ -75,7 +77,8 @@ TEST_F(EngineTest, WorldMatrixFollowsEveryAncestorChangeAfterARead) {
     mid->transform().setParent(&other->transform(), false);
     EXPECT_TRUE(near(point(), {0, 5, -2}));
     GameObject* copy = engine().instantiate(*mid, nullptr);
-    EXPECT_TRUE(near(glm::vec3(copy->transform().child(0).localToWorldMatrix() * glm::vec4(0, 0, 0, 1)), {0, 0, -2}));
+    EXPECT_TRUE(
+        near(glm::vec3(copy->transform().child(0).localToWorldMatrix() * glm::vec4(0, 0, 0, 1)), {0, 0, -2}));
     EXPECT_TRUE(near(point(), {0, 5, -2}));
 }
 

@@ -36,7 +36,9 @@ glm::vec2 centreOf(const platform::input::NormalisedRect& r) {
     return {px.x + px.z * 0.5f, px.y + px.w * 0.5f};
 }
 
-Reading button(const char* name) { return {Input::getButton(name), Input::getButtonDown(name), Input::getButtonUp(name)}; }
+Reading button(const char* name) {
+    return {Input::getButton(name), Input::getButtonDown(name), Input::getButtonUp(name)};
+}
 Reading key(Key k) { return {Input::getKey(k), Input::getKeyDown(k), Input::getKeyUp(k)}; }
 
 class ControlTest : public EngineTest, public ::testing::WithParamInterface<ControlCase> {
@@ -79,58 +81,69 @@ TEST_P(ControlTest, PressAndReleaseBetweenTwoFramesStillHoldsOneFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ControlTest,
-    ::testing::Values(
-        ControlCase{"DesktopKey", [](InputSystem& s, auto&, bool d) { s.desktop().keyEvent(Key::R, d); },
-                    [] { return key(Key::R); }},
-        ControlCase{"DesktopLeftButtonIsFire1",
-                    [](InputSystem& s, auto&, bool d) { s.desktop().mouseButton(DesktopInput::kLeftButton, d, 5, 5); },
-                    [] { return button("Fire1"); }},
-        ControlCase{"DesktopRightButtonIsFire2",
-                    [](InputSystem& s, auto&, bool d) { s.desktop().mouseButton(DesktopInput::kRightButton, d, 5, 5); },
-                    [] { return button("Fire2"); }},
-        ControlCase{"DesktopMouseButton",
-                    [](InputSystem& s, auto&, bool d) { s.desktop().mouseButton(DesktopInput::kMiddleButton, d, 5, 5); },
-                    [] {
-                        return Reading{Input::getMouseButton(2), Input::getMouseButtonDown(2), Input::getMouseButtonUp(2)};
-                    }},
-        ControlCase{"DesktopSpaceIsJump", [](InputSystem& s, auto&, bool d) { s.desktop().keyEvent(Key::Space, d); },
-                    [] { return button("Jump"); }},
-        ControlCase{"ScriptedButton",
-                    [](InputSystem& s, auto&, bool d) {
-                        if (d) {
-                            s.scripted().press("Fire1");
-                        } else {
-                            s.scripted().release("Fire1");
-                        }
-                    },
-                    [] { return button("Fire1"); }},
-        ControlCase{"ScriptedKey",
-                    [](InputSystem& s, auto&, bool d) {
-                        if (d) {
-                            s.scripted().pressKey(Key::LeftShift);
-                        } else {
-                            s.scripted().releaseKey(Key::LeftShift);
-                        }
-                    },
-                    [] { return key(Key::LeftShift); }},
-        ControlCase{"ScriptedMouseIsFire1",
-                    [](InputSystem& s, auto&, bool d) { s.scripted().mouseButton(DesktopInput::kLeftButton, d); },
-                    [] { return button("Fire1"); }},
-        ControlCase{"RigFireByDesktopTouch",
-                    [](InputSystem& s, const TouchControlRig& r, bool d) {
-                        const glm::vec2 p = centreOf(r.fireButton);
-                        s.desktop().touch(7, p.x, p.y, d ? TouchPhase::Began : TouchPhase::Ended);
-                    },
-                    [] { return button("Fire1"); }},
-        ControlCase{"RigZoomByScriptedTouch",
-                    [](InputSystem& s, const TouchControlRig& r, bool d) {
-                        if (d) {
-                            s.scripted().touchDown(centreOf(r.zoomButton), 3);
-                        } else {
-                            s.scripted().touchUp(3);
-                        }
-                    },
-                    [] { return button("Fire2"); }}),
+    ::testing::Values(ControlCase{"DesktopKey",
+                                  [](InputSystem& s, auto&, bool d) { s.desktop().keyEvent(Key::R, d); },
+                                  [] { return key(Key::R); }},
+                      ControlCase{"DesktopLeftButtonIsFire1",
+                                  [](InputSystem& s, auto&, bool d) {
+                                      s.desktop().mouseButton(DesktopInput::kLeftButton, d, 5, 5);
+                                  },
+                                  [] { return button("Fire1"); }},
+                      ControlCase{"DesktopRightButtonIsFire2",
+                                  [](InputSystem& s, auto&, bool d) {
+                                      s.desktop().mouseButton(DesktopInput::kRightButton, d, 5, 5);
+                                  },
+                                  [] { return button("Fire2"); }},
+                      ControlCase{"DesktopMouseButton",
+                                  [](InputSystem& s, auto&, bool d) {
+                                      s.desktop().mouseButton(DesktopInput::kMiddleButton, d, 5, 5);
+                                  },
+                                  [] {
+                                      return Reading{Input::getMouseButton(2), Input::getMouseButtonDown(2),
+                                                     Input::getMouseButtonUp(2)};
+                                  }},
+                      ControlCase{"DesktopSpaceIsJump",
+                                  [](InputSystem& s, auto&, bool d) { s.desktop().keyEvent(Key::Space, d); },
+                                  [] { return button("Jump"); }},
+                      ControlCase{"ScriptedButton",
+                                  [](InputSystem& s, auto&, bool d) {
+                                      if (d) {
+                                          s.scripted().press("Fire1");
+                                      } else {
+                                          s.scripted().release("Fire1");
+                                      }
+                                  },
+                                  [] { return button("Fire1"); }},
+                      ControlCase{"ScriptedKey",
+                                  [](InputSystem& s, auto&, bool d) {
+                                      if (d) {
+                                          s.scripted().pressKey(Key::LeftShift);
+                                      } else {
+                                          s.scripted().releaseKey(Key::LeftShift);
+                                      }
+                                  },
+                                  [] { return key(Key::LeftShift); }},
+                      ControlCase{"ScriptedMouseIsFire1",
+                                  [](InputSystem& s, auto&, bool d) {
+                                      s.scripted().mouseButton(DesktopInput::kLeftButton, d);
+                                  },
+                                  [] { return button("Fire1"); }},
+                      ControlCase{"RigFireByDesktopTouch",
+                                  [](InputSystem& s, const TouchControlRig& r, bool d) {
+                                      const glm::vec2 p = centreOf(r.fireButton);
+                                      s.desktop().touch(7, p.x, p.y,
+                                                        d ? TouchPhase::Began : TouchPhase::Ended);
+                                  },
+                                  [] { return button("Fire1"); }},
+                      ControlCase{"RigZoomByScriptedTouch",
+                                  [](InputSystem& s, const TouchControlRig& r, bool d) {
+                                      if (d) {
+                                          s.scripted().touchDown(centreOf(r.zoomButton), 3);
+                                      } else {
+                                          s.scripted().touchUp(3);
+                                      }
+                                  },
+                                  [] { return button("Fire2"); }}),
     [](const auto& item) { return std::string(item.param.name); });
 
 class InputTest : public EngineTest {
@@ -164,9 +177,10 @@ TEST_P(AxisTest, AxisValuesOfTheSources) {
 INSTANTIATE_TEST_SUITE_P(
     Table, AxisTest,
     ::testing::Values(
-        AxisCase{"MouseX", [](InputSystem& s) { s.desktop().mouseMotion(10, -5, 100, 100); }, "Mouse X", 1.0f, 0.0f},
-        AxisCase{"MouseYIsUp", [](InputSystem& s) { s.desktop().mouseMotion(10, -5, 100, 100); }, "Mouse Y", 0.5f,
+        AxisCase{"MouseX", [](InputSystem& s) { s.desktop().mouseMotion(10, -5, 100, 100); }, "Mouse X", 1.0f,
                  0.0f},
+        AxisCase{"MouseYIsUp", [](InputSystem& s) { s.desktop().mouseMotion(10, -5, 100, 100); }, "Mouse Y",
+                 0.5f, 0.0f},
         AxisCase{"MotionAddsUpWithinAFrame",
                  [](InputSystem& s) {
                      s.desktop().mouseMotion(4, 0, 0, 0);
@@ -174,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "Mouse X", 1.0f, 0.0f},
         AxisCase{"Wheel", [](InputSystem& s) { s.desktop().wheel(2); }, "Mouse ScrollWheel", 0.2f, 0.0f},
-        AxisCase{"HeldKeyHoldsTheAxis", [](InputSystem& s) { s.desktop().keyEvent(Key::A, true); }, "Horizontal",
-                 -1.0f, -1.0f},
+        AxisCase{"HeldKeyHoldsTheAxis", [](InputSystem& s) { s.desktop().keyEvent(Key::A, true); },
+                 "Horizontal", -1.0f, -1.0f},
         AxisCase{"ArrowAndLetterTogetherStayAtOne",
                  [](InputSystem& s) {
                      s.desktop().keyEvent(Key::W, true);
@@ -200,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                      s.desktop().keyEvent(Key::D, true);
                  },
                  "Horizontal", 1.0f, 1.0f},
-        AxisCase{"UnknownAxisReadsZero", [](InputSystem& s) { s.desktop().wheel(1); }, "Mouse Z", 0.0f, 0.0f}),
+        AxisCase{"UnknownAxisReadsZero", [](InputSystem& s) { s.desktop().wheel(1); }, "Mouse Z", 0.0f,
+                 0.0f}),
     [](const auto& item) { return std::string(item.param.name); });
 
 struct Expected {
@@ -260,7 +275,8 @@ TEST_F(InputTest, MouseIsAPointerWhileItsLeftButtonIsInvolved) {
         EXPECT_EQ(Input::pointers()[0].id, kMousePointerId);
         EXPECT_EQ(Input::pointers()[0].phase, want);
         EXPECT_EQ(Input::pointers()[0].position, glm::vec2(50, 60));
-        if (want == TouchPhase::Stationary) input->desktop().mouseButton(DesktopInput::kLeftButton, false, 50, 60);
+        if (want == TouchPhase::Stationary)
+            input->desktop().mouseButton(DesktopInput::kLeftButton, false, 50, 60);
     }
     engine().runFrame();
     EXPECT_TRUE(Input::pointers().empty());

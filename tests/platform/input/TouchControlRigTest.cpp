@@ -81,7 +81,8 @@ TEST_P(RigScreenTest, ControlsHoldTheirPlaceOnEveryAspectRatio) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RigScreenTest,
                          ::testing::Values(ScreenCase{"Landscape16x9", 1280, 720},
-                                           ScreenCase{"Phone20x9", 2400, 1080}, ScreenCase{"Tablet4x3", 1024, 768}),
+                                           ScreenCase{"Phone20x9", 2400, 1080},
+                                           ScreenCase{"Tablet4x3", 1024, 768}),
                          [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(RigTest, InactiveRigFeedsNothing) {
@@ -144,7 +145,8 @@ TEST_F(RigTest, EachButtonHoldsItsControl) {
         const int finger = script->touchDown(centreOf(*button));
         frames(2);
         for (const char* other : {"Fire1", "Fire2", "Breath"}) {
-            EXPECT_EQ(Input::getButton(other), std::string(other) == control) << control << " held: " << other;
+            EXPECT_EQ(Input::getButton(other), std::string(other) == control)
+                << control << " held: " << other;
         }
         EXPECT_EQ(Input::getAxis("Mouse X"), 0.0f);
         script->touchUp(finger);

@@ -9,10 +9,10 @@
 #include "NavTestMeshes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavigationSystem.h"
-#include "platform/core/Threads.h"
 #include "support/ChildProcess.h"
 #include "support/EngineTest.h"
 
@@ -151,7 +151,8 @@ TEST(NavMeshBuilder, RefusedThreadsLeaveTheWholeBuildToTheCaller) {
         if (Threads::start([] {})) return 10;  // the limit did not hold
         const auto mesh = NavMeshBuilder::build(hill, settings);
         if (!mesh->valid()) return 1;
-        return mesh->tileCount() == serial->tileCount() && mesh->polygonCount() == serial->polygonCount() ? 0 : 2;
+        return mesh->tileCount() == serial->tileCount() && mesh->polygonCount() == serial->polygonCount() ? 0
+                                                                                                          : 2;
     });
     EXPECT_TRUE(outcome.exited && outcome.code == 0) << outcome.describe();
 }

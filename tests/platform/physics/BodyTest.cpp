@@ -146,7 +146,7 @@ TEST_F(BodyTest, ChildCollidersFormOneBodyThatDrivesTheTree) {
 
 // Removes bodies and objects from inside physics-step and contact hooks.
 class Saboteur : public platform::ComponentOf<Saboteur> {
-  public:
+public:
     platform::ObjectRef victim;
     int entered = 0;
     void onPhysicsStep() override {
@@ -167,7 +167,9 @@ TEST_F(BodyTest, BodiesRemovedMidStepOrInContactHooksLeaveNothingBehind) {
     // Overlapping pairs: the first of a pair to hear the contact removes the other.
     for (int i = 0; i < 8; ++i) {
         // NOLINTBEGIN(bugprone-integer-division): whole rows
-        PhysicsBody* b = body("s" + std::to_string(i), {static_cast<float>(i / 2) * 3.0f + static_cast<float>(i % 2) * 0.9f, 2.0f, 0}, true);
+        PhysicsBody* b =
+            body("s" + std::to_string(i),
+                 {static_cast<float>(i / 2) * 3.0f + static_cast<float>(i % 2) * 0.9f, 2.0f, 0}, true);
         // NOLINTEND(bugprone-integer-division)
         saboteurs.emplace_back(b->gameObject().addComponent<Saboteur>());
     }

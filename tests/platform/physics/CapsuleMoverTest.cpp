@@ -5,7 +5,7 @@ using platform::physics::CapsuleMover;
 namespace {
 
 class CapsuleMoverTest : public PhysicsScene {
-  protected:
+protected:
     CapsuleMover* mover(const glm::vec3& at) {
         GameObject* o = object("walker", at);
         auto* m = o->addComponent<CapsuleMover>();

@@ -39,7 +39,8 @@ TEST_F(ColliderTest, FollowsWorldPoseAndScaleThroughParents) {
 struct Move {
     const char* name;
     // Moves the leaf (under mid, under root, at x = 0) so that it ends at x = 20.
-    void (*apply)(platform::Engine&, platform::GameObject* root, platform::GameObject* mid, platform::GameObject* leaf);
+    void (*apply)(platform::Engine&, platform::GameObject* root, platform::GameObject* mid,
+                  platform::GameObject* leaf);
 };
 void PrintTo(const Move& m, std::ostream* os) { *os << m.name; }
 
@@ -69,34 +70,39 @@ TEST_P(ColliderMoves, TheNextQueryFindsTheColliderWhereItWentAndTheOthersInPlace
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ColliderMoves,
-    testing::Values(
-        Move{"Own", [](platform::Engine&, GameObject*, GameObject*, GameObject* leaf) {
-                 leaf->transform().setPosition({20, 0, 0});
-             }},
-        Move{"Grandparent", [](platform::Engine&, GameObject* root, GameObject*, GameObject*) {
-                 root->transform().setPosition({20, 0, 0});
-             }},
-        Move{"Reparented", [](platform::Engine& e, GameObject*, GameObject*, GameObject* leaf) {
-                 GameObject* other = e.createObject("other");
-                 other->transform().setPosition({20, 0, 0});
-                 leaf->transform().setParent(&other->transform(), false);
-             }},
-        Move{"ParentMovedThenLeafReparentedUp", [](platform::Engine&, GameObject* root, GameObject* mid, GameObject* leaf) {
-                 mid->transform().setPosition({20, 0, 0});
-                 leaf->transform().setParent(&root->transform(), true);
-             }},
-        Move{"MovedWhileOffThenBackOn", [](platform::Engine&, GameObject*, GameObject* mid, GameObject* leaf) {
-                 leaf->setActive(false);
-                 mid->transform().setPosition({20, 0, 0});
-                 leaf->setActive(true);
-             }},
-        Move{"SiblingOfAMovedObjectRemoved", [](platform::Engine& e, GameObject*, GameObject* mid, GameObject*) {
-                 GameObject* sibling = e.createObject("sibling", mid);
-                 sibling->addComponent<BoxCollider>(glm::vec3(1.0f));
-                 mid->transform().setPosition({20, 0, 0});
-                 e.destroy(sibling);
-                 e.runFrame();
-             }}),
+    testing::Values(Move{"Own",
+                         [](platform::Engine&, GameObject*, GameObject*, GameObject* leaf) {
+                             leaf->transform().setPosition({20, 0, 0});
+                         }},
+                    Move{"Grandparent",
+                         [](platform::Engine&, GameObject* root, GameObject*, GameObject*) {
+                             root->transform().setPosition({20, 0, 0});
+                         }},
+                    Move{"Reparented",
+                         [](platform::Engine& e, GameObject*, GameObject*, GameObject* leaf) {
+                             GameObject* other = e.createObject("other");
+                             other->transform().setPosition({20, 0, 0});
+                             leaf->transform().setParent(&other->transform(), false);
+                         }},
+                    Move{"ParentMovedThenLeafReparentedUp",
+                         [](platform::Engine&, GameObject* root, GameObject* mid, GameObject* leaf) {
+                             mid->transform().setPosition({20, 0, 0});
+                             leaf->transform().setParent(&root->transform(), true);
+                         }},
+                    Move{"MovedWhileOffThenBackOn",
+                         [](platform::Engine&, GameObject*, GameObject* mid, GameObject* leaf) {
+                             leaf->setActive(false);
+                             mid->transform().setPosition({20, 0, 0});
+                             leaf->setActive(true);
+                         }},
+                    Move{"SiblingOfAMovedObjectRemoved",
+                         [](platform::Engine& e, GameObject*, GameObject* mid, GameObject*) {
+                             GameObject* sibling = e.createObject("sibling", mid);
+                             sibling->addComponent<BoxCollider>(glm::vec3(1.0f));
+                             mid->transform().setPosition({20, 0, 0});
+                             e.destroy(sibling);
+                             e.runFrame();
+                         }}),
     [](const testing::TestParamInfo<Move>& item) { return std::string(item.param.name); });
 
 TEST_F(ColliderTest, BoundsOfEachShape) {

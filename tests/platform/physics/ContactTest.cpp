@@ -4,7 +4,7 @@
 namespace {
 
 class ContactLog : public platform::ComponentOf<ContactLog> {
-  public:
+public:
     int triggerEnter = 0, triggerExit = 0, collisionEnter = 0, collisionExit = 0;
     platform::ObjectRef lastOther, lastSelf;
     void onTriggerEnter(const platform::Contact& k) override {

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "platform/physics/internal/HeightfieldSweep.h"
 
@@ -26,7 +26,8 @@ glm::vec3 closestOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::v
     const float vb = d5 * d2 - d1 * d6;
     if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
     const float va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     const float denom = 1.0f / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
@@ -42,8 +43,10 @@ float segmentDistance(const glm::vec3& centre, float halfHeight, const glm::vec3
     float lo = -halfHeight, hi = halfHeight;
     for (int i = 0; i < 40; ++i) {
         const float m1 = lo + (hi - lo) * 0.382f, m2 = lo + (hi - lo) * 0.618f;
-        if (at(m1) < at(m2)) hi = m2;
-        else lo = m1;
+        if (at(m1) < at(m2))
+            hi = m2;
+        else
+            lo = m1;
     }
     return std::min({at(-halfHeight), at(halfHeight), at(0.5f * (lo + hi))});
 }
@@ -70,7 +73,8 @@ TEST(HeightfieldSweepTest, FirstContactMatchesAMarchAlongTheSweep) {
 
         const float bound = HeightfieldSweep::firstContact(start, move, halfHeight, radius, a, b, c);
         // The cheap bound never comes after the exact one.
-        EXPECT_LE(HeightfieldSweep::nearBound(start, move, halfHeight, radius, a, b, c), std::min(bound, 2.0f));
+        EXPECT_LE(HeightfieldSweep::nearBound(start, move, halfHeight, radius, a, b, c),
+                  std::min(bound, 2.0f));
         constexpr int kSteps = 1000;
         float marched = 2.0f;
         for (int i = 0; i <= kSteps; ++i) {
@@ -105,7 +109,9 @@ TEST(HeightfieldSweepTest, ParallelMoveJustAboveTheGroundNeverTouchesAndContacts
         const glm::vec3 start(0.5f, 1.0f + 0.5f + gap, 0.5f);  // bottom gap above the plane
         EXPECT_GT(HeightfieldSweep::firstContact(start, {3, 0, 1}, 1.0f, 0.5f, a, b, c), 1.0f) << gap;
         glm::vec3 normal(0.0f);
-        EXPECT_NEAR(HeightfieldSweep::firstContact(start, {0, -1, 0}, 1.0f, 0.5f, a, b, c, &normal), gap, 1e-5f) << gap;
+        EXPECT_NEAR(HeightfieldSweep::firstContact(start, {0, -1, 0}, 1.0f, 0.5f, a, b, c, &normal), gap,
+                    1e-5f)
+            << gap;
         EXPECT_NEAR(glm::distance(normal, glm::vec3(0, 1, 0)), 0.0f, 1e-5f) << gap;
         // Across the triangle's far corner (2, 0, 0) from beside it: the normal points from the corner.
         const glm::vec3 beside(3.0f, 0.25f, 0.0f);

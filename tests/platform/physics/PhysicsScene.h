@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cmath>
-#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -20,7 +21,7 @@
 
 // A fresh engine and helpers that place colliders in its physics world.
 class PhysicsScene : public EngineTest {
-  protected:
+protected:
     using GameObject = platform::GameObject;
 
     platform::physics::PhysicsWorld& world() {
@@ -60,7 +61,9 @@ class PhysicsScene : public EngineTest {
 
     // Bumpy terrain: sample (c, r) at corner + (c, bump(c, r), r) * spacing.
     static float bump(int c, int r) {
-        return 2.0f * std::sin(0.7f * static_cast<float>(c)) + 1.5f * std::cos(0.45f * static_cast<float>(r)) + 0.1f * static_cast<float>((c * 7 + r * 3) % 5);
+        return 2.0f * std::sin(0.7f * static_cast<float>(c)) +
+               1.5f * std::cos(0.45f * static_cast<float>(r)) +
+               0.1f * static_cast<float>((c * 7 + r * 3) % 5);
     }
     GameObject* terrain(const glm::vec3& corner, int samples, float spacing) {
         GameObject* o = object("terrain", corner);

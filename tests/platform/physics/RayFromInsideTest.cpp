@@ -24,10 +24,10 @@ struct InsideCase {
 void PrintTo(const InsideCase& c, std::ostream* os) { *os << c.what; }
 
 class RayFromInsideTest : public PhysicsScene, public ::testing::WithParamInterface<InsideCase> {
-  public:
+public:
+    using PhysicsScene::body;
     using PhysicsScene::box;
     using PhysicsScene::object;
-    using PhysicsScene::body;
     using PhysicsScene::sphere;
 };
 
@@ -67,8 +67,8 @@ TEST_P(RayFromInsideTest, NoDirectionReportsTheColliderItStartsIn) {
     for (const glm::vec3& local : c.from) {
         const glm::vec3 from = self->transform().transformPoint(local);
         for (const glm::vec3& dir : directions()) {
-            SCOPED_TRACE(testing::Message() << "from " << from.x << ", " << from.y << ", " << from.z << " along "
-                                            << dir.x << ", " << dir.y << ", " << dir.z);
+            SCOPED_TRACE(testing::Message() << "from " << from.x << ", " << from.y << ", " << from.z
+                                            << " along " << dir.x << ", " << dir.y << ", " << dir.z);
             platform::physics::RaycastHit hit;
             ASSERT_TRUE(Physics::raycast(from, dir, 100.0f, hit, Physics::kAllLayers));
             EXPECT_EQ(hit.object->name(), "wall");
@@ -97,7 +97,9 @@ const InsideCase kInside[] = {
      },
      {{0, 0, 0}, {0.45f, 0.4f, 0.45f}, {-0.3f, 0.2f, -0.45f}}},
     {"Sphere",
-     [](RayFromInsideTest& s) { return s.sphere("self", {0, 1, 0}, 1.0f); },
+     [](RayFromInsideTest& s) {
+         return s.sphere("self", {0, 1, 0}, 1.0f);
+     },
      {{0, 0, 0}, {0.6f, 0.6f, 0.3f}, {0, -0.95f, 0}}},
     {"UprightCapsule",
      [](RayFromInsideTest& s) {

@@ -1,7 +1,7 @@
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <string>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "PhysicsScene.h"
 #include "platform/core/Random.h"
@@ -25,7 +25,7 @@ struct RayCase {
 };
 
 class RaycastTest : public PhysicsScene {
-  protected:
+protected:
     void SetUp() override {
         PhysicsScene::SetUp();
         box("near", {0, 0, 10});

@@ -1,4 +1,3 @@
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -6,6 +5,8 @@
 
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/prefs/DataFolderLock.h"
 #include "support/ChildProcess.h"

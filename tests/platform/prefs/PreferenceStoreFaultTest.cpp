@@ -1,9 +1,7 @@
 // The preference store when the player's machine misbehaves: another program
 // holding the file's lock, a read-only file or folder, a full disk, the store
 // deleted while the game runs, a log left without its database, no threads.
-#include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +12,9 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr auto kPatience = 20s;  // a bound for waits that end at once when all is well
 
 class PreferenceStoreFaultTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::StaticState::resetAll();
         Log::clear();
@@ -73,7 +74,7 @@ std::string readFile(const fs::path& path) {
 
 // Another process that holds the database's write lock until told to let go.
 class LockHolder {
-  public:
+public:
     explicit LockHolder(const fs::path& file) {
         int held[2], release[2];
         if (pipe(held) != 0 || pipe(release) != 0) return;
@@ -108,7 +109,7 @@ class LockHolder {
         pid_ = -1;
     }
 
-  private:
+private:
     pid_t pid_ = -1;
     int release_ = -1;
     bool locked_ = false;
@@ -184,7 +185,7 @@ TEST_F(PreferenceStoreFaultTest, AReadOnlyStorePlaysWithItsSavedValuesAndSaysOnc
 
 // Writes past the file size limit fail as on a full disk.
 class FileSizeLimit {
-  public:
+public:
     explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &saved_);
         previous_ = signal(SIGXFSZ, SIG_IGN);
@@ -199,7 +200,7 @@ class FileSizeLimit {
         lifted_ = true;
     }
 
-  private:
+private:
     rlimit saved_{};
     sighandler_t previous_ = SIG_DFL;
     bool lifted_ = false;

@@ -1,7 +1,4 @@
-#include "platform/prefs/PreferenceStore.h"
-
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,9 +14,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "support/TempDir.h"
 
 using platform::Log;
@@ -272,8 +271,8 @@ void execRaw(const fs::path& file, const char* sql) {
 struct BadFileCase {
     const char* name;
     void (*make)(const fs::path& file);
-    bool staleLog;        // the test leaves a -wal and -shm of its own beside it
-    bool hasCompanions;   // a -wal and -shm exist once the open has tried the file
+    bool staleLog;       // the test leaves a -wal and -shm of its own beside it
+    bool hasCompanions;  // a -wal and -shm exist once the open has tried the file
 };
 
 const BadFileCase kBadFiles[] = {
@@ -289,7 +288,9 @@ const BadFileCase kBadFiles[] = {
     {"foreign table", [](const fs::path& f) { execRaw(f, "CREATE TABLE prefs (a, b, c)"); }, false, false},
     // Another program's database is not adopted: nothing is added to it.
     {"foreign database",
-     [](const fs::path& f) { execRaw(f, "CREATE TABLE scores (name TEXT, points INT); INSERT INTO scores VALUES ('a', 1)"); },
+     [](const fs::path& f) {
+         execRaw(f, "CREATE TABLE scores (name TEXT, points INT); INSERT INTO scores VALUES ('a', 1)");
+     },
      false, false},
     {"preference table beside other data",
      [](const fs::path& f) {
@@ -298,10 +299,11 @@ const BadFileCase kBadFiles[] = {
      },
      false, true},
     // Shapes that read but can never be written.
-    {"preference table without a primary key", [](const fs::path& f) { execRaw(f, "CREATE TABLE prefs (key TEXT, value)"); },
-     false, false},
-    {"view named prefs", [](const fs::path& f) { execRaw(f, "CREATE VIEW prefs AS SELECT 'Coins' AS key, 5 AS value"); },
-     false, false},
+    {"preference table without a primary key",
+     [](const fs::path& f) { execRaw(f, "CREATE TABLE prefs (key TEXT, value)"); }, false, false},
+    {"view named prefs",
+     [](const fs::path& f) { execRaw(f, "CREATE VIEW prefs AS SELECT 'Coins' AS key, 5 AS value"); }, false,
+     false},
 };
 
 TEST_F(PreferenceStoreTest, BadFileIsMovedAsideAndTheStoreStartsFresh) {

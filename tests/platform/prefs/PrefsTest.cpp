@@ -1,9 +1,8 @@
-#include "platform/prefs/Prefs.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
+#include "platform/prefs/Prefs.h"
 #include "support/TempDir.h"
 
 using platform::Prefs;

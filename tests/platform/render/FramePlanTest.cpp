@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HeadlessRenderTest.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColorTint.h"
@@ -16,7 +17,6 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/window/Presentation.h"
-#include "HeadlessRenderTest.h"
 
 using namespace platform;
 using namespace platform::render;
@@ -67,7 +67,8 @@ TEST_F(FramePlanTest, TwoThousandObjectsSharingMeshesAndMaterialsBatchIntoFewDra
     for (int i = 0; i < 5; ++i) materials.push_back(Material::make("M", glm::vec4(float(i) / 5.0f)));
     for (int i = 0; i < 2000; ++i) {
         // NOLINTBEGIN(bugprone-integer-division): whole rows
-        object(meshes[static_cast<std::size_t>(i % 10)], materials[static_cast<std::size_t>((i / 10) % 5)], {float(i % 40) - 20.0f, float(i / 40 % 10), 30.0f + float(i / 400)});
+        object(meshes[static_cast<std::size_t>(i % 10)], materials[static_cast<std::size_t>((i / 10) % 5)],
+               {float(i % 40) - 20.0f, float(i / 40 % 10), 30.0f + float(i / 400)});
         // NOLINTEND(bugprone-integer-division)
     }
     const FramePlan& p = plan();
@@ -93,9 +94,9 @@ TEST_F(FramePlanTest, CullsWhatIsOutsideTheViewOrOffTheMaskAndOrdersCamerasByDep
     const MeshPtr cube = MeshFactory::box();
     const MaterialPtr mat = Material::make("M");
     object(cube, mat, {0, 0, 10});
-    object(cube, mat, {0, 0, -10});        // behind both cameras
-    object(cube, mat, {0, 0, 5}, 8);      // rifle layer
-    object(cube, mat, {0, 0, 2000});      // beyond the far plane
+    object(cube, mat, {0, 0, -10});   // behind both cameras
+    object(cube, mat, {0, 0, 5}, 8);  // rifle layer
+    object(cube, mat, {0, 0, 2000});  // beyond the far plane
     const FramePlan& p = plan();
     ASSERT_EQ(p.passes.size(), 2u);
     EXPECT_EQ(p.passes[0].camera, main);
@@ -166,7 +167,8 @@ TEST_F(FramePlanTest, SkinnedPartsFollowTheirBonesAndSwappedMaterials) {
     ASSERT_EQ(instancesOf(after.passes[0].opaque), 2u);
     for (const DrawBatch& b : after.passes[0].opaque) {
         EXPECT_EQ(b.material, thermal);
-        EXPECT_EQ(glm::vec3(after.instances[b.firstInstance][3]), glm::vec3(0, 0, 10)) << "a lost bone draws at the object";
+        EXPECT_EQ(glm::vec3(after.instances[b.firstInstance][3]), glm::vec3(0, 0, 10))
+            << "a lost bone draws at the object";
     }
 }
 
@@ -174,15 +176,15 @@ TEST_F(FramePlanTest, HighQualityPlansShadowCasters) {
     camera("Main");
     engine().createObject("Sun")->addComponent<Light>()->transform().setEulerAngles({50, 0, 0});
     object(MeshFactory::box(), Material::make("M"), {0, 0, 10});
-    object(MeshFactory::box(), Material::make("M"), {0, 0, 12})->getComponent<MeshRenderer>()->setCastShadows(false);
+    object(MeshFactory::box(), Material::make("M"), {0, 0, 12})
+        ->getComponent<MeshRenderer>()
+        ->setCastShadows(false);
     EXPECT_FALSE(plan().shadows);
     QualitySettings::setQualityLevel(2);
     const FramePlan& p = plan();
     EXPECT_TRUE(p.shadows);
     EXPECT_EQ(instancesOf(p.shadowCasters), 1u);
 }
-
-
 
 // Stand-ins by distance (measured as a 60 degree view would see it), nothing
 // for a null one, and surfaces wholly in the fog drawn apart in its colour.
@@ -200,8 +202,8 @@ TEST_F(FramePlanTest, StandInsByDistanceAndFullyFoggedSurfacesApart) {
         const Mesh* drawn;  // null: not drawn
     };
     const Case cases[] = {
-        {50.0f, 60.0f, full.get()},   {150.0f, 60.0f, mid.get()},  {600.0f, 60.0f, nullptr},
-        {150.0f, 20.0f, full.get()},  {600.0f, 20.0f, mid.get()},  {150.0f, 90.0f, mid.get()},
+        {50.0f, 60.0f, full.get()},  {150.0f, 60.0f, mid.get()}, {600.0f, 60.0f, nullptr},
+        {150.0f, 20.0f, full.get()}, {600.0f, 20.0f, mid.get()}, {150.0f, 90.0f, mid.get()},
     };
     for (const Case& c : cases) {
         cam->setFieldOfView(c.fov);
@@ -262,12 +264,13 @@ TEST_F(FramePlanTest, FogBringsStandInsNearerAndLeavesOutWhatItHidesBelowTheHori
         {false, 80.0f, 0.0f, true, 1, 0, full.get()},
         {true, 80.0f, 0.0f, true, 1, 0, mid.get()},  // keeps 0.53 of its colour: seen from 152
         {true, 40.0f, 0.0f, true, 1, 0, full.get()},
-        {true, 300.0f, 0.0f, true, 0, 1, nullptr},    // in the fog, reaching above the eye
-        {true, 300.0f, 5.0f, true, 0, 0, nullptr},    // wholly below the eye, over fog-coloured sky
-        {true, 300.0f, 5.0f, false, 0, 1, nullptr},   // below the eye, over a sky of another colour
+        {true, 300.0f, 0.0f, true, 0, 1, nullptr},   // in the fog, reaching above the eye
+        {true, 300.0f, 5.0f, true, 0, 0, nullptr},   // wholly below the eye, over fog-coloured sky
+        {true, 300.0f, 5.0f, false, 0, 1, nullptr},  // below the eye, over a sky of another colour
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.distance << " units, fog " << c.fog << ", eye at " << c.eyeHeight);
+        SCOPED_TRACE(testing::Message()
+                     << c.distance << " units, fog " << c.fog << ", eye at " << c.eyeHeight);
         RenderSettings::setFog(c.fog);
         sky.bottom = c.skyBelowIsFog ? glm::vec3(fog) : glm::vec3(0.2f, 0.3f, 0.2f);
         RenderSettings::setSkyColors(sky);
@@ -325,13 +328,17 @@ TEST_F(FramePlanTest, DrawRangesMeasuredFromOneRendererChangeOverTogether) {
     };
     // The piece's near face is 4 units before its centre.
     const Case cases[] = {
-        {50.0f, 60.0f, 0.0f, partMesh.get()},   {99.0f, 60.0f, 0.0f, partMesh.get()},
-        {101.0f, 60.0f, 0.0f, pieceMesh.get()}, {300.0f, 20.0f, 0.0f, partMesh.get()},
+        {50.0f, 60.0f, 0.0f, partMesh.get()},
+        {99.0f, 60.0f, 0.0f, partMesh.get()},
+        {101.0f, 60.0f, 0.0f, pieceMesh.get()},
+        {300.0f, 20.0f, 0.0f, partMesh.get()},
         // exp(-(0.01 x 70)^2) = 0.61: 70 units look like 114.
-        {70.0f, 60.0f, 0.01f, pieceMesh.get()}, {40.0f, 60.0f, 0.01f, partMesh.get()},
+        {70.0f, 60.0f, 0.01f, pieceMesh.get()},
+        {40.0f, 60.0f, 0.01f, partMesh.get()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.distance << " units, " << c.fov << " degrees, fog " << c.density);
+        SCOPED_TRACE(testing::Message()
+                     << c.distance << " units, " << c.fov << " degrees, fog " << c.density);
         RenderSettings::setFog(c.density > 0.0f);
         RenderSettings::setFogDensity(c.density);
         cam->setFieldOfView(c.fov);
@@ -367,10 +374,10 @@ TEST_F(FramePlanTest, NarrowCamerasSeeFogAtTheDistanceTheyMagnifyTo) {
         bool lost;
     };
     const Case cases[] = {
-        {0.0f, 15.0f, 1.0f, true},         // no reference: true distance
-        {60.0f, 60.0f, 1.0f, true},        // the reference itself
-        {60.0f, 90.0f, 1.0f, true},        // wider: no extra fog
-        {60.0f, 30.0f, 0.4641f, false},    // tan 15 / tan 30: 400 looks like 186
+        {0.0f, 15.0f, 1.0f, true},       // no reference: true distance
+        {60.0f, 60.0f, 1.0f, true},      // the reference itself
+        {60.0f, 90.0f, 1.0f, true},      // wider: no extra fog
+        {60.0f, 30.0f, 0.4641f, false},  // tan 15 / tan 30: 400 looks like 186
         {60.0f, 7.0f, 0.1059f, false},
     };
     for (const Case& c : cases) {

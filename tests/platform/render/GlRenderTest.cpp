@@ -7,18 +7,17 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColorTint.h"
-#include "platform/render/Light.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/window/Presentation.h"
-#include "support/WindowTest.h"
 #include "support/TempDir.h"
+#include "support/WindowTest.h"
 
 using namespace platform;
 using namespace platform::render;
-
 
 namespace {
 
@@ -52,7 +51,8 @@ protected:
         GameObject* o = engine().createObject("Box");
         o->transform().setPosition(at);
         o->setLayer(layer);
-        o->addComponent<MeshRenderer>(MeshFactory::box(size), Material::make("Flat", color, MaterialKind::Unlit));
+        o->addComponent<MeshRenderer>(MeshFactory::box(size),
+                                      Material::make("Flat", color, MaterialKind::Unlit));
         return o;
     }
 
@@ -64,7 +64,8 @@ protected:
 
 void expectColor(const glm::ivec4& got, const glm::vec3& want, int tolerance = 6) {
     // NOLINTBEGIN(bugprone-incorrect-roundings): 0 to 255
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], int(want[i] * 255.0f + 0.5f), tolerance) << "channel " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(got[i], int(want[i] * 255.0f + 0.5f), tolerance) << "channel " << i;
     // NOLINTEND(bugprone-incorrect-roundings)
 }
 
@@ -119,8 +120,8 @@ TEST_F(GlRenderTest, GpuOnlyMeshesDropTheirArraysAndKeepDrawing) {
     unseen->releaseAfterUpload = true;
     const std::size_t triangles = mesh->triangleCount();
     expectColor(pixelAt(frame(), *cam, at), {1, 0, 0});
-    EXPECT_TRUE(mesh->positions.empty() && mesh->normals.empty() && mesh->colors.empty() && mesh->uvs.empty() &&
-                mesh->indices.empty());
+    EXPECT_TRUE(mesh->positions.empty() && mesh->normals.empty() && mesh->colors.empty() &&
+                mesh->uvs.empty() && mesh->indices.empty());
     EXPECT_TRUE(unseen->positions.empty());
     EXPECT_EQ(mesh->triangleCount(), triangles);
     expectColor(pixelAt(frame(), *cam, at), {1, 0, 0});
@@ -150,12 +151,13 @@ TEST_F(GlRenderTest, AGpuOnlyMeshIsLostWithTheRendererThatHeldIt) {
 // A scene load lets the old scene's GPU copies go before the new scene's
 // go up: a windowed load never holds both.
 TEST_F(GlRenderTest, ASceneLoadFreesTheOldScenesGpuCopiesAtOnce) {
-    engine().scenes().registerScene({"Busy", 1, [this](Engine&, const std::shared_ptr<void>&) {
-                                         addCamera("Main", CameraClear::SolidColor);
-                                         for (int i = 0; i < 3; ++i) {
-                                             addBox({float(i) - 1.0f, 0.0f, 5.0f}, glm::vec3(0.5f), {1, 0, 0, 1});
-                                         }
-                                     }});
+    engine().scenes().registerScene(
+        {"Busy", 1, [this](Engine&, const std::shared_ptr<void>&) {
+             addCamera("Main", CameraClear::SolidColor);
+             for (int i = 0; i < 3; ++i) {
+                 addBox({float(i) - 1.0f, 0.0f, 5.0f}, glm::vec3(0.5f), {1, 0, 0, 1});
+             }
+         }});
     engine().scenes().registerScene({"Quiet", 2, [this](Engine&, const std::shared_ptr<void>&) {
                                          addCamera("Main", CameraClear::SolidColor);
                                          addBox({0.0f, 0.0f, 5.0f}, glm::vec3(0.5f), {0, 1, 0, 1});
@@ -173,7 +175,8 @@ TEST_F(GlRenderTest, TintChangesThePictureAndOffRestoresIt) {
     Camera* cam = addCamera("FPSCamera", CameraClear::Sky);
     engine().createObject("Sun")->addComponent<Light>();
     addBox({0, -1, 6}, {3, 1, 3}, {0.9f, 0.9f, 0.9f, 1.0f});
-    auto* tint = cam->gameObject().addComponent<ColorTint>(glm::vec3(0.0f, 1.0f, 0.0f), 1.0f, TintMode::Multiply);
+    auto* tint =
+        cam->gameObject().addComponent<ColorTint>(glm::vec3(0.0f, 1.0f, 0.0f), 1.0f, TintMode::Multiply);
     tint->setEnabled(false);
     const Image plain = frame();
     tint->setEnabled(true);
@@ -275,7 +278,8 @@ TEST_F(GlRenderTest, GunViewCameraDrawsOverTheMainCamera) {
 // over its whole viewport, and nothing beside it.
 TEST_F(GlRenderTest, SeenPartOfTheViewportIsDrawnAsTheWholeWouldBeAndNothingBeside) {
     Camera* cam = addCamera("Main", CameraClear::Sky);
-    for (int i = -4; i <= 4; ++i) addBox({float(i) * 1.4f, 0.0f, 8.0f}, glm::vec3(1.0f), {0.1f * float(i + 5), 0.5f, 0.2f, 1});
+    for (int i = -4; i <= 4; ++i)
+        addBox({float(i) * 1.4f, 0.0f, 8.0f}, glm::vec3(1.0f), {0.1f * float(i + 5), 0.5f, 0.2f, 1});
     const Image whole = frame();
     cam->setSeenRect({1.0f / 3.0f, 0.0f, 1.0f / 3.0f, 1.0f});
     // Beside the seen part the picture keeps what an earlier camera left: black.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HeadlessRenderTest.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -18,7 +19,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/window/Presentation.h"
-#include "HeadlessRenderTest.h"
 
 using namespace platform;
 using namespace platform::render;
@@ -61,9 +61,7 @@ TEST_F(RenderComponentsTest, NullRendererKeepsEverySettingAndDrawsNothing) {
 
 TEST_F(RenderComponentsTest, QualityLevelsAreNamedAndClamped) {
     EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Low", "Medium", "High"}));
-    const struct {
-        int asked, got;
-    } cases[] = {{-3, 0}, {0, 0}, {1, 1}, {2, 2}, {7, 2}};
+    const struct { int asked, got; } cases[] = {{-3, 0}, {0, 0}, {1, 1}, {2, 2}, {7, 2}};
     for (const auto& c : cases) {
         QualitySettings::setQualityLevel(c.asked);
         EXPECT_EQ(QualitySettings::getQualityLevel(), c.got) << c.asked;

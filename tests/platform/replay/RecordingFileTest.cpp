@@ -1,8 +1,6 @@
 // The recording file: everything a frame holds comes back bit for bit, and
 // a file that is not a whole recording of this version is refused with one
 // line saying why.
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cmath>
 #include <fstream>
@@ -10,6 +8,8 @@
 #include <iterator>
 #include <limits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/replay/RecordingReader.h"
 #include "platform/replay/RecordingWriter.h"
@@ -49,7 +49,8 @@ Recording sample() {
     r.header.frameStep = 1.0f / 60.0f;
     r.header.headless = false;
     r.header.settings = {{"level", "7"}, {"autoplay", ""}};
-    r.header.progress = {{"Coins", std::int64_t{-250}}, {"name", std::string("Hunter \xc3\xa9")}, {"totalScore", 1.25}};
+    r.header.progress = {
+        {"Coins", std::int64_t{-250}}, {"name", std::string("Hunter \xc3\xa9")}, {"totalScore", 1.25}};
 
     FrameRecord first;
     first.step = 1.0f / 60.0f;
@@ -108,8 +109,8 @@ Bytes bytesOf(const std::filesystem::path& file) {
 }
 
 void put(const std::filesystem::path& file, const Bytes& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                   static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
@@ -200,21 +201,24 @@ TEST_P(RecordingRefusal, IsOneLineAndNothingIsRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RecordingRefusal,
-    ::testing::Values(
-        Refusal{"AnotherVersion", [](Bytes& b) { b[8] = 2; },
-                "it is a recording of format version 2; this game plays version 1"},
-        Refusal{"OneByteChanged", [](Bytes& b) { b[b.size() / 2] ^= 0x20; },
-                "it is damaged (its checksum does not match its contents)"},
-        Refusal{"ChecksumChanged", [](Bytes& b) { b[b.size() - 6] ^= 0x01; },
-                "it is damaged (its checksum does not match its contents)"},
-        Refusal{"CutInTheMiddle", [](Bytes& b) { b.resize(b.size() / 2); },
-                "it is cut short (its closing record is missing)"},
-        Refusal{"LastByteMissing", [](Bytes& b) { b.pop_back(); }, "it is cut short (its closing record is missing)"},
-        Refusal{"CutInItsFirstBytes", [](Bytes& b) { b.resize(10); },
-                "it is cut short (it ends inside its first bytes)"},
-        Refusal{"AnotherKindOfFile", [](Bytes& b) { b.assign({'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); },
-                "it is not a Vantage recording"},
-        Refusal{"Empty", [](Bytes& b) { b.clear(); }, "it is not a Vantage recording"}),
+    ::testing::Values(Refusal{"AnotherVersion", [](Bytes& b) { b[8] = 2; },
+                              "it is a recording of format version 2; this game plays version 1"},
+                      Refusal{"OneByteChanged", [](Bytes& b) { b[b.size() / 2] ^= 0x20; },
+                              "it is damaged (its checksum does not match its contents)"},
+                      Refusal{"ChecksumChanged", [](Bytes& b) { b[b.size() - 6] ^= 0x01; },
+                              "it is damaged (its checksum does not match its contents)"},
+                      Refusal{"CutInTheMiddle", [](Bytes& b) { b.resize(b.size() / 2); },
+                              "it is cut short (its closing record is missing)"},
+                      Refusal{"LastByteMissing", [](Bytes& b) { b.pop_back(); },
+                              "it is cut short (its closing record is missing)"},
+                      Refusal{"CutInItsFirstBytes", [](Bytes& b) { b.resize(10); },
+                              "it is cut short (it ends inside its first bytes)"},
+                      Refusal{"AnotherKindOfFile",
+                              [](Bytes& b) {
+                                  b.assign({'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+                              },
+                              "it is not a Vantage recording"},
+                      Refusal{"Empty", [](Bytes& b) { b.clear(); }, "it is not a Vantage recording"}),
     [](const auto& item) { return std::string(item.param.name); });
 
 TEST(RecordingFile, AMissingFileOrAFolderIsNamedAsSuch) {

@@ -46,15 +46,16 @@ std::string real(double v) {
 // One line of what the frame read, exactly.
 std::string frameLine() {
     std::string line = "frame " + std::to_string(platform::Time::frameCount()) + " t " +
-                       real(platform::Time::time()) + " dt " + real(platform::Time::unscaledDeltaTime()) + " screen " +
-                       std::to_string(platform::Screen::width()) + "x" + std::to_string(platform::Screen::height()) +
-                       "@" + real(platform::Screen::dpiScale());
+                       real(platform::Time::time()) + " dt " + real(platform::Time::unscaledDeltaTime()) +
+                       " screen " + std::to_string(platform::Screen::width()) + "x" +
+                       std::to_string(platform::Screen::height()) + "@" + real(platform::Screen::dpiScale());
     for (Key k : {Key::A, Key::B, Key::LeftShift}) {
         line += " k" + std::to_string(Input::getKey(k)) + std::to_string(Input::getKeyDown(k)) +
                 std::to_string(Input::getKeyUp(k));
     }
     for (const char* b : {"Fire1", "Fire2", "Jump"}) {
-        line += std::string(" ") + b + std::to_string(Input::getButton(b)) + std::to_string(Input::getButtonDown(b));
+        line += std::string(" ") + b + std::to_string(Input::getButton(b)) +
+                std::to_string(Input::getButtonDown(b));
     }
     for (const char* a : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"}) line += " " + real(Input::getAxis(a));
     const glm::vec2 m = Input::mousePosition();
@@ -125,35 +126,44 @@ TEST_F(RecordingPlaybackTest, EveryFrameReadsWhatTheRecordedFrameRead) {
     // What a player and a script do, frame by frame, including a release and
     // a second press of a key between two frames, a drag, a focus loss.
     const std::map<int, std::function<void()>> script = {
-        {1, [&] {
+        {1,
+         [&] {
              input_->desktop().keyEvent(Key::A, true);
              input_->scripted().setAxis("Mouse X", 0.37f);
          }},
-        {2, [&] {
+        {2,
+         [&] {
              input_->desktop().mouseMotion(3, -2, 100, 200);
              input_->desktop().mouseMotion(1, 1, 101, 201);
              input_->desktop().mouseButton(0, true, 101, 201);
          }},
-        {3, [&] {
+        {3,
+         [&] {
              input_->desktop().keyEvent(Key::A, false);
              input_->desktop().keyEvent(Key::A, true);
              input_->scripted().tapButton("Fire1");
          }},
-        {4, [&] {
+        {4,
+         [&] {
              input_->scripted().drag({10, 10}, {50, 90}, 3);
              input_->desktop().wheel(1);
          }},
-        {5, [&] {
+        {5,
+         [&] {
              input_->desktop().touch(7, 300.5f, 300, TouchPhase::Began);
              platform::Screen::setSize(390, 844, 3.0f);  // as a window turned on its side
          }},
-        {6, [&] {
+        {6,
+         [&] {
              input_->desktop().touch(7, 310, 305.25f, TouchPhase::Moved);
              input_->scripted().pressKey(Key::LeftShift);
              input_->desktop().mouseButton(0, false, 120, 210);
          }},
         {8, [&] { input_->desktop().focusLost(); }},
-        {9, [&] { input_->scripted().tapAt({640, 360}); }},
+        {9,
+         [&] {
+             input_->scripted().tapAt({640, 360});
+         }},
         {11, [&] { input_->scripted().releaseKey(Key::LeftShift); }},
     };
     constexpr int kFrames = 14;
@@ -187,7 +197,8 @@ TEST_F(RecordingPlaybackTest, TheRecordingsEndIsCheckedKeyByKey) {
     RecordingCapture& capture = startRecording();
     engine().runFrame();
     std::string why;
-    const platform::prefs::PreferenceStore::Entries ended = {{"Coins", std::int64_t{150}}, {"totalScore", 600.0}};
+    const platform::prefs::PreferenceStore::Entries ended = {{"Coins", std::int64_t{150}},
+                                                             {"totalScore", 600.0}};
     ASSERT_TRUE(capture.finish(engine(), ended, why)) << why;
     startReplayEngine();
     RecordingPlayback& playback = startPlayback();
@@ -197,7 +208,8 @@ TEST_F(RecordingPlaybackTest, TheRecordingsEndIsCheckedKeyByKey) {
               "\"Coins\" is 100 after the replay, 150 after the recorded run");
     EXPECT_EQ(playback.divergence({{"Coins", std::int64_t{150}}}),
               "\"totalScore\" was 600 after the recorded run but is not saved after the replay");
-    EXPECT_EQ(playback.divergence({{"Coins", std::int64_t{150}}, {"Unlocked", std::int64_t{1}}, {"totalScore", 600.0}}),
+    EXPECT_EQ(playback.divergence(
+                  {{"Coins", std::int64_t{150}}, {"Unlocked", std::int64_t{1}}, {"totalScore", 600.0}}),
               "\"Unlocked\" is 1 after the replay but was not saved in the recorded run");
 }
 
@@ -207,12 +219,13 @@ struct HeldPreparation {
     std::chrono::milliseconds extra{0};
 
     platform::ScenePrepareFn fn() const {
-        return [open = open, extra = extra](const std::function<void(float)>& report) -> std::shared_ptr<void> {
-            report(0.5f);
-            while (!open->load()) std::this_thread::yield();
-            std::this_thread::sleep_for(extra);
-            return nullptr;
-        };
+        return
+            [open = open, extra = extra](const std::function<void(float)>& report) -> std::shared_ptr<void> {
+                report(0.5f);
+                while (!open->load()) std::this_thread::yield();
+                std::this_thread::sleep_for(extra);
+                return nullptr;
+            };
     }
 };
 

@@ -1,7 +1,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,8 +26,8 @@ protected:
         // A stand-in opener that writes each argument it gets on its own line.
         recorder_ = dir_.path() / "opener";
         record_ = dir_.path() / "argv.txt";
-        std::ofstream(recorder_) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record_.string()
-                                 << "'; done\n";
+        std::ofstream(recorder_) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '"
+                                 << record_.string() << "'; done\n";
         std::filesystem::permissions(recorder_, std::filesystem::perms::owner_all);
         Shell::setOpener(recorder_.string());
         Shell::setLaunchWhenHeadless(true);
@@ -81,7 +80,8 @@ TEST_F(ShellTest, RefusesEverythingButHttpAndHttpsAndStartsNothing) {
         EXPECT_EQ(Log::entries()[0].level, Log::Level::Error);
         const std::string line = Log::entries()[0].text;
         EXPECT_EQ(line.find('\n'), std::string::npos);
-        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) << line;
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+            << line;
     }
     EXPECT_TRUE(recorded().empty());
 }
@@ -117,7 +117,8 @@ TEST_F(ShellTest, TheLogShowsAddressesShortened) {
         std::string logged;
     };
     const Case cases[] = {
-        {"https://example.com/apps?id=com.example.hunt&token=SECRET#top", "shell: open https://example.com/apps?..."},
+        {"https://example.com/apps?id=com.example.hunt&token=SECRET#top",
+         "shell: open https://example.com/apps?..."},
         {"https://example.com/" + std::string(120, 'a'),
          "shell: open https://example.com/" + std::string(60, 'a') + "..."},
     };

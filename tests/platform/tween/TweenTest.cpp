@@ -76,13 +76,30 @@ const auto localPos = [](GameObject& o) { return o.transform().localPosition(); 
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MoveTest,
-    ::testing::Values(
-        MoveCase{"MoveToWorld", [](GameObject& o) { return Tween::moveTo(o, {20, 5, 0}, 0.5f); }, worldPos,
-                 {10, 0, 0}, {20, 5, 0}, Easing::Linear},
-        MoveCase{"MoveToLocal", [](GameObject& o) { return Tween::moveTo(o, {0, 0, 4}, 0.5f, Easing::Linear, true); },
-                 localPos, {0, 0, 0}, {0, 0, 4}, Easing::Linear},
-        MoveCase{"MoveByEased", [](GameObject& o) { return Tween::moveBy(o, {0, -2, 0}, 0.5f, Easing::OutQuad); },
-                 worldPos, {10, 0, 0}, {10, -2, 0}, Easing::OutQuad}),
+    ::testing::Values(MoveCase{"MoveToWorld",
+                               [](GameObject& o) {
+                                   return Tween::moveTo(o, {20, 5, 0}, 0.5f);
+                               },
+                               worldPos,
+                               {10, 0, 0},
+                               {20, 5, 0},
+                               Easing::Linear},
+                      MoveCase{"MoveToLocal",
+                               [](GameObject& o) {
+                                   return Tween::moveTo(o, {0, 0, 4}, 0.5f, Easing::Linear, true);
+                               },
+                               localPos,
+                               {0, 0, 0},
+                               {0, 0, 4},
+                               Easing::Linear},
+                      MoveCase{"MoveByEased",
+                               [](GameObject& o) {
+                                   return Tween::moveBy(o, {0, -2, 0}, 0.5f, Easing::OutQuad);
+                               },
+                               worldPos,
+                               {10, 0, 0},
+                               {10, -2, 0},
+                               Easing::OutQuad}),
     [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(TweenTest, TimeScaleZeroHoldsATweenAndSlowMotionStretchesIt) {
@@ -122,7 +139,8 @@ TEST_P(ArcTest, RotationTakesTheShortestArc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ArcTest,
-                         ::testing::Values(ArcCase{"AcrossZeroUp", 350, 10, 0}, ArcCase{"AcrossZeroDown", 10, 350, 0},
+                         ::testing::Values(ArcCase{"AcrossZeroUp", 350, 10, 0},
+                                           ArcCase{"AcrossZeroDown", 10, 350, 0},
                                            ArcCase{"Plain", 30, 90, 60}, ArcCase{"BackHome", 200, 0, 280}),
                          [](const auto& item) { return std::string(item.param.name); });
 
@@ -143,7 +161,8 @@ TEST_F(TweenTest, ANewMoveReplacesTheRunningOneWithoutItsCallback) {
     const TweenHandle first = Tween::moveTo(*object, {20, 0, 0}, 0.5f).onComplete([&] { firstDone = true; });
     const TweenHandle turn = Tween::rotateTo(*object, glm::vec3(0, 90, 0), 0.5f);
     engine().runFrame();
-    const TweenHandle second = Tween::moveTo(*object, {10, 8, 0}, 0.2f).onComplete([&] { secondDone = true; });
+    const TweenHandle second =
+        Tween::moveTo(*object, {10, 8, 0}, 0.2f).onComplete([&] { secondDone = true; });
     EXPECT_FALSE(first.running());
     EXPECT_TRUE(turn.running());
     frames(2);

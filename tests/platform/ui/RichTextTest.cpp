@@ -49,28 +49,22 @@ TEST_P(RichTextTest, ParsesIntoStyledRuns) { EXPECT_EQ(describe(GetParam().marku
 
 INSTANTIATE_TEST_SUITE_P(
     Markup, RichTextTest,
-    ::testing::Values(
-        Case{"plain", {"plain"}},
-        Case{"", {}},
-        Case{"<size=35>42%</size>", {"42%[35]"}},
-        Case{"<size=35>100%</size>", {"100%[35]"}},
-        Case{"Kill <color=#FF0000>3</color> deer", {"Kill ", "3[#ff0000ff]", " deer"}},
-        Case{"<color=#00ff0080>half</color>", {"half[#00ff0080]"}},
-        Case{"<b>HEAD</b> SHOT", {"HEAD[b]", " SHOT"}},
-        Case{"<size=20><b>a<color=#0000FF>b</color></b>c</size>", {"a[20,b]", "b[20,#0000ffff,b]", "c[20]"}},
-        Case{"<size=10>a<size=30>b</size>c</size>", {"a[10]", "b[30]", "c[10]"}},
-        Case{"<b>unclosed", {"unclosed[b]"}},
-        // Not tags: shown as written.
-        Case{"a < b > c", {"a < b > c"}},
-        Case{"<i>x</i>", {"<i>x</i>"}},
-        Case{"<size=abc>x", {"<size=abc>x"}},
-        Case{"<size=-3>x", {"<size=-3>x"}},
-        Case{"<color=#12345>x", {"<color=#12345>x"}},
-        Case{"x</b>", {"x</b>"}},
-        Case{"<b>x</size>y</b>", {"x</size>y[b]"}},
-        Case{"<<b>x</b>", {"<", "x[b]"}},
-        Case{"<color=red>r</color>", {"r[#ff0000ff]"}},
-        Case{"<size=\"12\">q</size>", {"q[12]"}}));
+    ::testing::Values(Case{"plain", {"plain"}}, Case{"", {}}, Case{"<size=35>42%</size>", {"42%[35]"}},
+                      Case{"<size=35>100%</size>", {"100%[35]"}},
+                      Case{"Kill <color=#FF0000>3</color> deer", {"Kill ", "3[#ff0000ff]", " deer"}},
+                      Case{"<color=#00ff0080>half</color>", {"half[#00ff0080]"}},
+                      Case{"<b>HEAD</b> SHOT", {"HEAD[b]", " SHOT"}},
+                      Case{"<size=20><b>a<color=#0000FF>b</color></b>c</size>",
+                           {"a[20,b]", "b[20,#0000ffff,b]", "c[20]"}},
+                      Case{"<size=10>a<size=30>b</size>c</size>", {"a[10]", "b[30]", "c[10]"}},
+                      Case{"<b>unclosed", {"unclosed[b]"}},
+                      // Not tags: shown as written.
+                      Case{"a < b > c", {"a < b > c"}}, Case{"<i>x</i>", {"<i>x</i>"}},
+                      Case{"<size=abc>x", {"<size=abc>x"}}, Case{"<size=-3>x", {"<size=-3>x"}},
+                      Case{"<color=#12345>x", {"<color=#12345>x"}}, Case{"x</b>", {"x</b>"}},
+                      Case{"<b>x</size>y</b>", {"x</size>y[b]"}}, Case{"<<b>x</b>", {"<", "x[b]"}},
+                      Case{"<color=red>r</color>", {"r[#ff0000ff]"}},
+                      Case{"<size=\"12\">q</size>", {"q[12]"}}));
 
 TEST(RichTextPlain, DropsOnlyRecognisedTags) {
     EXPECT_EQ(RichText::plain("<size=35>7%</size>"), "7%");
@@ -80,7 +74,8 @@ TEST(RichTextPlain, DropsOnlyRecognisedTags) {
 TEST(RichTextColor, AcceptsSixOrEightHexDigits) {
     EXPECT_EQ(RichText::parseColor("#ff8000"), glm::vec4(1.0f, 128.0f / 255.0f, 0.0f, 1.0f));
     EXPECT_EQ(RichText::parseColor("00000000"), glm::vec4(0.0f));
-    for (const char* bad : {"#fff", "#gg0000", "#1234567", ""}) EXPECT_FALSE(RichText::parseColor(bad)) << bad;
+    for (const char* bad : {"#fff", "#gg0000", "#1234567", ""})
+        EXPECT_FALSE(RichText::parseColor(bad)) << bad;
 }
 
 }  // namespace

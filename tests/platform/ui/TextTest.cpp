@@ -59,23 +59,26 @@ TEST_F(TextTest, WordsWrapToTheWidthAndNewlinesBreak) {
     TextLayout::Style style;
     style.size = 20;
     const float width = Font::regular().measure("Kill 5 deer", 20) + 1;
-    const auto r = TextLayout::layout({{"Kill 5 deer in 2 min\nGood luck", {}, {}, false}}, Rect{0, 0, width, 200}, style);
+    const auto r = TextLayout::layout({{"Kill 5 deer in 2 min\nGood luck", {}, {}, false}},
+                                      Rect{0, 0, width, 200}, style);
     EXPECT_EQ(lineTexts(r), (std::vector<std::string>{"Kill 5 deer", "in 2 min", "Good luck"}));
     for (const auto& line : r.lines) EXPECT_LE(line.width, width);
     style.wrap = false;
-    EXPECT_EQ(TextLayout::layout({{"Kill 5 deer in 2", {}, {}, false}}, Rect{0, 0, 10, 10}, style).lines.size(), 1u);
+    EXPECT_EQ(
+        TextLayout::layout({{"Kill 5 deer in 2", {}, {}, false}}, Rect{0, 0, 10, 10}, style).lines.size(),
+        1u);
 }
 
 TEST_F(TextTest, AlignmentPlacesTheBlockInItsRect) {
     const Rect box{100, 100, 400, 200};
     struct Case {
         TextAlignment alignment;
-        float leftGap;   // share of the free width left of the line
-        float topGap;    // share of the free height above the block
+        float leftGap;  // share of the free width left of the line
+        float topGap;   // share of the free height above the block
     };
-    const Case cases[] = {{TextAlignment::UpperLeft, 0, 0},      {TextAlignment::MiddleCenter, 0.5f, 0.5f},
-                          {TextAlignment::LowerRight, 1, 1},     {TextAlignment::UpperRight, 1, 0},
-                          {TextAlignment::MiddleLeft, 0, 0.5f},  {TextAlignment::LowerCenter, 0.5f, 1}};
+    const Case cases[] = {{TextAlignment::UpperLeft, 0, 0},     {TextAlignment::MiddleCenter, 0.5f, 0.5f},
+                          {TextAlignment::LowerRight, 1, 1},    {TextAlignment::UpperRight, 1, 0},
+                          {TextAlignment::MiddleLeft, 0, 0.5f}, {TextAlignment::LowerCenter, 0.5f, 1}};
     for (const Case& c : cases) {
         TextLayout::Style style;
         style.size = 30;

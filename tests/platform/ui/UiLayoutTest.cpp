@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "UiScene.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 #include "support/EngineTest.h"
-#include "UiScene.h"
 
 using platform::Screen;
 using platform::ui::Canvas;
@@ -50,11 +50,12 @@ TEST_P(UiLayoutTest, AnchoredLayoutHoldsAcrossAspectRatios) {
 
     // Bottom-right corner button, 20 reference pixels in from both edges.
     platform::GameObject* pause = uitest::placed(engine(), panel, "Pause", {1, 1}, {-20, -20}, {120, 80});
-    expectRect(pause->getComponent<UiRect>()->screenRect(), W - 20 * s - 120 * s, H - 20 * s - 80 * s, 120 * s,
-               80 * s);
+    expectRect(pause->getComponent<UiRect>()->screenRect(), W - 20 * s - 120 * s, H - 20 * s - 80 * s,
+               120 * s, 80 * s);
 
     // Centred dialog and a bar along its bottom, 10 reference pixels inset.
-    platform::GameObject* dialog = uitest::placed(engine(), panel, "Dialog", {0.5f, 0.5f}, {0, 0}, {600, 400});
+    platform::GameObject* dialog =
+        uitest::placed(engine(), panel, "Dialog", {0.5f, 0.5f}, {0, 0}, {600, 400});
     const Rect d = dialog->getComponent<UiRect>()->screenRect();
     EXPECT_NEAR(d.center().x, W / 2, 0.01f);
     EXPECT_NEAR(d.center().y, H / 2, 0.01f);
@@ -82,10 +83,10 @@ TEST_P(UiLayoutTest, AnchoredLayoutHoldsAcrossAspectRatios) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UiLayoutTest,
-                         ::testing::Values(ScreenCase{1280, 720, 0.5f, 1.0f},     // reference desktop
-                                           ScreenCase{2340, 1080, 1.0f, 1.5f},    // phone, match height
+                         ::testing::Values(ScreenCase{1280, 720, 0.5f, 1.0f},        // reference desktop
+                                           ScreenCase{2340, 1080, 1.0f, 1.5f},       // phone, match height
                                            ScreenCase{2340, 1080, 0.0f, 1.828125f},  // phone, match width
-                                           ScreenCase{2340, 1080, 0.5f, 1.655955f},   // phone, blended
+                                           ScreenCase{2340, 1080, 0.5f, 1.655955f},  // phone, blended
                                            ScreenCase{640, 360, 0.5f, 0.5f}));
 
 TEST_F(UiLayoutTest, ScaleFollowsTheScreenWhenItChanges) {

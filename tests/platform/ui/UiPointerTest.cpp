@@ -62,7 +62,8 @@ TEST_F(UiPointerTest, TheWidgetDrawnLastTakesTheClick) {
         SCOPED_TRACE(c.what);
         clicks.clear();
         GameObject* lowerCanvas = uitest::canvas(engine(), c.lowerSort);
-        GameObject* upperCanvas = c.lowerSort == c.upperSort ? lowerCanvas : uitest::canvas(engine(), c.upperSort);
+        GameObject* upperCanvas =
+            c.lowerSort == c.upperSort ? lowerCanvas : uitest::canvas(engine(), c.upperSort);
         button(lowerCanvas, "lower", {0.5f, 0.5f}, {300, 300});
         Button* upper = button(upperCanvas, "upper", {0.5f, 0.5f}, {100, 100});
         upper->gameObject().setActive(c.upperActive);
@@ -237,12 +238,14 @@ TEST_F(UiPointerTest, GroupedTogglesAreExclusiveAndKeepOneOn) {
     std::vector<Toggle*> toggles;
     const char* names[] = {"snow", "forest", "jungle"};
     for (int i = 0; i < 3; ++i) {
-        GameObject* o = uitest::placed(engine(), root, names[i], {0.25f * static_cast<float>(i + 1), 0.5f}, {0, 0}, {80, 80});
+        GameObject* o = uitest::placed(engine(), root, names[i], {0.25f * static_cast<float>(i + 1), 0.5f},
+                                       {0, 0}, {80, 80});
         o->addComponent<Image>();
         auto* t = o->addComponent<Toggle>();
         t->setIsOnWithoutNotify(i == 1);
         t->group = group;
-        t->onValueChanged.addListener([&events, n = std::string(names[i])](bool on) { events.push_back(n + (on ? "+" : "-")); });
+        t->onValueChanged.addListener(
+            [&events, n = std::string(names[i])](bool on) { events.push_back(n + (on ? "+" : "-")); });
         toggles.push_back(t);
     }
     tap({960, 360});  // jungle

@@ -22,16 +22,17 @@ inline platform::GameObject* canvas(platform::Engine& engine, int sortOrder = 0,
 }
 
 // A fixed-size widget at an anchor of its parent (pivot at the anchor).
-inline platform::GameObject* placed(platform::Engine& engine, platform::GameObject* parent, const std::string& name,
-                                    glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+inline platform::GameObject* placed(platform::Engine& engine, platform::GameObject* parent,
+                                    const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                                    glm::vec2 size) {
     platform::GameObject* o = engine.createObject(name, parent);
     o->addComponent<platform::ui::UiRect>()->place(anchor, position, size);
     return o;
 }
 
 // A widget covering the anchor box [min, max] of its parent.
-inline platform::GameObject* spanning(platform::Engine& engine, platform::GameObject* parent, const std::string& name,
-                                      glm::vec2 min, glm::vec2 max) {
+inline platform::GameObject* spanning(platform::Engine& engine, platform::GameObject* parent,
+                                      const std::string& name, glm::vec2 min, glm::vec2 max) {
     platform::GameObject* o = engine.createObject(name, parent);
     auto* r = o->addComponent<platform::ui::UiRect>();
     r->anchorMin = min;
@@ -40,6 +41,8 @@ inline platform::GameObject* spanning(platform::Engine& engine, platform::GameOb
     return o;
 }
 
-inline platform::ui::UiSystem& ui(platform::Engine& engine) { return engine.systemOrAdd<platform::ui::UiSystem>(); }
+inline platform::ui::UiSystem& ui(platform::Engine& engine) {
+    return engine.systemOrAdd<platform::ui::UiSystem>();
+}
 
 }  // namespace uitest

@@ -59,11 +59,11 @@ TEST_F(UiWidgetTest, FilledImageCoversTheFilledShareFromItsOrigin) {
     };
     using M = Image::FillMethod;
     const Case cases[] = {
-        {M::Horizontal, 0, 0.25f, {100, 50, 50, 100}},  {M::Horizontal, 1, 0.25f, {250, 50, 50, 100}},
-        {M::Vertical, 0, 0.3f, {100, 120, 200, 30}},    {M::Vertical, 1, 0.3f, {100, 50, 200, 30}},
-        {M::Radial360, 0, 0.5f, {100, 50, 100, 100}},   // bottom, clockwise: the left half
-        {M::Radial360, 2, 0.5f, {200, 50, 100, 100}},   // top, clockwise: the right half
-        {M::Radial360, 2, 0.25f, {200, 50, 100, 50}},   // top-right quarter
+        {M::Horizontal, 0, 0.25f, {100, 50, 50, 100}}, {M::Horizontal, 1, 0.25f, {250, 50, 50, 100}},
+        {M::Vertical, 0, 0.3f, {100, 120, 200, 30}},   {M::Vertical, 1, 0.3f, {100, 50, 200, 30}},
+        {M::Radial360, 0, 0.5f, {100, 50, 100, 100}},  // bottom, clockwise: the left half
+        {M::Radial360, 2, 0.5f, {200, 50, 100, 100}},  // top, clockwise: the right half
+        {M::Radial360, 2, 0.25f, {200, 50, 100, 50}},  // top-right quarter
         {M::Radial360, 3, 1.0f, {100, 50, 200, 100}},
     };
     Image* img = image({200, 100});
@@ -123,9 +123,14 @@ TEST_F(UiWidgetTest, SliderValueIsClampedAndRoundedToWholeNumbers) {
         float expected;
     };
     const Case cases[] = {
-        {0, 1, false, 0.37f, 0.37f}, {0, 1, false, -3, 0},     {0, 1, false, 9, 1},
-        {0, 5, true, 2.9f, 3},       {0, 5, true, 2.4f, 2},    {0, 5, true, 7.6f, 5},
-        {-2, 2, true, -1.5f, -2},    {2, 0, false, 1.5f, 1.5f},  // reversed range is swapped
+        {0, 1, false, 0.37f, 0.37f},
+        {0, 1, false, -3, 0},
+        {0, 1, false, 9, 1},
+        {0, 5, true, 2.9f, 3},
+        {0, 5, true, 2.4f, 2},
+        {0, 5, true, 7.6f, 5},
+        {-2, 2, true, -1.5f, -2},
+        {2, 0, false, 1.5f, 1.5f},  // reversed range is swapped
         {0, 5, true, std::numeric_limits<float>::quiet_NaN(), 0},
     };
     GameObject* o = engine().createObject("Slider");
@@ -157,7 +162,8 @@ public:
         platform::ui::GuiStyle style;
         style.fontSize = h * 2 / 20;
         // NOLINTBEGIN(bugprone-integer-division): whole pixels
-        Gui::label(Rect{0, 0, static_cast<float>(w), static_cast<float>(h * 2 / 100)}, "16.7 ms (60 fps)", style);
+        Gui::label(Rect{0, 0, static_cast<float>(w), static_cast<float>(h * 2 / 100)}, "16.7 ms (60 fps)",
+                   style);
         // NOLINTEND(bugprone-integer-division)
     }
 };

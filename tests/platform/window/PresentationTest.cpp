@@ -10,8 +10,8 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/window/internal/NullWindow.h"
 #include "platform/window/Presentation.h"
+#include "platform/window/internal/NullWindow.h"
 #include "support/EngineTest.h"
 
 using namespace platform;

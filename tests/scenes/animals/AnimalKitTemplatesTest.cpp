@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "AnimalTestSupport.h"
 #include "hunt/DamageManager.h"
@@ -49,9 +49,11 @@ TEST_P(KitTemplate, IsAKitAnimalWithTheFormItTurnsInto) {
     const AnimalTemperament& t = temperamentOf(GetParam());
     EXPECT_EQ(kit->settings.aggression, t.aggression);
     EXPECT_EQ(kit->settings.herd, animalKindName(GetParam()));
-    EXPECT_FLOAT_EQ(kit->settings.startingHealth, static_cast<float>(animal->getComponent<DamageManager>()->hp));
+    EXPECT_FLOAT_EQ(kit->settings.startingHealth,
+                    static_cast<float>(animal->getComponent<DamageManager>()->hp));
     const auto* clips = animal->getComponent<platform::anim::ClipPlayer>();
-    for (const char* clip : {"Idle", "Walk", "Run", "Alert", "Attack"}) EXPECT_TRUE(clips->hasClip(clip)) << clip;
+    for (const char* clip : {"Idle", "Walk", "Run", "Alert", "Attack"})
+        EXPECT_TRUE(clips->hasClip(clip)) << clip;
 
     const auto* swap = animal->getComponent<ChangeAi>();
     if (t.form == AggressiveForm::None) {
@@ -65,7 +67,8 @@ TEST_P(KitTemplate, IsAKitAnimalWithTheFormItTurnsInto) {
     ASSERT_NE(angry, nullptr);
     EXPECT_FALSE(angry->inScene());
     EXPECT_EQ(angry->name(), std::string(animalKindName(GetParam())) + " Aggressive");
-    EXPECT_EQ(angry->getComponent<DamageManager>()->deadbody, animal->getComponent<DamageManager>()->deadbody);
+    EXPECT_EQ(angry->getComponent<DamageManager>()->deadbody,
+              animal->getComponent<DamageManager>()->deadbody);
     EXPECT_NE(findPart(*angry, "Head"), nullptr);
     if (t.form == AggressiveForm::Hunter) {
         const auto* hunter = angry->getComponent<platform::ai::AnimalAI>();
@@ -106,10 +109,14 @@ TEST(AnimalTemperaments, TheKindsThatAttackAndHow) {
         AggressiveForm form;
     };
     const Row rows[] = {
-        {AnimalKind::Tyrannosaur, 2, AggressiveForm::Hunter}, {AnimalKind::Lion, 2, AggressiveForm::Hunter},
-        {AnimalKind::Bear, 2, AggressiveForm::Biter},         {AnimalKind::Rhinoceros, 0, AggressiveForm::Biter},
-        {AnimalKind::Hippopotamus, 0, AggressiveForm::Biter}, {AnimalKind::Deer, 0, AggressiveForm::None},
-        {AnimalKind::Fox, 0, AggressiveForm::None},           {AnimalKind::Triceratops, 0, AggressiveForm::None},
+        {AnimalKind::Tyrannosaur, 2, AggressiveForm::Hunter},
+        {AnimalKind::Lion, 2, AggressiveForm::Hunter},
+        {AnimalKind::Bear, 2, AggressiveForm::Biter},
+        {AnimalKind::Rhinoceros, 0, AggressiveForm::Biter},
+        {AnimalKind::Hippopotamus, 0, AggressiveForm::Biter},
+        {AnimalKind::Deer, 0, AggressiveForm::None},
+        {AnimalKind::Fox, 0, AggressiveForm::None},
+        {AnimalKind::Triceratops, 0, AggressiveForm::None},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(animalKindName(r.kind)));

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "AnimalTestSupport.h"
 #include "hunt/DamageManager.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/anim/ClipPlayer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "rifle/BulletFlight.h"
@@ -27,7 +27,7 @@ namespace {
 constexpr int kZoneRays = -738197525;
 
 class AnimalLife : public EngineTest, public ::testing::WithParamInterface<AnimalKind> {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         GameObject* floor = engine().createObject("Floor");

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "AnimalTestSupport.h"
 #include "hunt/DamageManager.h"
-#include "scenes/HuntBalance.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,6 +17,7 @@
 #include "rifle/Hit_Head.h"
 #include "rifle/Hit_Heart.h"
 #include "rifle/Hit_Lungs.h"
+#include "scenes/HuntBalance.h"
 #include "scenes/animals/AnimalRig.h"
 #include "scenes/animals/AnimalTemplates.h"
 #include "support/EngineTest.h"
@@ -33,9 +33,7 @@ namespace {
 // The layers the aim ray and the bullet's hit rays see.
 constexpr int kZoneRays = -738197525;
 
-bool seenByZoneRays(int layer) {
-    return (kZoneRays & (1 << layer)) != 0;
-}
+bool seenByZoneRays(int layer) { return (kZoneRays & (1 << layer)) != 0; }
 
 class AnimalTemplate : public EngineTest, public ::testing::WithParamInterface<AnimalKind> {};
 
@@ -201,7 +199,8 @@ TEST_P(AnimalTemplate, StandInsKeepTheBulkOfEachBone) {
         for (const auto& lod : part.lods) {
             if (!lod.mesh) continue;
             ++standIns;
-            EXPECT_NEAR(enclosedVolume(*lod.mesh) / full, 1.0, 0.12) << part.bone->name() << " from " << lod.distance;
+            EXPECT_NEAR(enclosedVolume(*lod.mesh) / full, 1.0, 0.12)
+                << part.bone->name() << " from " << lod.distance;
         }
     }
     EXPECT_GT(standIns, 0u);
@@ -210,7 +209,7 @@ TEST_P(AnimalTemplate, StandInsKeepTheBulkOfEachBone) {
 INSTANTIATE_TEST_SUITE_P(Animals, AnimalTemplate, ::testing::ValuesIn(kAllAnimalKinds), kindTestName);
 
 class AnimalSizes : public EngineTest {
-  protected:
+protected:
     glm::vec3 headSize(AnimalKind kind) {
         GameObject* animal = AnimalTemplates::build(engine(), kind);
         return findPart(*animal, "Head")->getComponent<platform::physics::BoxCollider>()->size();

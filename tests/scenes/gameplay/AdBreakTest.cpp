@@ -5,14 +5,14 @@
 #include "app/AutoplayDriver.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/Timer.h"
-#include "platform/core/Log.h"
-#include "platform/core/Screen.h"
-#include "platform/core/Time.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/analytics/Analytics.h"
-#include "platform/ui/Button.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Button.h"
 #include "progress/GlobalScripts.h"
 #include "scenes/GameServices.h"
 #include "support/TempDir.h"
@@ -54,7 +54,8 @@ TEST_F(AdBreakTest, AnInterstitialAfterAFailedLevelCoversItUntilClosedAndPlayGoe
     driver->quitAfterOutcome = false;
     driver->fire = false;  // it aims and waits: only the countdown ends the level
     // The secondary network is ready at 1.8 s and has its placements 0.6 s later.
-    ASSERT_TRUE(runUntil([] { return GlobalScripts::GameStarted && platform::Time::realtimeSinceStartup() > 3.0; }, 600));
+    ASSERT_TRUE(runUntil(
+        [] { return GlobalScripts::GameStarted && platform::Time::realtimeSinceStartup() > 3.0; }, 600));
     Timer::timemanager->time = 0.5f;
     ASSERT_TRUE(runUntil([&] { return engine().find("FailedPanel") != nullptr; }, 120));
     const GamePlay_UI_Handler* failed = GamePlay_UI_Handler::instance.get();
@@ -69,12 +70,14 @@ TEST_F(AdBreakTest, AnInterstitialAfterAFailedLevelCoversItUntilClosedAndPlayGoe
     EXPECT_TRUE(engine().find(AdScreen::kFullScreenRoot));
     EXPECT_EQ(GamePlay_UI_Handler::instance.get(), failed);
 
-    ASSERT_TRUE(runUntil([&] { return !engine().find(AdScreen::kFullScreenRoot); }, 300)) << "the driver closes it";
+    ASSERT_TRUE(runUntil([&] { return !engine().find(AdScreen::kFullScreenRoot); }, 300))
+        << "the driver closes it";
     EXPECT_FALSE(engine().gameHeld());
     EXPECT_TRUE(engine().find("FailedPanel")) << "the level is where it was";
     // The restarted level's handler may sit at the freed one's address, so the
     // restart is told by its start line, not by the pointer.
-    ASSERT_TRUE(runUntil([] { return platform::Log::count("Level 0 start: Ok") == 2 && GlobalScripts::GameStarted; }, 900))
+    ASSERT_TRUE(runUntil(
+        [] { return platform::Log::count("Level 0 start: Ok") == 2 && GlobalScripts::GameStarted; }, 900))
         << "restarted and running again";
     EXPECT_TRUE(platform::Log::contains("Load Vexil Inter"));
     EXPECT_TRUE(platform::Log::contains("Level 0 failed : Ok"));

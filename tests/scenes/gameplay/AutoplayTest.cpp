@@ -5,11 +5,11 @@
 #include "HuntSceneTest.h"
 #include "app/AutoplayDriver.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/input/InputSystem.h"
 #include "platform/core/Log.h"
-#include "rifle/BulletFlight.h"
+#include "platform/input/InputSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/PrefKeys.h"
+#include "rifle/BulletFlight.h"
 #include "support/TempDir.h"
 
 using platform::GameObject;
@@ -21,7 +21,8 @@ class BulletCounter : public platform::ComponentOf<BulletCounter> {
 public:
     std::set<std::uint64_t> seen;
     void onLateFrame() override {
-        for (const BulletFlight* b : engine().findObjectsOfType<BulletFlight>()) seen.insert(b->gameObject().handle().key());
+        for (const BulletFlight* b : engine().findObjectsOfType<BulletFlight>())
+            seen.insert(b->gameObject().handle().key());
     }
 };
 
@@ -36,11 +37,12 @@ TEST_F(HuntSceneTest, AutoplayWinsLevelZeroAndSavesTheProgress) {
     // Ten minutes of frames at most; the driver asks to quit at the outcome.
     engine().run(36000);
     ASSERT_TRUE(engine().finished()) << "the level reached an outcome";
-    EXPECT_NE(driver->summary().find("autoplay: level 0 success kills 2 "), std::string::npos) << driver->summary();
+    EXPECT_NE(driver->summary().find("autoplay: level 0 success kills 2 "), std::string::npos)
+        << driver->summary();
     // Each round fired counts once; the follow shots are among them.
     int shots = 0, follow = 0;
-    ASSERT_EQ(std::sscanf(driver->summary().c_str(), "autoplay: level 0 success kills 2 shots %d hits %*d follow %d",
-                          &shots, &follow),
+    ASSERT_EQ(std::sscanf(driver->summary().c_str(),
+                          "autoplay: level 0 success kills 2 shots %d hits %*d follow %d", &shots, &follow),
               2)
         << driver->summary();
     EXPECT_EQ(shots, static_cast<int>(bullets->seen.size()));
@@ -57,7 +59,8 @@ TEST_F(HuntSceneTest, AutoplayWinsLevelZeroAndSavesTheProgress) {
     EXPECT_GE(reopened->getFloat(progress::keys::totalScore), 100.0f) << "two kills rated by the shot report";
     const int coins = reopened->getInt(progress::keys::Coins);
     EXPECT_GT(coins, 0);
-    EXPECT_NE(driver->summary().find(" coins " + std::to_string(coins) + " "), std::string::npos) << driver->summary();
+    EXPECT_NE(driver->summary().find(" coins " + std::to_string(coins) + " "), std::string::npos)
+        << driver->summary();
 }
 
 // In a replay the driver's hands stay still: it taps, turns and fires
@@ -77,7 +80,8 @@ TEST_F(HuntSceneTest, ADriverWithoutHandsTouchesNothingButSummarisesTheOutcome) 
     GamePlay_UI_Handler::instance->Level_Failed();
     ASSERT_TRUE(runUntil([&] { return engine().finished(); }, 600));
     EXPECT_TRUE(script.idle());
-    EXPECT_EQ(driver->summary().rfind("autoplay: level 0 failure kills 0 shots 0 hits 0 follow 0 coins 0 ", 0), 0u)
+    EXPECT_EQ(
+        driver->summary().rfind("autoplay: level 0 failure kills 0 shots 0 hits 0 follow 0 coins 0 ", 0), 0u)
         << driver->summary();
 }
 

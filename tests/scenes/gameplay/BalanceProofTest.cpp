@@ -45,11 +45,12 @@ TEST_P(BalanceProof, TheAutoplayWinsWithFollowShotsAndThirtySecondsToSpare) {
     int shown = -1, kills = 0, shots = 0, hits = 0, follow = 0, coins = 0;
     char outcome[16] = {};
     double seconds = 0.0, left = 0.0;
-    ASSERT_EQ(std::sscanf(line.c_str(),
-                          "autoplay: level %d %15s kills %d shots %d hits %d follow %d coins %d game seconds %lf "
-                          "left %lf",
-                          &shown, outcome, &kills, &shots, &hits, &follow, &coins, &seconds, &left),
-              9)
+    ASSERT_EQ(
+        std::sscanf(line.c_str(),
+                    "autoplay: level %d %15s kills %d shots %d hits %d follow %d coins %d game seconds %lf "
+                    "left %lf",
+                    &shown, outcome, &kills, &shots, &hits, &follow, &coins, &seconds, &left),
+        9)
         << line;
     EXPECT_EQ(shown, level);
     EXPECT_STREQ(outcome, "success") << line;

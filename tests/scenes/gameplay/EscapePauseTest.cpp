@@ -6,7 +6,9 @@
 
 namespace {
 
-void pressEscape() { platform::input::InputSystem::current()->scripted().tapKey(platform::input::Key::Escape); }
+void pressEscape() {
+    platform::input::InputSystem::current()->scripted().tapKey(platform::input::Key::Escape);
+}
 
 TEST_F(HuntSceneTest, EscapePausesAndResumesOnlyWhileTheLevelRuns) {
     loadLevel(0);

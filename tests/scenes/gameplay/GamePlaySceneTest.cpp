@@ -12,8 +12,8 @@
 #include "platform/ui/Text.h"
 #include "rifle/BulletFlight.h"
 #include "rifle/Gun.h"
-#include "wildlife/DamageCharacter.h"
 #include "scenes/LevelTable.h"
+#include "wildlife/DamageCharacter.h"
 #include "wildlife/Enemy.h"
 
 using platform::GameObject;
@@ -71,7 +71,8 @@ TEST_F(HuntSceneTest, AnimalsWanderWithinTheMapAndStayOnTheGround) {
         if (i % 60 == 0) {
             // The terrain below, past the animal's own hit zones.
             bool overGround = false;
-            for (const auto& hit : platform::physics::Physics::raycastAll(p + glm::vec3(0, 50, 0), {0, -1, 0}, 200.0f)) {
+            for (const auto& hit :
+                 platform::physics::Physics::raycastAll(p + glm::vec3(0, 50, 0), {0, -1, 0}, 200.0f)) {
                 if (hit.object && hit.object->name() == "Terrain") {
                     overGround = true;
                     EXPECT_NEAR(p.y, hit.point.y, 0.6f) << "feet on the terrain at frame " << i;

@@ -86,7 +86,8 @@ bool fits(const GameObject& o) {
     style.bold = label->bold;
     style.wrap = false;
     const Rect r = place->screenRect();
-    const auto laid = platform::ui::TextLayout::layout(platform::ui::RichText::parse(label->text()), r, style);
+    const auto laid =
+        platform::ui::TextLayout::layout(platform::ui::RichText::parse(label->text()), r, style);
     for (const auto& line : laid.lines) {
         if (line.width > r.width + 0.5f) return false;
     }
@@ -218,18 +219,22 @@ TEST_F(HuntHudTest, TheLayoutHoldsOnPhoneAndDesktopWindows) {
         }
         // The reward stays clear of the reticle and the aim ray's labels.
         std::vector<GameObject*> centre;
-        for (const char* name : {"SimpleAim", "BodyDetection", "Distance", "BreathGauge"}) centre.push_back(&object(name));
+        for (const char* name : {"SimpleAim", "BodyDetection", "Distance", "BreathGauge"})
+            centre.push_back(&object(name));
         for (GameObject* reward : {flow().hitText.get(), flow().ScoreText.get()}) {
-            for (GameObject* c : centre) EXPECT_FALSE(overlap(rect(*reward), rect(*c))) << reward->name() << " " << c->name();
+            for (GameObject* c : centre)
+                EXPECT_FALSE(overlap(rect(*reward), rect(*c))) << reward->name() << " " << c->name();
             hud.push_back(reward);
         }
         for (std::size_t i = 0; i < hud.size(); ++i) {
             EXPECT_TRUE(inside(rect(*hud[i]), screen)) << hud[i]->name();
             for (std::size_t j = i + 1; j < hud.size(); ++j) {
-                EXPECT_FALSE(overlap(rect(*hud[i]), rect(*hud[j]))) << hud[i]->name() << " " << hud[j]->name();
+                EXPECT_FALSE(overlap(rect(*hud[i]), rect(*hud[j])))
+                    << hud[i]->name() << " " << hud[j]->name();
             }
         }
-        for (GameObject* p : {flow().pausedPanel.get(), flow().successPanel.get(), flow().failedPanel.get()}) {
+        for (GameObject* p :
+             {flow().pausedPanel.get(), flow().successPanel.get(), flow().failedPanel.get()}) {
             std::vector<GameObject*> parts = {&object("Title", p), &object("Result", p)};
             for (std::size_t i = 0; i < p->transform().childCount(); ++i) {
                 GameObject& c = p->transform().child(i).gameObject();

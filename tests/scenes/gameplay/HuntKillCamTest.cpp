@@ -9,9 +9,9 @@
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
+#include "platform/ai/AnimalAI.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/ai/AnimalAI.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
@@ -57,7 +57,9 @@ protected:
         if (auto* agent = animal.getComponent<platform::nav::NavAgent>()) agent->setEnabled(false);
     }
     glm::vec3 eye() const { return eye_->transform().position(); }
-    glm::vec3 headCentre() const { return head_->getComponent<platform::physics::Collider>()->bounds().centre; }
+    glm::vec3 headCentre() const {
+        return head_->getComponent<platform::physics::Collider>()->bounds().centre;
+    }
 
     GameObject* zone(const char* tag) const {
         std::vector<GameObject*> stack{deer_};
@@ -173,7 +175,8 @@ TEST_F(HuntKillCamTest, AFollowShotRidesTheBulletKillsAndHandsTheViewBackAtNorma
         rode = rode || follow_->transform().isChildOf(bullet_->transform());
         // Riding behind it once the chase is on: the bullet ahead of the camera.
         const glm::vec3 ahead = bullet_->transform().position() - follow_->transform().position();
-        chased = chased || (glm::length(ahead) < 1.0f && glm::dot(ahead, follow_->transform().forward()) > 0.0f);
+        chased =
+            chased || (glm::length(ahead) < 1.0f && glm::dot(ahead, follow_->transform().forward()) > 0.0f);
     }
     EXPECT_TRUE(rode);
     EXPECT_TRUE(chased);
@@ -198,8 +201,8 @@ TEST_F(HuntKillCamTest, UntilTheChaseTheKillCamLooksDownTheLineOfFireAtTheDeer) 
     int rideFrames = 0;
     const auto inPicture = [&](const glm::vec3& point) {
         const glm::vec3 s = follow_->worldToScreenPoint(point);
-        return s.z > 0.0f && s.x >= 0.0f && s.x < static_cast<float>(platform::Screen::width()) && s.y >= 0.0f &&
-               s.y < static_cast<float>(platform::Screen::height());
+        return s.z > 0.0f && s.x >= 0.0f && s.x < static_cast<float>(platform::Screen::width()) &&
+               s.y >= 0.0f && s.y < static_cast<float>(platform::Screen::height());
     };
     for (int i = 0; i < 3000 && bullet_ && !chaser->enabled(); ++i) {
         const platform::Transform& camera = follow_->transform();
@@ -210,7 +213,8 @@ TEST_F(HuntKillCamTest, UntilTheChaseTheKillCamLooksDownTheLineOfFireAtTheDeer) 
             ASSERT_TRUE(inPicture(bullet_->transform().position())) << "the bullet it rides, frame " << i;
         } else if (Gun::instance->firstGun->activeInHierarchy()) {
             ++rifleFrames;
-            ASSERT_TRUE(inPicture(Gun::instance->firstGun->transform().position())) << "the rifle, frame " << i;
+            ASSERT_TRUE(inPicture(Gun::instance->firstGun->transform().position()))
+                << "the rifle, frame " << i;
         }
         frames(1);
     }
@@ -243,7 +247,8 @@ TEST_F(HuntKillCamTest, AClickDuringTheKillCamSkipsToTheEndAndTheHitCounts) {
         SCOPED_TRACE(after ? "while it shows the rifle" : "while it chases the bullet");
         if (!after) {
             // A second deer for the second shot, once the rifle is ready again.
-            ASSERT_TRUE(runUntil([] { return Gun::instance->gunState == 0 && Gun::instance->AmmoIn == 1; }, 600));
+            ASSERT_TRUE(
+                runUntil([] { return Gun::instance->gunState == 0 && Gun::instance->AmmoIn == 1; }, 600));
             deer_ = nearestDeerInSight();
             ASSERT_NE(deer_, nullptr);
             holdStill(*deer_);

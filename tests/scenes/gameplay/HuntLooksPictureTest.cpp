@@ -74,7 +74,9 @@ protected:
         return out;
     }
 
-    static glm::vec3 middleOf(const GameObject& animal) { return animal.transform().position() + glm::vec3(0, 0.8f, 0); }
+    static glm::vec3 middleOf(const GameObject& animal) {
+        return animal.transform().position() + glm::vec3(0, 0.8f, 0);
+    }
 
     // A camera at the player's eye drawn over the rifle's own: the naked
     // eye's view at 60 degrees, a scope's when narrower.
@@ -117,8 +119,8 @@ TEST_P(EnvironmentPictures, TheVantageViewLooksLikeAPlace) {
     Camera* ahead = probe(60.0f);
     ahead->transform().setEulerAngles({0.0f, cam->transform().eulerAngles().y, 0.0f});
     const Image level = picture();
-    const glm::vec3 horizonPoint = ahead->transform().position() + ahead->transform().forward() * 2000.0f +
-                                   glm::vec3(0.0f, 40.0f, 0.0f);
+    const glm::vec3 horizonPoint =
+        ahead->transform().position() + ahead->transform().forward() * 2000.0f + glm::vec3(0.0f, 40.0f, 0.0f);
     const glm::vec3 s = ahead->worldToScreenPoint(horizonPoint);
     const glm::ivec4 skyAtHorizon = level.pixel(int(s.x), std::clamp(int(s.y), 0, kHeight - 1));
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(skyAtHorizon[c], place.fog[c], 14) << "channel " << c;
@@ -173,7 +175,9 @@ TEST_P(EnvironmentPictures, TheScopeViewStaysReadableAtEveryZoom) {
         for (int dy = -2; dy <= 2; ++dy) {
             for (int dx = -2; dx <= 2; ++dx) {
                 const glm::ivec4 p = lens.pixel(int(at.x) + dx, int(at.y) + dy);
-                best = std::max(best, int(std::abs(static_cast<float>(p.r) - fog.r) + std::abs(static_cast<float>(p.g) - fog.g) + std::abs(static_cast<float>(p.b) - fog.b)));
+                best = std::max(best, int(std::abs(static_cast<float>(p.r) - fog.r) +
+                                          std::abs(static_cast<float>(p.g) - fog.g) +
+                                          std::abs(static_cast<float>(p.b) - fog.b)));
             }
         }
         EXPECT_GT(best, 45) << "the animal shows through the haze";
@@ -184,7 +188,9 @@ TEST_P(EnvironmentPictures, TheScopeViewStaysReadableAtEveryZoom) {
 INSTANTIATE_TEST_SUITE_P(Environments, EnvironmentPictures,
                          testing::Values(Place{"forest", {198, 164, 89}}, Place{"jungle", {198, 164, 89}},
                                          Place{"snow", {152, 152, 152}}),
-                         [](const testing::TestParamInfo<Place>& item) { return std::string(item.param.environment); });
+                         [](const testing::TestParamInfo<Place>& item) {
+                             return std::string(item.param.environment);
+                         });
 
 // Thermal vision, pressed on its button: a cold dark scene in which the
 // animals are the warm, bright shapes, also through the scope.
@@ -218,7 +224,8 @@ TEST_P(ThermalPictures, AnimalsGlowWarmerThanTheGround) {
         ++seen;
         int hottest = 0;
         for (int dy = -2; dy <= 2; ++dy) {
-            for (int dx = -2; dx <= 2; ++dx) hottest = std::max(hottest, brightness(thermal.pixel(int(s.x) + dx, int(s.y) + dy)));
+            for (int dx = -2; dx <= 2; ++dx)
+                hottest = std::max(hottest, brightness(thermal.pixel(int(s.x) + dx, int(s.y) + dy)));
         }
         if (hottest > groundMean + 60) ++warmer;
     }
@@ -228,6 +235,8 @@ TEST_P(ThermalPictures, AnimalsGlowWarmerThanTheGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ThermalPictures, testing::Values(17, 5),
-                         [](const testing::TestParamInfo<int>& item) { return "Level" + std::to_string(item.param); });
+                         [](const testing::TestParamInfo<int>& item) {
+                             return "Level" + std::to_string(item.param);
+                         });
 
 }  // namespace

@@ -60,7 +60,8 @@ std::string huntLine(platform::Engine& engine) {
         for (const platform::ObjectRef& animal : setup->Animals) {
             if (!animal) continue;
             const DamageManager* health = animal->getComponent<DamageManager>();
-            line += " a" + std::to_string(health ? health->hp : -1) + "@" + vec(animal->transform().position());
+            line +=
+                " a" + std::to_string(health ? health->hp : -1) + "@" + vec(animal->transform().position());
         }
     }
     return line;

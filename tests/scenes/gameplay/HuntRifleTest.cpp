@@ -1,8 +1,8 @@
 // The armoury's rifle in the hunt scene: the one shown and handled, and its
 // cadence with the trigger held against the figure its card gives.
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "HuntSceneTest.h"
 #include "frontend/Guns_Selection.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "hunt/LevelsContoller.h"
-#include "platform/core/Engine.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/ai/GroundFollower.h"
+#include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleMover.h"
 #include "platform/physics/Collider.h"

@@ -39,7 +39,9 @@ public:
 
     static DesktopInput& feed() { return platform::input::InputSystem::current()->desktop(); }
     static Gun& gun() { return *Gun::instance; }
-    platform::ui::Image* image(const char* name) { return engine().find(name)->getComponent<platform::ui::Image>(); }
+    platform::ui::Image* image(const char* name) {
+        return engine().find(name)->getComponent<platform::ui::Image>();
+    }
     platform::render::Camera* camera(const char* name) {
         return engine().find(name)->getComponent<platform::render::Camera>();
     }
@@ -61,12 +63,14 @@ public:
         frames(1);
     }
     void tapZoomButton() {
-        const glm::vec4 r = engine().findObjectOfType<platform::input::TouchControlRig>()->zoomButton.toPixels();
+        const glm::vec4 r =
+            engine().findObjectOfType<platform::input::TouchControlRig>()->zoomButton.toPixels();
         tap({r.x + r.z * 0.5f, r.y + r.w * 0.5f});
     }
     // A press with the mouse at `fraction` of the slider's length.
     void pressSlider(float fraction) {
-        const platform::ui::Rect r = engine().find("ZoomSlider")->getComponent<platform::ui::UiRect>()->screenRect();
+        const platform::ui::Rect r =
+            engine().find("ZoomSlider")->getComponent<platform::ui::UiRect>()->screenRect();
         const glm::vec2 at(r.x + r.width * fraction, r.y + r.height * 0.5f);
         feed().mouseButton(DesktopInput::kLeftButton, true, at.x, at.y);
         frames(1);
@@ -102,7 +106,9 @@ public:
         EXPECT_EQ(engine().find("ZoomSlider"), nullptr);
         EXPECT_FALSE(engine().find("BreathGauge")->getComponent<platform::ui::Image>()->enabled());
         ASSERT_TRUE(runUntil(
-            [&] { return !gun().bullet && camera("FPSCamera")->enabled() && platform::Time::timeScale() == 1.0f; },
+            [&] {
+                return !gun().bullet && camera("FPSCamera")->enabled() && platform::Time::timeScale() == 1.0f;
+            },
             20000));
         frames(1);
     }
@@ -143,64 +149,65 @@ TEST_P(ScopeControls, TheDrawnScopeMatchesTheZoom) {
 // The starter rifle's steps: 60 (the unscoped view), 30, 15 and 7 degrees.
 INSTANTIATE_TEST_SUITE_P(
     HuntScene, ScopeControls,
-    ::testing::Values(
-        ScopeCase{"RightButtonRaisesTheScopeAtTheFirstMagnification", [](ScopeStateTest& test) { test.rightClick(); },
-                  true, 1, 30.0f, "x2"},
-        ScopeCase{"RightButtonAgainLowersIt",
-                  [](ScopeStateTest& test) {
-                      test.rightClick();
-                      test.wheel(1);
-                      test.rightClick();
-                  },
-                  false, 0, 60.0f, "ZOOM"},
-        ScopeCase{"WheelStepsFurther",
-                  [](ScopeStateTest& test) {
-                      test.rightClick();
-                      test.wheel(1);
-                      test.wheel(1);
-                  },
-                  true, 3, 7.0f, "x8.6"},
-        ScopeCase{"WheelDownStopsAtTheFirstMagnification",
-                  [](ScopeStateTest& test) {
-                      test.rightClick();
-                      test.wheel(1);
-                      test.wheel(-1);
-                      test.wheel(-1);
-                  },
-                  true, 1, 30.0f, "x2"},
-        ScopeCase{"TouchZoomButtonRaisesTheScope", [](ScopeStateTest& test) { test.tapZoomButton(); }, true, 1, 30.0f, "x2"},
-        ScopeCase{"TouchZoomButtonAgainLowersIt",
-                  [](ScopeStateTest& test) {
-                      test.tapZoomButton();
-                      test.tapZoomButton();
-                  },
-                  false, 0, 60.0f, "ZOOM"},
-        ScopeCase{"SliderPicksTheStep", [](ScopeStateTest& test) { test.pressSlider(0.66f); }, true, 2, 15.0f, "x4"},
-        ScopeCase{"SliderAtZeroLowersTheScope",
-                  [](ScopeStateTest& test) {
-                      test.rightClick();
-                      test.pressSlider(0.0f);
-                  },
-                  false, 0, 60.0f, "ZOOM"},
-        ScopeCase{"AReloadLowersTheScope",
-                  [](ScopeStateTest& test) {
-                      test.rightClick();
-                      test.reload();
-                  },
-                  false, 0, 60.0f, "ZOOM"},
-        ScopeCase{"AfterAZoomedKillCamTheScopeIsBack",
-                  [](ScopeStateTest& test) {
-                      test.rightClick();
-                      test.frames(40);
-                      test.killCam();
-                  },
-                  true, 1, 30.0f, "x2"},
-        ScopeCase{"AfterAKillCamFromTheOpenSightsNoScope",
-                  [](ScopeStateTest& test) {
-                      test.frames(40);
-                      test.killCam();
-                  },
-                  false, 0, 60.0f, "ZOOM"}),
+    ::testing::Values(ScopeCase{"RightButtonRaisesTheScopeAtTheFirstMagnification",
+                                [](ScopeStateTest& test) { test.rightClick(); }, true, 1, 30.0f, "x2"},
+                      ScopeCase{"RightButtonAgainLowersIt",
+                                [](ScopeStateTest& test) {
+                                    test.rightClick();
+                                    test.wheel(1);
+                                    test.rightClick();
+                                },
+                                false, 0, 60.0f, "ZOOM"},
+                      ScopeCase{"WheelStepsFurther",
+                                [](ScopeStateTest& test) {
+                                    test.rightClick();
+                                    test.wheel(1);
+                                    test.wheel(1);
+                                },
+                                true, 3, 7.0f, "x8.6"},
+                      ScopeCase{"WheelDownStopsAtTheFirstMagnification",
+                                [](ScopeStateTest& test) {
+                                    test.rightClick();
+                                    test.wheel(1);
+                                    test.wheel(-1);
+                                    test.wheel(-1);
+                                },
+                                true, 1, 30.0f, "x2"},
+                      ScopeCase{"TouchZoomButtonRaisesTheScope",
+                                [](ScopeStateTest& test) { test.tapZoomButton(); }, true, 1, 30.0f, "x2"},
+                      ScopeCase{"TouchZoomButtonAgainLowersIt",
+                                [](ScopeStateTest& test) {
+                                    test.tapZoomButton();
+                                    test.tapZoomButton();
+                                },
+                                false, 0, 60.0f, "ZOOM"},
+                      ScopeCase{"SliderPicksTheStep", [](ScopeStateTest& test) { test.pressSlider(0.66f); },
+                                true, 2, 15.0f, "x4"},
+                      ScopeCase{"SliderAtZeroLowersTheScope",
+                                [](ScopeStateTest& test) {
+                                    test.rightClick();
+                                    test.pressSlider(0.0f);
+                                },
+                                false, 0, 60.0f, "ZOOM"},
+                      ScopeCase{"AReloadLowersTheScope",
+                                [](ScopeStateTest& test) {
+                                    test.rightClick();
+                                    test.reload();
+                                },
+                                false, 0, 60.0f, "ZOOM"},
+                      ScopeCase{"AfterAZoomedKillCamTheScopeIsBack",
+                                [](ScopeStateTest& test) {
+                                    test.rightClick();
+                                    test.frames(40);
+                                    test.killCam();
+                                },
+                                true, 1, 30.0f, "x2"},
+                      ScopeCase{"AfterAKillCamFromTheOpenSightsNoScope",
+                                [](ScopeStateTest& test) {
+                                    test.frames(40);
+                                    test.killCam();
+                                },
+                                false, 0, 60.0f, "ZOOM"}),
     [](const auto& item) { return item.param.name; });
 
 TEST_F(ScopeStateTest, TheSliderShowsTheStepTheWheelChose) {

@@ -6,8 +6,8 @@
 #include "HuntSceneTest.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
-#include "platform/core/Time.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
@@ -55,7 +55,11 @@ protected:
     }
 
     static MaterialPtr skinOf(const ObjectRef& animal) {
-        return animal->transform().child(0).gameObject().getComponent<platform::render::SkinnedMeshRenderer>()->material();
+        return animal->transform()
+            .child(0)
+            .gameObject()
+            .getComponent<platform::render::SkinnedMeshRenderer>()
+            ->material();
     }
 
     // Organ markers switched on, over every organ list.
@@ -81,7 +85,8 @@ protected:
 TEST(ThermalSlots, LevelsTenAndTwelveToTwentyHaveAMaterialSlot) {
     const int slots[41] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,  -1, 1,  3,  4,  5,  6,  7,  8,  9, 10,
                            -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    for (int level = 0; level <= 40; ++level) EXPECT_EQ(LevelsContoller::materialSlot(level), slots[level]) << level;
+    for (int level = 0; level <= 40; ++level)
+        EXPECT_EQ(LevelsContoller::materialSlot(level), slots[level]) << level;
 }
 
 struct SlotCase {
@@ -118,7 +123,8 @@ TEST_P(ThermalVisionLevels, TheButtonLightsTheHuntForFifteenSecondsAndLeavesTheF
     EXPECT_NEAR(gauge(), 1.0f - 1.0f / 60.0f / 15.0f, 1e-3f) << "full at the press, then draining";
     EXPECT_EQ(markersOn(), static_cast<int>(animals) * 3);
     for (std::size_t i = 0; i < animals; ++i) {
-        const MaterialPtr expected = c.slot >= 0 ? setup_->DummyMaterials[static_cast<std::size_t>(c.slot)] : own[i];
+        const MaterialPtr expected =
+            c.slot >= 0 ? setup_->DummyMaterials[static_cast<std::size_t>(c.slot)] : own[i];
         ASSERT_NE(expected, nullptr);
         EXPECT_EQ(skinOf(setup_->Animals[i]), expected) << "animal " << i;
     }
@@ -138,7 +144,8 @@ TEST_P(ThermalVisionLevels, TheButtonLightsTheHuntForFifteenSecondsAndLeavesTheF
     EXPECT_FALSE(RenderSettings::fog()) << "the fog does not come back";
     EXPECT_EQ(markersOn(), static_cast<int>(animals) * 3) << "the markers stay";
     for (std::size_t i = 0; i < animals; ++i) {
-        const MaterialPtr expected = c.slot >= 0 ? setup_->StandredMaterial[static_cast<std::size_t>(c.slot)] : own[i];
+        const MaterialPtr expected =
+            c.slot >= 0 ? setup_->StandredMaterial[static_cast<std::size_t>(c.slot)] : own[i];
         EXPECT_EQ(skinOf(setup_->Animals[i]), expected) << "animal " << i;
         EXPECT_EQ(skinOf(setup_->Animals[i]), own[i]) << "back in its own skin, animal " << i;
     }
@@ -311,7 +318,8 @@ TEST_F(ThermalVisionTest, TheMarkerCameraZoomsWithTheScope) {
     for (int i = 0; i < 60; ++i) {
         frames(1);
         // The copy is taken in the frame hook, after the rifle's own zoom step.
-        EXPECT_NEAR(markers->fieldOfView(), main->fieldOfView(), 0.01f + std::abs(main->fieldOfView() - seen));
+        EXPECT_NEAR(markers->fieldOfView(), main->fieldOfView(),
+                    0.01f + std::abs(main->fieldOfView() - seen));
         seen = main->fieldOfView();
     }
     EXPECT_LT(main->fieldOfView(), 59.0f) << "the scope is up";

@@ -8,10 +8,10 @@
 #include "hunt/DamageManager.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/LevelsContoller.h"
-#include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/ai/AnimalRoster.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rifle/BulletFlight.h"
@@ -34,7 +34,7 @@ std::size_t linesStarting(const std::string& text) {
 
 // The real hunt scene of a level, the briefing confirmed.
 class Threats : public HuntSceneTest {
-  protected:
+protected:
     void start(int level) {
         loadLevel(level);
         GamePlay_UI_Handler::instance->OnObjectiveOk();

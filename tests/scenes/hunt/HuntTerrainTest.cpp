@@ -34,7 +34,8 @@ std::optional<float> drawnHeight(const scenes::HuntWorldData& data, float x, flo
         const float den = v0.x * v1.y - v1.x * v0.y;
         const float u = (v2.x * v1.y - v1.x * v2.y) / den;
         const float v = (v0.x * v2.y - v2.x * v0.y) / den;
-        if (u >= -1e-4f && v >= -1e-4f && u + v <= 1.0f + 1e-4f) return a.y + u * (b.y - a.y) + v * (d.y - a.y);
+        if (u >= -1e-4f && v >= -1e-4f && u + v <= 1.0f + 1e-4f)
+            return a.y + u * (b.y - a.y) + v * (d.y - a.y);
     }
     return std::nullopt;
 }
@@ -50,9 +51,9 @@ TEST_F(HuntWorldTest, DownwardRaysMeetTheGroundWhereItIsDrawn) {
     points.push_back({data().layout.eye.x, data().layout.eye.z});
     points.push_back(terrain.basinCentre());
     points.push_back({0.0f, 0.0f});
-    points.push_back({1.0f, 1.0f});      // on a diagonal
-    points.push_back({3.0f, 0.0f});      // on a cell edge
-    points.push_back({-255.5f, 255.5f}); // in a corner cell
+    points.push_back({1.0f, 1.0f});                           // on a diagonal
+    points.push_back({3.0f, 0.0f});                           // on a cell edge
+    points.push_back({-255.5f, 255.5f});                      // in a corner cell
     points.push_back({vantage.x + 11.0f, vantage.z + 3.0f});  // the rise's rim
     scenes::WorldRandom rng(5);
     for (int i = 0; i < 600; ++i) points.push_back({rng.range(-255.9f, 255.9f), rng.range(-255.9f, 255.9f)});
@@ -65,8 +66,8 @@ TEST_F(HuntWorldTest, DownwardRaysMeetTheGroundWhereItIsDrawn) {
         EXPECT_NEAR(*drawn, expected, 1e-3f);
 
         const auto hits = Physics::raycastAll({p.x, 500.0f, p.y}, {0.0f, -1.0f, 0.0f}, 1000.0f, kGameMask);
-        const auto ground = std::find_if(hits.begin(), hits.end(),
-                                         [&](const RaycastHit& h) { return h.object.get() == world.terrain; });
+        const auto ground = std::find_if(
+            hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.object.get() == world.terrain; });
         ASSERT_NE(ground, hits.end());
         EXPECT_NEAR(ground->point.y, expected, 2e-3f);
         // Off the cell's edges and diagonal, where two facets meet, the facet's own normal.
@@ -85,7 +86,8 @@ TEST_F(HuntWorldTest, TheColliderCoversTheMapExactly) {
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(field->data()->valid());
     EXPECT_EQ(field->data()->columns, HuntTerrain::kSamples);
-    EXPECT_FLOAT_EQ(static_cast<float>(field->data()->columns - 1) * field->data()->spacing, HuntTerrain::kSize);
+    EXPECT_FLOAT_EQ(static_cast<float>(field->data()->columns - 1) * field->data()->spacing,
+                    HuntTerrain::kSize);
     EXPECT_EQ(world.terrain->transform().position(), HuntTerrain::origin());
     // Just outside the map nothing is under a ray.
     const auto hits = Physics::raycastAll({256.5f, 500.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 1000.0f, kGameMask);
@@ -96,7 +98,8 @@ TEST_F(HuntWorldTest, TheColliderCoversTheMapExactly) {
 TEST(HuntTerrain, TheVantageIsAFlatRiseOverTheValley) {
     const HuntTerrain terrain(scenes::HuntWorld::kSeed);
     const glm::vec3 v = terrain.vantage();
-    for (const glm::vec2 d : {glm::vec2(0, 0), glm::vec2(5, 0), glm::vec2(-5, 0), glm::vec2(0, 7), glm::vec2(0, -8)}) {
+    for (const glm::vec2 d :
+         {glm::vec2(0, 0), glm::vec2(5, 0), glm::vec2(-5, 0), glm::vec2(0, 7), glm::vec2(0, -8)}) {
         EXPECT_NEAR(terrain.height(v.x + d.x, v.z + d.y), v.y, 1e-4f);
     }
     // The valley in front lies well below, and the pond below that.
@@ -107,8 +110,8 @@ TEST(HuntTerrain, TheVantageIsAFlatRiseOverTheValley) {
     // The water plane's edge is on dry ground all round.
     const float e = HuntTerrain::kWaterHalfSize;
     for (float s = -e; s <= e; s += 2.0f) {
-        for (const glm::vec2 p : {glm::vec2(b.x + s, b.y - e), glm::vec2(b.x + s, b.y + e), glm::vec2(b.x - e, b.y + s),
-                                  glm::vec2(b.x + e, b.y + s)}) {
+        for (const glm::vec2 p : {glm::vec2(b.x + s, b.y - e), glm::vec2(b.x + s, b.y + e),
+                                  glm::vec2(b.x - e, b.y + s), glm::vec2(b.x + e, b.y + s)}) {
             EXPECT_GT(terrain.height(p.x, p.y), terrain.waterLevel()) << p.x << ", " << p.y;
         }
     }

@@ -1,29 +1,28 @@
 // The armoury in the menu scene: prices and purchases, browsing with its
 // wraps, the notices, entering on a locked rifle, the cards against the
 // hunt's rifles, and a bought rifle taken into the hunt.
-#include <gtest/gtest.h>
-
 #include <cstdio>
-#include <string>
-
 #include <fstream>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "MenuSceneTest.h"
 #include "analytics/GameAnalyticsManager.h"
 #include "frontend/Guns_Selection.h"
 #include "hunt/GamePlay_UI_Handler.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/ClipPlayer.h"
-#include "progress/GlobalScripts.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
+#include "progress/GlobalScripts.h"
 #include "rifle/BulletFlight.h"
 #include "rifle/Gun.h"
 #include "rifle/GunHanddle.h"
@@ -49,7 +48,8 @@ protected:
         std::ifstream in(events);
         std::vector<std::string> out;
         for (std::string line; std::getline(in, line);) {
-            if (line.find("gun_purchase") != std::string::npos) out.push_back(line.substr(0, line.find(",\"time\":")));
+            if (line.find("gun_purchase") != std::string::npos)
+                out.push_back(line.substr(0, line.find(",\"time\":")));
         }
         return out;
     }
@@ -65,7 +65,9 @@ protected:
         ASSERT_TRUE(shown("ArmouryHeader"));
     }
     Guns_Selection& guns() { return *object("GunSelectionPanel")->getComponent<Guns_Selection>(); }
-    std::string text(const std::string& name) { return object(name)->getComponent<platform::ui::Text>()->text(); }
+    std::string text(const std::string& name) {
+        return object(name)->getComponent<platform::ui::Text>()->text();
+    }
     bool on(const std::string& name) { return object(name)->activeInHierarchy(); }
 
     TempDir dir;
@@ -74,7 +76,8 @@ protected:
     void expectOnShow(int n) {
         for (int k = 0; k < 6; ++k) {
             EXPECT_EQ(guns().Gun_Model[static_cast<std::size_t>(k)]->activeSelf(), k == n) << "model " << k;
-            EXPECT_EQ(guns().Gun_Specification[static_cast<std::size_t>(k)]->activeSelf(), k == n) << "card " << k;
+            EXPECT_EQ(guns().Gun_Specification[static_cast<std::size_t>(k)]->activeSelf(), k == n)
+                << "card " << k;
         }
     }
     void expectLocked(const std::string& price) {
@@ -112,7 +115,8 @@ TEST_P(Purchase, BuysExactlyWhenTheCoinsCoverThePrice) {
     EXPECT_EQ(text("coins"), "$ " + std::to_string(c.coins));
     ASSERT_TRUE(tap("GunsBuy"));
     // Every attempt is reported, a failed one too, with the rifle's number.
-    const std::string report = R"({"event":"gun_purchase","parameters":{"Gun ID":)" + std::to_string(c.rifle) + "}";
+    const std::string report =
+        R"({"event":"gun_purchase","parameters":{"Gun ID":)" + std::to_string(c.rifle) + "}";
     EXPECT_EQ(purchaseReports(), std::vector<std::string>{report});
     EXPECT_EQ(platform::Log::count("Gun id " + std::to_string(c.rifle) + " purchased : Ok"), 1u);
     const int price = c.bought ? c.coins : 0;
@@ -151,7 +155,8 @@ TEST_F(ArmouryTest, RifleZeroIsNeverBoughtAndAnOwnedRifleShowsNoPrice) {
     guns().buy_Guns();
     EXPECT_EQ(Prefs::getInt("Coins"), 90000);
     EXPECT_TRUE(on("LowCashText"));
-    EXPECT_EQ(purchaseReports(), std::vector<std::string>{R"({"event":"gun_purchase","parameters":{"Gun ID":0})"});
+    EXPECT_EQ(purchaseReports(),
+              std::vector<std::string>{R"({"event":"gun_purchase","parameters":{"Gun ID":0})"});
     guns().Select_Gun(3);
     expectOwned();
     EXPECT_EQ(text("CashRequired"), " ");
@@ -218,8 +223,8 @@ TEST_P(TwoPresses, BeforeTheFirstStepRunKeepTheRifleInTheLists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrows, TwoPresses,
-                         ::testing::Values(DoublePress{4, true, 5}, DoublePress{1, false, 0}, DoublePress{2, true, 3},
-                                           DoublePress{5, true, 1}));
+                         ::testing::Values(DoublePress{4, true, 5}, DoublePress{1, false, 0},
+                                           DoublePress{2, true, 3}, DoublePress{5, true, 1}));
 
 TEST_F(ArmouryTest, AStepCutShortByLeavingTheArmouryLeavesTheRifleOnShow) {
     Guns_Selection::g_no = 2;
@@ -309,8 +314,10 @@ TEST_F(ArmouryTest, EveryCardShowsTheFiguresOfTheHuntsRifle) {
     for (Gun* gun : engine().find("GunHanddle")->getComponentsInChildren<Gun>(true)) {
         const auto* flight = gun->Bullets->getComponent<BulletFlight>();
         float widest = 0.0f, narrowest = 1000.0f;
-        for (float fov : gun->ZoomFOVLists) widest = std::max(widest, fov), narrowest = std::min(narrowest, fov);
-        const float boltClip = gun->getComponent<platform::anim::ClipPlayer>()->state("Bolt")->clip().length();
+        for (float fov : gun->ZoomFOVLists)
+            widest = std::max(widest, fov), narrowest = std::min(narrowest, fov);
+        const float boltClip =
+            gun->getComponent<platform::anim::ClipPlayer>()->state("Bolt")->clip().length();
         const float interval = gun->SemiAuto ? gun->FireRate : gun->CooldownTime + 0.9f * boltClip;
         char zoom[16], rate[16];
         std::snprintf(zoom, sizeof zoom, "%.2gx", double(widest / narrowest));
@@ -327,7 +334,9 @@ TEST_F(ArmouryTest, EveryCardShowsTheFiguresOfTheHuntsRifle) {
             return card->transform().find(child)->gameObject().getComponent<platform::ui::Text>()->text();
         };
         EXPECT_EQ(textOf("RifleName"), hunt[static_cast<std::size_t>(n)][0]);
-        for (int k = 0; k < 5; ++k) EXPECT_EQ(textOf(("Value" + std::to_string(k)).c_str()), hunt[static_cast<std::size_t>(n)][static_cast<std::size_t>(k + 1)]);
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(textOf(("Value" + std::to_string(k)).c_str()),
+                      hunt[static_cast<std::size_t>(n)][static_cast<std::size_t>(k + 1)]);
         EXPECT_EQ(textOf("RifleNumber"), "RIFLE " + std::to_string(n + 1) + " / 6");
     }
 }
@@ -339,14 +348,16 @@ TEST_F(ArmouryTest, EveryCardFigureFitsOnOneLine) {
     for (int n = 0; n < 6; ++n) {
         platform::GameObject* card = guns().Gun_Specification[static_cast<std::size_t>(n)].get();
         for (int k = 0; k < 5; ++k) {
-            const auto* value =
-                card->transform().find("Value" + std::to_string(k))->gameObject().getComponent<platform::ui::Text>();
+            const auto* value = card->transform()
+                                    .find("Value" + std::to_string(k))
+                                    ->gameObject()
+                                    .getComponent<platform::ui::Text>();
             platform::ui::TextLayout::Style style;
             style.size = static_cast<float>(value->fontSize);  // the headless screen is the canvas's own size
             style.bold = value->bold;
             style.alignment = value->alignment;
-            const auto laid =
-                platform::ui::TextLayout::layout(platform::ui::RichText::parse(value->text()), value->screenRect(), style);
+            const auto laid = platform::ui::TextLayout::layout(platform::ui::RichText::parse(value->text()),
+                                                               value->screenRect(), style);
             EXPECT_EQ(laid.lines.size(), 1u) << "rifle " << n << ": " << value->text();
         }
     }

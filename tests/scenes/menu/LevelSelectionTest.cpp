@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "MenuSceneTest.h"
+#include "ads/AdmobAds.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainMenuScript.h"
 #include "hunt/Game_Controller.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/ads/AdNetworks.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "progress/GlobalScripts.h"
 #include "progress/PrefKeys.h"
-#include "ads/AdmobAds.h"
 #include "scenes/GameServices.h"
 #include "scenes/LevelTable.h"
 
@@ -29,7 +29,9 @@ bool levelUsable(LevelSelection& s, int i) {
     return s.Levels[static_cast<std::size_t>(i)]->getComponent<platform::ui::Button>()->interactable();
 }
 
-bool toggleUsable(const platform::ObjectRef& o) { return o->getComponent<platform::ui::Toggle>()->interactable(); }
+bool toggleUsable(const platform::ObjectRef& o) {
+    return o->getComponent<platform::ui::Toggle>()->interactable();
+}
 
 TEST_F(MenuSceneTest, FortyOneLevelButtonsInFourMissionsPassTheirPosition) {
     loadMenu();
@@ -93,8 +95,8 @@ TEST_P(UnlockedClamp, UsableUpToTheStoredValueWhichIsClampedToTheLastButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, UnlockedClamp,
-                         ::testing::Values(UnlockCase{3, 3, 3}, UnlockCase{40, 40, 40}, UnlockCase{41, 40, 40},
-                                           UnlockCase{97, 40, 40}),
+                         ::testing::Values(UnlockCase{3, 3, 3}, UnlockCase{40, 40, 40},
+                                           UnlockCase{41, 40, 40}, UnlockCase{97, 40, 40}),
                          [](const auto& item) { return "Unlocked" + std::to_string(item.param.stored); });
 
 TEST_F(MenuSceneTest, JungleUnlockMakesTheJungleUsableAndSetRightAfterTheRefresh) {
@@ -238,9 +240,11 @@ TEST_F(MenuSceneTest, MarksAndEffectsOfTheLevelButtonsOnlyEverGoOff) {
         b->transform().child(4).gameObject().setActive(true);
     }
     s.SelectLevel(2);
-    for (const platform::ObjectRef& b : s.Levels) EXPECT_FALSE(b->transform().child(4).gameObject().activeSelf());
+    for (const platform::ObjectRef& b : s.Levels)
+        EXPECT_FALSE(b->transform().child(4).gameObject().activeSelf());
     s.Select_Effect_off();
-    for (const platform::ObjectRef& b : s.Levels) EXPECT_FALSE(b->transform().child(1).gameObject().activeSelf());
+    for (const platform::ObjectRef& b : s.Levels)
+        EXPECT_FALSE(b->transform().child(1).gameObject().activeSelf());
 }
 
 }  // namespace

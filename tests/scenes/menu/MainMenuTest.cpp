@@ -1,15 +1,15 @@
 // The main menu scene: its operations, the balance, the loading bar and the
 // delayed Continue / New game, on the real "MainMenu" build.
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "MenuSceneTest.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainMenuScript.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
@@ -87,16 +87,27 @@ constexpr Shown kMenu{true, false, false, false, true};
 INSTANTIATE_TEST_SUITE_P(
     Operations, MenuPanels,
     ::testing::Values(
-        PanelCase{"OnPlayButtonClicked", &MainMenuScript::OnPlayButtonClicked, kMenu, {false, true, false, false, true}, true},
-        PanelCase{"SelectBtton", &MainMenuScript::SelectBtton, kMenu, {false, true, false, false, true}, false},
+        PanelCase{"OnPlayButtonClicked",
+                  &MainMenuScript::OnPlayButtonClicked,
+                  kMenu,
+                  {false, true, false, false, true},
+                  true},
+        PanelCase{
+            "SelectBtton", &MainMenuScript::SelectBtton, kMenu, {false, true, false, false, true}, false},
         PanelCase{"Back", &MainMenuScript::Back, {false, true, false, false, true}, kMenu, false},
         PanelCase{"OnOkay", &MainMenuScript::OnOkay, {false, false, false, false, true}, kMenu, true},
-        PanelCase{"ChangePlayer", &MainMenuScript::ChangePlayer, kMenu, {false, false, false, false, true}, true},
+        PanelCase{
+            "ChangePlayer", &MainMenuScript::ChangePlayer, kMenu, {false, false, false, false, true}, true},
         PanelCase{"Mission1", &MainMenuScript::Mission1, kMenu, {true, true, false, false, true}, false},
         PanelCase{"OnExit", &MainMenuScript::OnExit, kMenu, {true, false, true, false, true}, true},
         PanelCase{"OnClickNo", &MainMenuScript::OnClickNo, {true, false, true, false, true}, kMenu, true},
-        PanelCase{"OnClickPrivacy", &MainMenuScript::OnClickPrivacy, kMenu, {true, false, false, true, false}, true},
-        PanelCase{"OnClickCross", &MainMenuScript::OnClickCross, {true, false, false, true, false}, kMenu, true}),
+        PanelCase{"OnClickPrivacy",
+                  &MainMenuScript::OnClickPrivacy,
+                  kMenu,
+                  {true, false, false, true, false},
+                  true},
+        PanelCase{
+            "OnClickCross", &MainMenuScript::OnClickCross, {true, false, false, true, false}, kMenu, true}),
     [](const auto& item) { return std::string(item.param.operation); });
 
 TEST_F(MenuSceneTest, BackingOutToTheMainMenuSwapsTheCamerasAndBackWorksThroughInstance) {
@@ -168,7 +179,8 @@ TEST_P(DelayedLoad, LoadsTheHuntAtBuildIndexFiveAfterItsDelay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, DelayedLoad,
-                         ::testing::Values(DelayCase{"NewGame", true, 15.0f}, DelayCase{"Continue", false, 10.0f}),
+                         ::testing::Values(DelayCase{"NewGame", true, 15.0f},
+                                           DelayCase{"Continue", false, 10.0f}),
                          [](const auto& item) { return std::string(item.param.name); });
 
 }  // namespace

@@ -129,7 +129,8 @@ TEST_P(AutoplayArmoury, BuysTheNextRifleItCanAffordAndHuntsWithItsBest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Balances, AutoplayArmoury,
-                         ::testing::Values(ArmouryChoice{14999, 0, 0, "Hunter"}, ArmouryChoice{15000, 0, 1, "Ranger"},
+                         ::testing::Values(ArmouryChoice{14999, 0, 0, "Hunter"},
+                                           ArmouryChoice{15000, 0, 1, "Ranger"},
                                            ArmouryChoice{19999, 1, 0, "Ranger"},
                                            ArmouryChoice{60000, 3, 1, "Predator"},
                                            ArmouryChoice{0, 5, 0, "Vantage"}));

@@ -5,8 +5,8 @@
 #include "frontend/MainMenuScript.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
-#include "progress/PrefKeys.h"
 #include "platform/ui/UiSystem.h"
+#include "progress/PrefKeys.h"
 #include "scenes/SceneCatalog.h"
 
 using platform::GameObject;
@@ -43,7 +43,8 @@ GameObject* search(GameObject& o, const std::string& name) {
 
 GameObject* MenuSceneTest::object(const std::string& name) {
     // Down from the scenes' roots, so that hidden objects are found too.
-    for (const char* root : {"MenuCanvas", "NoticeCanvas", "SplashCanvas", "MainMenu", "Splash", "GunsModels"}) {
+    for (const char* root :
+         {"MenuCanvas", "NoticeCanvas", "SplashCanvas", "MainMenu", "Splash", "GunsModels"}) {
         if (GameObject* r = engine().find(root)) {
             if (GameObject* found = search(*r, name)) return found;
         }
@@ -69,7 +70,8 @@ bool MenuSceneTest::tap(const std::string& name) {
     for (const UiWidget& w : UiSnapshot::take()) {
         if (w.name != name) continue;
         if (!w.usable) return false;
-        platform::ui::UiSystem::current().tap({w.rect.x + w.rect.width * 0.5f, w.rect.y + w.rect.height * 0.5f});
+        platform::ui::UiSystem::current().tap(
+            {w.rect.x + w.rect.width * 0.5f, w.rect.y + w.rect.height * 0.5f});
         frames(2);
         return true;
     }

@@ -9,7 +9,7 @@ namespace platform::audio {
 // capture() hands them to us instead; the mixer then logs them as one line.
 // Without ALSA on the machine both do nothing.
 class AlsaMessages {
-  public:
+public:
     // Installs the handler (once per process; later calls do nothing).
     static void capture();
     // One line about the messages since the last call ("" when none), and

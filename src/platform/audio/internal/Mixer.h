@@ -15,7 +15,7 @@ namespace platform::audio {
 struct MixVoice {
     std::uint64_t key = 0;  // stable while the voice keeps playing; a restart gets a new key
     std::shared_ptr<AudioClip> clip;
-    float offset = 0.0f;    // seconds into the clip, where a newly seen voice starts
+    float offset = 0.0f;  // seconds into the clip, where a newly seen voice starts
     float gain = 1.0f;
     float pitch = 1.0f;
     bool loop = false;

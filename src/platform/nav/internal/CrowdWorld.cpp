@@ -1,12 +1,12 @@
 #include "platform/nav/internal/CrowdWorld.h"
 
-#include <algorithm>
-
 #include <DetourCommon.h>
 
+#include <algorithm>
+
+#include "platform/nav/NavigationSystem.h"
 #include "platform/nav/internal/DetourConvert.h"
 #include "platform/nav/internal/NavMeshNative.h"
-#include "platform/nav/NavigationSystem.h"
 
 namespace platform::nav {
 namespace {
@@ -85,9 +85,7 @@ int CrowdWorld::add(const Snap& at, const AgentParams& params) {
     return index;
 }
 
-void CrowdWorld::remove(int index) {
-    crowd_->removeAgent(index);
-}
+void CrowdWorld::remove(int index) { crowd_->removeAgent(index); }
 
 void CrowdWorld::setParams(int index, const AgentParams& params) {
     const dtCrowdAgentParams d = toDetour(params, maxAgentRadius_);
@@ -108,24 +106,14 @@ void CrowdWorld::setTarget(int index, const Snap& target) {
     crowd_->requestMoveTarget(index, target.ref, toDt(target.point));
 }
 
-void CrowdWorld::resetTarget(int index) {
-    crowd_->resetMoveTarget(index);
-}
+void CrowdWorld::resetTarget(int index) { crowd_->resetMoveTarget(index); }
 
-void CrowdWorld::update(float dt) {
-    crowd_->update(dt, nullptr);
-}
+void CrowdWorld::update(float dt) { crowd_->update(dt, nullptr); }
 
-const dtCrowdAgent& CrowdWorld::agent(int index) const {
-    return *crowd_->getAgent(index);
-}
+const dtCrowdAgent& CrowdWorld::agent(int index) const { return *crowd_->getAgent(index); }
 
-glm::vec3 CrowdWorld::position(int index) const {
-    return fromDt(agent(index).npos);
-}
-glm::vec3 CrowdWorld::velocity(int index) const {
-    return fromDt(agent(index).vel);
-}
+glm::vec3 CrowdWorld::position(int index) const { return fromDt(agent(index).npos); }
+glm::vec3 CrowdWorld::velocity(int index) const { return fromDt(agent(index).vel); }
 
 bool CrowdWorld::targetValid(int index) const {
     return agent(index).targetState == DT_CROWDAGENT_TARGET_VALID;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
 #include <memory>
 #include <optional>
 
 #include <glm/glm.hpp>
-
-#include <DetourCrowd.h>
-#include <DetourNavMeshQuery.h>
 
 namespace platform::nav {
 

@@ -13,9 +13,7 @@
 
 namespace platform::physics {
 
-inline btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& world) {
-    return world.impl().world;
-}
+inline btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& world) { return world.impl().world; }
 
 // For each collision object of the world (by its world array index), the
 // layer bit its collider answers ray queries with: 0 for triggers and for
@@ -28,7 +26,8 @@ inline std::vector<int> rayLayerBits(PhysicsWorld& world) {
         const ColliderRecord* r = objects[i]->getUserIndex() == kColliderObject
                                       ? static_cast<const ColliderRecord*>(objects[i]->getUserPointer())
                                       : nullptr;
-        if (r && r->role != ColliderRecord::Role::Trigger) bits[static_cast<std::size_t>(i)] = 1 << r->collider->gameObject().layer();
+        if (r && r->role != ColliderRecord::Role::Trigger)
+            bits[static_cast<std::size_t>(i)] = 1 << r->collider->gameObject().layer();
     }
     return bits;
 }

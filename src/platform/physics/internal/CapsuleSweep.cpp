@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/CapsuleMover.h"
+#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/internal/HeightfieldSweep.h"
 #include "platform/physics/internal/WorldImpl.h"
 
@@ -66,7 +66,8 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object->getUserIndex() == kColliderObject) {
             const auto* r = static_cast<const ColliderRecord*>(object->getUserPointer());
-            if (r->field && std::find(nearFields.begin(), nearFields.end(), r) == nearFields.end()) return false;
+            if (r->field && std::find(nearFields.begin(), nearFields.end(), r) == nearFields.end())
+                return false;
         }
         return proxyWanted(sweep, proxy, true);
     }
@@ -122,7 +123,8 @@ CapsuleSweep::Hit CapsuleSweep::cast(const glm::vec3& from, const glm::vec3& dir
     hi += boxMax;
     for (const ColliderRecord* f : world_.fields) {
         const btBroadphaseProxy* proxy = f->object ? f->object->getBroadphaseHandle() : nullptr;
-        if (!proxy || !wanted(f) || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        if (!proxy || !wanted(f) || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax))
+            continue;
         if (cb.m_closestHitFraction == 0.0f) break;
         HeightfieldSweep::cast(*shape_, start, end, *f->object, cb, 0.0f);
     }
@@ -157,7 +159,8 @@ glm::vec3 CapsuleSweep::recover(glm::vec3 p) {
         std::vector<const ColliderRecord*> near;
         const btTransform pose = self_.object->getWorldTransform();
         for (const ColliderRecord* f : world_.fields) {
-            if (f->object && wanted(f) && HeightfieldSweep::reaches(*shape_, pose, *f->object)) near.push_back(f);
+            if (f->object && wanted(f) && HeightfieldSweep::reaches(*shape_, pose, *f->object))
+                near.push_back(f);
         }
         PenetrationCallback cb(*this, near);
         world_.world.contactTest(self_.object.get(), cb);

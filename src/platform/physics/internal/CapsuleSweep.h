@@ -4,6 +4,7 @@
 // this folder.
 
 #include <cstdint>
+
 #include <glm/glm.hpp>
 
 class btConvexShape;
@@ -15,7 +16,7 @@ struct ColliderRecord;
 struct WorldImpl;
 
 class CapsuleSweep {
-  public:
+public:
     struct Result {
         glm::vec3 centre{0.0f};
         bool grounded = false;
@@ -33,7 +34,7 @@ class CapsuleSweep {
     bool wanted(const ColliderRecord* r) const;
     const ColliderRecord& self() const { return self_; }
 
-  private:
+private:
     struct Hit {
         bool hit = false;
         float distance = 0.0f;  // to contact along the sweep

@@ -4,8 +4,8 @@
 
 #include "platform/core/Contact.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/internal/WorldImpl.h"
 
 namespace platform::physics {

@@ -3,9 +3,10 @@
 // Trigger and collision pairs between physics steps; private to this folder.
 
 #include <cstdint>
-#include <glm/glm.hpp>
 #include <unordered_map>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
@@ -15,7 +16,7 @@ class btDispatcher;
 namespace platform::physics {
 
 class ContactTracker {
-  public:
+public:
     struct Event {
         bool trigger = false;
         bool enter = true;
@@ -35,7 +36,7 @@ class ContactTracker {
     // Runs the hooks; each side is looked up again first.
     static void dispatch(const std::vector<Event>& events);
 
-  private:
+private:
     struct Pair {
         Ref<Collider> a;
         Ref<Collider> b;

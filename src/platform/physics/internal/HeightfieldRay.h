@@ -11,7 +11,7 @@
 namespace platform::physics {
 
 class HeightfieldRay {
-  public:
+public:
     // toLocal maps world space to the field's local space (samples at
     // (column * spacing, height, row * spacing)).
     HeightfieldRay(const HeightfieldData& field, float minHeight, float maxHeight, const glm::mat4& toLocal)
@@ -22,7 +22,7 @@ class HeightfieldRay {
     bool cast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, float& distance,
               glm::vec3& normal) const;
 
-  private:
+private:
     float height(int column, int row) const {
         return field_.heights[static_cast<std::size_t>(row) * static_cast<std::size_t>(field_.columns) +
                               static_cast<std::size_t>(column)];

@@ -53,7 +53,8 @@ void sphere(const glm::vec3& p, const glm::vec3& d, const glm::vec3& c, float r,
 
 // Entry of p + t d into the points within r of segment a..b, through the
 // side; the ends are the balls at a and b.
-void cylinder(const glm::vec3& p, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b, float r, Entry& entry) {
+void cylinder(const glm::vec3& p, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b, float r,
+              Entry& entry) {
     const glm::vec3 e = b - a;
     const float ee = glm::dot(e, e);
     if (ee < 1e-12f) return;
@@ -81,8 +82,8 @@ void cylinder(const glm::vec3& p, const glm::vec3& d, const glm::vec3& a, const 
 // Entry of p + t d into the slab within r of a face (unit normal n through
 // q), where the foot on the plane passes inside(foot).
 template <class Inside>
-void face(const glm::vec3& p, const glm::vec3& d, const glm::vec3& n, const glm::vec3& q, float r, Inside inside,
-          Entry& e) {
+void face(const glm::vec3& p, const glm::vec3& d, const glm::vec3& n, const glm::vec3& q, float r,
+          Inside inside, Entry& e) {
     const float s0 = glm::dot(n, p - q);
     const float sd = glm::dot(n, d);
     float t = 0.0f;
@@ -109,7 +110,8 @@ bool inTriangle(const glm::vec3& x, const glm::vec3& a, const glm::vec3& b, cons
 // An upright capsule's segment half length and its reach past the
 // triangles: its radius, their margin, and room for Bullet's queries
 // stopping a little short of touching.
-bool uprightCapsule(const btConvexShape& shape, float& halfHeight, float& reach, const btCollisionObject& field) {
+bool uprightCapsule(const btConvexShape& shape, float& halfHeight, float& reach,
+                    const btCollisionObject& field) {
     if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
     const auto& capsule = static_cast<const btCapsuleShape&>(shape);
     if (capsule.getUpAxis() != 1) return false;
@@ -126,8 +128,8 @@ bool uprightCapsule(const btConvexShape& shape, float& halfHeight, float& reach,
 // is made of its faces pushed out by radius, cylinders round its edges and
 // balls on its corners. The first entry into any of these, or into the
 // prism itself, is the contact.
-float HeightfieldSweep::nearBound(const glm::vec3& start, const glm::vec3& move, float halfHeight, float radius,
-                                  const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+float HeightfieldSweep::nearBound(const glm::vec3& start, const glm::vec3& move, float halfHeight,
+                                  float radius, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
     // Boxes apart: no contact.
     const glm::vec3 reach(radius, halfHeight + radius, radius);
     const glm::vec3 lo = glm::min(start, start + move) - reach;
@@ -167,8 +169,10 @@ float HeightfieldSweep::firstContact(const glm::vec3& start, const glm::vec3& mo
         n = rawNormal / std::sqrt(area2);
         // The segment through the triangle at the start.
         if (std::abs(rawNormal.y) > 1e-6f * std::sqrt(area2)) {
-            const float y = a.y - (rawNormal.x * (start.x - a.x) + rawNormal.z * (start.z - a.z)) / rawNormal.y;
-            if (std::abs(start.y - y) <= halfHeight && inTriangle(glm::vec3(start.x, y, start.z), a, b, c, rawNormal)) {
+            const float y =
+                a.y - (rawNormal.x * (start.x - a.x) + rawNormal.z * (start.z - a.z)) / rawNormal.y;
+            if (std::abs(start.y - y) <= halfHeight &&
+                inTriangle(glm::vec3(start.x, y, start.z), a, b, c, rawNormal)) {
                 if (normal) *normal = glm::vec3(0.0f);
                 return 0.0f;
             }
@@ -211,8 +215,8 @@ float HeightfieldSweep::firstContact(const glm::vec3& start, const glm::vec3& mo
         for (const glm::vec3& offset : {h, -h}) {
             const glm::vec3 pa = a + offset, pb = b + offset, pc = c + offset;
             face(
-                start, move, n, pa, radius, [&](const glm::vec3& x) { return inTriangle(x, pa, pb, pc, rawNormal); },
-                best);
+                start, move, n, pa, radius,
+                [&](const glm::vec3& x) { return inTriangle(x, pa, pb, pc, rawNormal); }, best);
         }
     }
     if (normal) *normal = best.t > 0.0f ? best.normal : glm::vec3(0.0f);
@@ -226,7 +230,7 @@ namespace {
 // contact cannot come before the closest hit so far is skipped, since the
 // result callback ignores a hit that is not strictly closer.
 class FilteredCast : public btTriangleConvexcastCallback {
-  public:
+public:
     FilteredCast(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                  const btCollisionObject& field, btCollisionWorld::ConvexResultCallback& result)
         : btTriangleConvexcastCallback(&shape, from, to, field.getWorldTransform(),
@@ -249,10 +253,17 @@ class FilteredCast : public btTriangleConvexcastCallback {
             btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
             return;
         }
-        Candidate c{0.0f, Stage::Near, candidates_.size(), partId, triangleIndex,
-                    {triangle[0], triangle[1], triangle[2]}, {}, {}};
+        Candidate c{0.0f,
+                    Stage::Near,
+                    candidates_.size(),
+                    partId,
+                    triangleIndex,
+                    {triangle[0], triangle[1], triangle[2]},
+                    {},
+                    {}};
         for (int i = 0; i < 3; ++i) c.world[i] = toGlm(m_triangleToWorld * triangle[i]);
-        c.bound = HeightfieldSweep::nearBound(start_, move_, halfHeight_, reach_, c.world[0], c.world[1], c.world[2]);
+        c.bound = HeightfieldSweep::nearBound(start_, move_, halfHeight_, reach_, c.world[0], c.world[1],
+                                              c.world[2]);
         if (c.bound > 1.0f || c.bound >= result_.m_closestHitFraction) return;
         candidates_.push_back(c);
     }
@@ -275,8 +286,8 @@ class FilteredCast : public btTriangleConvexcastCallback {
             candidates_.pop_back();
             if (found ? c.bound > best.hit.fraction : c.bound >= closest) break;
             if (c.stage == Stage::Near) {
-                c.bound = HeightfieldSweep::firstContact(start_, move_, halfHeight_, reach_, c.world[0], c.world[1],
-                                                         c.world[2]);
+                c.bound = HeightfieldSweep::firstContact(start_, move_, halfHeight_, reach_, c.world[0],
+                                                         c.world[1], c.world[2]);
                 c.stage = Stage::Bound;
             } else if (c.stage == Stage::Bound) {
                 resolve(c);
@@ -308,7 +319,7 @@ class FilteredCast : public btTriangleConvexcastCallback {
         return report({normal, point, fraction, true}, partId, triangleIndex);
     }
 
-  private:
+private:
     struct Pending {
         btVector3 normal{0, 0, 0};
         btVector3 point{0, 0, 0};
@@ -331,8 +342,8 @@ class FilteredCast : public btTriangleConvexcastCallback {
 
     void resolve(Candidate& c) {
         glm::vec3 n(0.0f);
-        const float t = HeightfieldSweep::firstContact(start_, move_, halfHeight_, contact_, c.world[0], c.world[1],
-                                                       c.world[2], &n);
+        const float t = HeightfieldSweep::firstContact(start_, move_, halfHeight_, contact_, c.world[0],
+                                                       c.world[1], c.world[2], &n);
         c.hit.valid = false;
         if (t > 1.0f) return;
         if (t > 0.0f && n != glm::vec3(0.0f)) {
@@ -368,7 +379,7 @@ class FilteredCast : public btTriangleConvexcastCallback {
 
 // Whether any triangle comes within reach of the capsule standing still.
 class NearTriangles : public btTriangleCallback {
-  public:
+public:
     NearTriangles(const glm::vec3& centre, float halfHeight, float reach, const btTransform& toWorld)
         : centre_(centre), halfHeight_(halfHeight), reach_(reach), toWorld_(toWorld) {}
 
@@ -381,7 +392,7 @@ class NearTriangles : public btTriangleCallback {
 
     bool found = false;
 
-  private:
+private:
     glm::vec3 centre_;
     float halfHeight_;
     float reach_;
@@ -411,7 +422,8 @@ void HeightfieldSweep::cast(const btConvexShape& shape, const btTransform& from,
     cb.finish();
 }
 
-bool HeightfieldSweep::reaches(const btConvexShape& shape, const btTransform& pose, const btCollisionObject& field) {
+bool HeightfieldSweep::reaches(const btConvexShape& shape, const btTransform& pose,
+                               const btCollisionObject& field) {
     float halfHeight = 0.0f, reach = 0.0f;
     const btMatrix3x3 identity = btMatrix3x3::getIdentity();
     if (!uprightCapsule(shape, halfHeight, reach, field) || pose.getBasis() != identity ||

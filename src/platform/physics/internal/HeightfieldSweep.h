@@ -16,7 +16,7 @@
 namespace platform::physics {
 
 class HeightfieldSweep {
-  public:
+public:
     // Sweeps shape from -> to (world poses) against the heightfield object,
     // reporting the closest hit into result as btCollisionWorld's
     // objectQuerySingle does; result must keep only a strictly closer hit.

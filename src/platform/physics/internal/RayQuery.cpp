@@ -1,15 +1,15 @@
 #include "platform/physics/internal/RayQuery.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/core/GameObject.h"
-#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/HeightfieldCollider.h"
-#include "platform/physics/internal/HeightfieldRay.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/internal/BulletConvert.h"
+#include "platform/physics/internal/HeightfieldRay.h"
 #include "platform/physics/internal/WorldImpl.h"
 
 namespace platform::physics {
@@ -59,7 +59,8 @@ bool startsInside(const btCollisionWorld::LocalRayResult& r, const btVector3& p)
     switch (shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
             const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-            return btFabs(local.x()) < half.x() && btFabs(local.y()) < half.y() && btFabs(local.z()) < half.z();
+            return btFabs(local.x()) < half.x() && btFabs(local.y()) < half.y() &&
+                   btFabs(local.z()) < half.z();
         }
         case SPHERE_SHAPE_PROXYTYPE: {
             const btScalar radius = static_cast<const btSphereShape*>(shape)->getRadius();

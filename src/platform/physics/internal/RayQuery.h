@@ -2,8 +2,9 @@
 
 // Ray casts over the Bullet world; private to this folder.
 
-#include <glm/glm.hpp>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/physics/RaycastHit.h"
 
@@ -12,7 +13,7 @@ namespace platform::physics {
 struct WorldImpl;
 
 class RayQuery {
-  public:
+public:
     explicit RayQuery(WorldImpl& world) : world_(world) {}
 
     // See Physics for the contract. Heightfields are walked cell by cell by
@@ -36,7 +37,7 @@ class RayQuery {
     // so that a face right at a cut or at the end is not missed.
     static constexpr float kOverlap = 1e-3f;
 
-  private:
+private:
     WorldImpl& world_;
 };
 

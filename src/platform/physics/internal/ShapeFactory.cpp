@@ -1,17 +1,17 @@
 #include "platform/physics/internal/ShapeFactory.h"
 
+#include <algorithm>
+
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
-#include <algorithm>
-
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CapsuleMover.h"
 #include "platform/physics/HeightfieldCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/internal/BulletConvert.h"
 
 namespace platform::physics {
 namespace {

@@ -4,9 +4,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
+
+#include <glm/glm.hpp>
 
 #include "platform/physics/CollisionMesh.h"
 
@@ -24,11 +25,11 @@ struct BuiltShape {
 };
 
 class ShapeFactory {
-  public:
+public:
     // No shape for a heightfield or mesh without valid data.
     BuiltShape build(const Collider& c, const glm::vec3& scale);
 
-  private:
+private:
     struct MeshTree;
     std::shared_ptr<MeshTree> treeFor(const std::shared_ptr<const CollisionMesh>& mesh);
 

@@ -10,9 +10,7 @@
 namespace platform::physics {
 namespace {
 
-btTransform objectPose(const Transform& t) {
-    return toBt(t.position(), t.rotation());
-}
+btTransform objectPose(const Transform& t) { return toBt(t.position(), t.rotation()); }
 
 // Bullet damps by v *= (1 - c)^dt; this c gives v *= max(0, 1 - drag x dt).
 btScalar dampingFor(float drag, float dt) {
@@ -89,9 +87,8 @@ BodyRecord* WorldImpl::owningBody(const Collider& c) const {
     // ancestors before asking each ancestor for its components.
     if (bodies.empty()) return nullptr;
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
-        const bool holds = std::any_of(bodies.begin(), bodies.end(), [&](const auto& b) {
-            return &b->component->transform() == t;
-        });
+        const bool holds = std::any_of(bodies.begin(), bodies.end(),
+                                       [&](const auto& b) { return &b->component->transform() == t; });
         if (!holds) continue;
         for (PhysicsBody* b : t->gameObject().getComponents<PhysicsBody>()) {
             BodyRecord* r = b->link_.record;

@@ -5,16 +5,17 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/physics/Collider.h"
-#include "platform/physics/internal/ContactTracker.h"
 #include "platform/physics/HeightfieldData.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/internal/ContactTracker.h"
 #include "platform/physics/internal/ShapeFactory.h"
 
 namespace platform::physics {
@@ -141,7 +142,7 @@ struct WorldImpl {
     static void shapePose(const Collider& c, glm::vec3& position, glm::quat& rotation, glm::vec3& scale);
     BodyRecord* owningBody(const Collider& c) const;
 
-  private:
+private:
     void follow(Transform& t, BodyRecord* b, ColliderRecord* c);
     void unfollow(Transform& t, BodyRecord* b, ColliderRecord* c);
     void gatherMoved(const Transform& t, std::vector<BodyRecord*>& movedBodies,

@@ -1,8 +1,8 @@
 #include "platform/prefs/internal/BackgroundCheckpointer.h"
 
-#include <sqlite3.h>
-
 #include <string>
+
+#include <sqlite3.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/Threads.h"
@@ -29,7 +29,8 @@ BackgroundCheckpointer::BackgroundCheckpointer(sqlite3* writer, const std::files
     }
     auto thread = Threads::start([this] { run(); });
     if (!thread) {
-        Log::error("Preference store " + name + ": no background checkpoint (no thread could be started), "
+        Log::error("Preference store " + name +
+                   ": no background checkpoint (no thread could be started), "
                    "checkpointing on commit");
         sqlite3_close_v2(reader_);
         reader_ = nullptr;
@@ -97,7 +98,8 @@ void BackgroundCheckpointer::run() {
         // shortly until one does.
         retry = rc != SQLITE_OK || copiedFrames < logFrames;
         if (rc != SQLITE_OK && rc != SQLITE_BUSY && !failing) {
-            Log::error(std::string("Preference store background checkpoint failed: ") + sqlite3_errmsg(reader_));
+            Log::error(std::string("Preference store background checkpoint failed: ") +
+                       sqlite3_errmsg(reader_));
         }
         failing = rc != SQLITE_OK && rc != SQLITE_BUSY;
         if (!retry) completed_.fetch_add(1, std::memory_order_acq_rel);

@@ -1,8 +1,8 @@
 #include "platform/prefs/internal/PreferenceWriter.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
+
+#include <sqlite3.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/Threads.h"
@@ -39,8 +39,8 @@ PreferenceWriter::~PreferenceWriter() {
     const std::size_t lost = rewriteAll_ ? mirror_.size() : pending_.size();
     if (lost > 0) {
         Log::error("Progress could not be saved to " + path_.string() + ": " + reason_ + "; " +
-                   (lost == 1 ? std::string("1 value of this session is") :
-                                std::to_string(lost) + " values of this session are") +
+                   (lost == 1 ? std::string("1 value of this session is")
+                              : std::to_string(lost) + " values of this session are") +
                    " not in it");
     }
 }

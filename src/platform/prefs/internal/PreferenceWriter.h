@@ -31,14 +31,15 @@ namespace platform::prefs {
 // When no thread can be started the writes happen on the caller's thread
 // instead (logged once).
 class PreferenceWriter {
-  public:
+public:
     static constexpr std::chrono::milliseconds kFirstRetry{500};
     static constexpr std::chrono::milliseconds kLastRetry{5000};
     static constexpr std::chrono::milliseconds kWatchInterval{2000};
 
     // `values`: what the file holds; `readOnlyReason`: why it cannot be
     // written yet, when it was opened for reading only.
-    PreferenceWriter(std::unique_ptr<PreferenceFile> file, PrefValues values, const std::string& readOnlyReason);
+    PreferenceWriter(std::unique_ptr<PreferenceFile> file, PrefValues values,
+                     const std::string& readOnlyReason);
     // Writes what is queued (one more attempt when failing), then stops; a
     // loss is logged.
     ~PreferenceWriter();
@@ -56,7 +57,7 @@ class PreferenceWriter {
     int backgroundCheckpoints() const;
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     void run();
     // Takes the queue, works on it without the mutex, publishes the outcome.
     void round(std::unique_lock<std::mutex>& lock, bool last);

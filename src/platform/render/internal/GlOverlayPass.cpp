@@ -5,9 +5,9 @@
 #include <cstddef>
 
 #include "platform/core/Screen.h"
+#include "platform/render/Overlay2D.h"
 #include "platform/render/internal/GlResources.h"
 #include "platform/render/internal/GlShaders.h"
-#include "platform/render/Overlay2D.h"
 
 namespace platform::render {
 
@@ -18,7 +18,8 @@ GlOverlayPass::GlOverlayPass() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);
@@ -31,8 +32,8 @@ GlOverlayPass::~GlOverlayPass() {
     glDeleteBuffers(1, &vbo_);
 }
 
-std::size_t GlOverlayPass::draw(const Overlay2D& overlay, GlResources& resources, const OverlayProgram& program,
-                                int drawWidth, int drawHeight) {
+std::size_t GlOverlayPass::draw(const Overlay2D& overlay, GlResources& resources,
+                                const OverlayProgram& program, int drawWidth, int drawHeight) {
     resources.collectOverlay(overlay);
     if (overlay.vertices().empty()) return 0;
     scratch_.clear();
@@ -48,7 +49,8 @@ std::size_t GlOverlayPass::draw(const Overlay2D& overlay, GlResources& resources
     glUniform2fv(program.screen, 1, &screen[0]);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(Vertex)), scratch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(Vertex)), scratch_.data(),
+                 GL_STREAM_DRAW);
     const float sx = float(drawWidth) / screen.x, sy = float(drawHeight) / screen.y;
     glActiveTexture(GL_TEXTURE0);
     std::size_t draws = 0;

@@ -22,8 +22,8 @@ public:
     GlOverlayPass& operator=(const GlOverlayPass&) = delete;
 
     // The draw calls issued.
-    std::size_t draw(const Overlay2D& overlay, GlResources& resources, const OverlayProgram& program, int drawWidth,
-                     int drawHeight);
+    std::size_t draw(const Overlay2D& overlay, GlResources& resources, const OverlayProgram& program,
+                     int drawWidth, int drawHeight);
 
 private:
     struct Vertex {

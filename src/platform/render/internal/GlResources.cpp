@@ -10,11 +10,14 @@ namespace {
 void vertexLayout() {
     const GLsizei stride = sizeof(GlVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GlVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GlVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GlVertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, uv)));
 }
@@ -40,7 +43,8 @@ std::uint32_t packNormal(const glm::vec3& n) {
     const float len = glm::length(n);
     const glm::vec3 u = len > 0.0f && std::isfinite(len) ? n / len : glm::vec3(0.0f);
     const auto part = [](float v) {
-        return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f)) & 0x3FF);
+        return static_cast<std::uint32_t>(
+            static_cast<std::int32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f)) & 0x3FF);
     };
     return part(u.x) | (part(u.y) << 10) | (part(u.z) << 20);
 }
@@ -96,7 +100,8 @@ GlResources::GlResources() {
     std::vector<std::uint8_t> dot(std::size_t{kDot} * kDot * 4, 255);
     for (int y = 0; y < kDot; ++y) {
         for (int x = 0; x < kDot; ++x) {
-            const float dx = (float(x) + 0.5f) / kDot * 2.0f - 1.0f, dy = (float(y) + 0.5f) / kDot * 2.0f - 1.0f;
+            const float dx = (float(x) + 0.5f) / kDot * 2.0f - 1.0f,
+                        dy = (float(y) + 0.5f) / kDot * 2.0f - 1.0f;
             const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
             dot[static_cast<std::size_t>((y * kDot + x) * 4 + 3)] = static_cast<std::uint8_t>(a * a * 255.0f);
         }
@@ -143,13 +148,16 @@ const GlMesh& GlResources::mesh(const MeshPtr& mesh) {
         std::vector<GlPackedVertex> v(count);
         for (std::size_t i = 0; i < count; ++i) {
             v[i].position = mesh->positions[i];
-            v[i].normal = packNormal(i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0.0f, 1.0f, 0.0f));
+            v[i].normal =
+                packNormal(i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0.0f, 1.0f, 0.0f));
             const glm::vec4 c = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f);
             for (int k = 0; k < 4; ++k) v[i].color[k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
             const glm::vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
-            for (int k = 0; k < 2; ++k) v[i].uv[k] = static_cast<std::uint16_t>(std::lround(uv[k] * 65535.0f));
+            for (int k = 0; k < 2; ++k)
+                v[i].uv[k] = static_cast<std::uint16_t>(std::lround(uv[k] * 65535.0f));
         }
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(GlPackedVertex)), v.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(GlPackedVertex)), v.data(),
+                     GL_STATIC_DRAW);
     } else {
         vertexLayout();
         std::vector<GlVertex> v(count);
@@ -178,13 +186,14 @@ const GlMesh& GlResources::mesh(const MeshPtr& mesh) {
     return g;
 }
 
-void GlResources::uploadInstances(const std::vector<glm::mat4>& matrices, const std::vector<glm::vec4>& tints) {
+void GlResources::uploadInstances(const std::vector<glm::mat4>& matrices,
+                                  const std::vector<glm::vec4>& tints) {
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     const std::size_t count = std::max<std::size_t>(matrices.size(), 1);
     if (count > instanceCapacity_) instanceCapacity_ = count * 2;
     // New storage each frame, so the driver need not wait for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * (sizeof(glm::mat4) + sizeof(glm::vec4))), nullptr,
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * (sizeof(glm::mat4) + sizeof(glm::vec4))),
+                 nullptr, GL_STREAM_DRAW);
     if (matrices.empty()) return;
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(matrices.size() * sizeof(glm::mat4)), matrices.data());
     glBufferSubData(GL_ARRAY_BUFFER, GLintptr(instanceCapacity_ * sizeof(glm::mat4)),

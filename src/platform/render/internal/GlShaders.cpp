@@ -417,8 +417,8 @@ std::vector<std::uint8_t> GlShaders::gradeRamp() {
         float at;
         glm::vec3 color;
     };
-    static constexpr Stop kStops[] = {{0.0f, {0.0f, 0.0f, 0.04f}},   {0.2f, {0.10f, 0.04f, 0.30f}},
-                                      {0.4f, {0.40f, 0.05f, 0.50f}}, {0.6f, {0.80f, 0.15f, 0.30f}},
+    static constexpr Stop kStops[] = {{0.0f, {0.0f, 0.0f, 0.04f}},    {0.2f, {0.10f, 0.04f, 0.30f}},
+                                      {0.4f, {0.40f, 0.05f, 0.50f}},  {0.6f, {0.80f, 0.15f, 0.30f}},
                                       {0.75f, {0.98f, 0.50f, 0.05f}}, {0.9f, {1.0f, 0.85f, 0.25f}},
                                       {1.0f, {1.0f, 1.0f, 0.90f}}};
     std::vector<std::uint8_t> rgba;
@@ -456,18 +456,19 @@ std::string header(bool thermal, bool fragment = true) {
 }  // namespace
 
 SurfaceProgram& GlShaders::surface(int fogMode, bool texture, bool shadows, bool flat, bool thermal) {
-    const int key = (fogMode & 3) | (texture ? 4 : 0) | (shadows ? 8 : 0) | (flat ? 16 : 0) | (thermal ? 32 : 0);
+    const int key =
+        (fogMode & 3) | (texture ? 4 : 0) | (shadows ? 8 : 0) | (flat ? 16 : 0) | (thermal ? 32 : 0);
     SurfaceProgram& v = variants[key];
     if (v.id || built_[key]) return v;
     built_[key] = true;
-    const std::string defines =
-        "#define FOG_MODE " + std::to_string(fogMode & 3) + "\n#define HAS_TEXTURE " + (texture ? "1" : "0") +
-        "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n#define FLAT " + (flat ? "flat" : "") +
-        "\n#define FLAT_SHADED " + (flat ? "1" : "0") + "\n#define FOG_PER_VERTEX " +
-        (flat && (fogMode & 3) != 0 ? "1" : "0") + "\n#define GRADE_PER_VERTEX " + (thermal && flat && !shadows ? "1" : "0") +
-        "\n" + kFogKeep;
-    v.id = link((header(thermal, false) + defines + kSurfaceVs).c_str(), (header(thermal) + defines + kSurfaceFs).c_str(),
-                "surface");
+    const std::string defines = "#define FOG_MODE " + std::to_string(fogMode & 3) + "\n#define HAS_TEXTURE " +
+                                (texture ? "1" : "0") + "\n#define SHADOWS " + (shadows ? "1" : "0") +
+                                "\n#define FLAT " + (flat ? "flat" : "") + "\n#define FLAT_SHADED " +
+                                (flat ? "1" : "0") + "\n#define FOG_PER_VERTEX " +
+                                (flat && (fogMode & 3) != 0 ? "1" : "0") + "\n#define GRADE_PER_VERTEX " +
+                                (thermal && flat && !shadows ? "1" : "0") + "\n" + kFogKeep;
+    v.id = link((header(thermal, false) + defines + kSurfaceVs).c_str(),
+                (header(thermal) + defines + kSurfaceFs).c_str(), "surface");
     if (!v.id) return v;
     const GLuint s = v.id;
     v.viewProjection = glGetUniformLocation(s, "uViewProjection");
@@ -496,17 +497,19 @@ SurfaceProgram& GlShaders::surface(int fogMode, bool texture, bool shadows, bool
 
 bool GlShaders::build() {
     depth.id = link(kDepthVs, kDepthFs, "depth");
-    texturedSky.id =
-        link(kFullscreenVs, (std::string("#version 330 core\n#define HAS_TEXTURE 1\n") + kSkyFs).c_str(), "sky");
+    texturedSky.id = link(
+        kFullscreenVs, (std::string("#version 330 core\n#define HAS_TEXTURE 1\n") + kSkyFs).c_str(), "sky");
     for (int thermal = 0; thermal < 2; ++thermal) {
-        dome[thermal].id = link((header(thermal, false) + kDomeVs).c_str(), (header(thermal) + kDomeFs).c_str(), "sky dome");
+        dome[thermal].id =
+            link((header(thermal, false) + kDomeVs).c_str(), (header(thermal) + kDomeFs).c_str(), "sky dome");
         fogged[thermal].id = link(kDepthVs, (header(thermal) + kFoggedFs).c_str(), "fogged");
         if (!dome[thermal].id || !fogged[thermal].id) return false;
     }
     tint.id = link(kFullscreenVs, kTintFs, "tint");
     overlay.id = link(kOverlayVs, kOverlayFs, "overlay");
     grade.id = link(kGradeVs, (header(true) + kGradeFs).c_str(), "thermal grade");
-    if (!depth.id || !texturedSky.id || !tint.id || !overlay.id || !grade.id || !surface(3, false, false, false, false).id)
+    if (!depth.id || !texturedSky.id || !tint.id || !overlay.id || !grade.id ||
+        !surface(3, false, false, false, false).id)
         return false;
 
     depth.viewProjection = glGetUniformLocation(depth.id, "uViewProjection");
@@ -544,8 +547,8 @@ bool GlShaders::build() {
 }
 
 void GlShaders::release() {
-    for (GLuint* p : {&depth.id, &texturedSky.id, &dome[0].id, &dome[1].id, &tint.id, &fogged[0].id, &fogged[1].id,
-                      &overlay.id, &grade.id}) {
+    for (GLuint* p : {&depth.id, &texturedSky.id, &dome[0].id, &dome[1].id, &tint.id, &fogged[0].id,
+                      &fogged[1].id, &overlay.id, &grade.id}) {
         if (*p) glDeleteProgram(*p);
         *p = 0;
     }

@@ -25,9 +25,9 @@ inline constexpr int kRampUnit = 2;
 struct SurfaceProgram {
     GLuint id = 0;
     unsigned passStamp = 0;  // the camera pass whose uniforms it holds
-    GLint viewProjection, color, emission, shading, lightDirection, lightColor, ambient, textureScale, texture,
-        fogColor, fogParams, cameraPosition, doubleSided, shadowMap, lightViewProjection, shadowStrength, heatAlpha,
-        heat;
+    GLint viewProjection, color, emission, shading, lightDirection, lightColor, ambient, textureScale,
+        texture, fogColor, fogParams, cameraPosition, doubleSided, shadowMap, lightViewProjection,
+        shadowStrength, heatAlpha, heat;
     ThermalUniforms thermal;
 };
 

@@ -55,8 +55,8 @@ void GlTargets::resolve(int windowWidth, int windowHeight) {
         ensure(resolved_, scene_.width, scene_.height, 0, false);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
-        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, scene_.width, scene_.height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, scene_.width, scene_.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
         source = resolved_.fbo;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);

@@ -1,8 +1,10 @@
 #include "platform/window/internal/SdlWindow.h"
 
 #include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
+
 #include <epoxy/gl.h>
 
 #include "platform/core/Engine.h"
@@ -105,8 +107,9 @@ std::unique_ptr<SdlWindow::Impl> openWindow(const PresentationOptions& options) 
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     const glm::ivec2 size = fitToDisplay(options.width, options.height);
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                    size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    impl->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                         size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) {
         Log::error(std::string("Window unavailable: ") + SDL_GetError());
         return nullptr;
@@ -172,22 +175,25 @@ void SdlWindow::beginFrame(Engine& engine) {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (const input::Key k = keyFromSdl(e.key.keysym.sym); k != input::Key::None && !e.key.repeat) {
+                if (const input::Key k = keyFromSdl(e.key.keysym.sym);
+                    k != input::Key::None && !e.key.repeat) {
                     feed.keyEvent(k, e.type == SDL_KEYDOWN);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                feed.mouseMotion(float(e.motion.xrel), float(e.motion.yrel), float(e.motion.x), float(e.motion.y));
+                feed.mouseMotion(float(e.motion.xrel), float(e.motion.yrel), float(e.motion.x),
+                                 float(e.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                const int b = e.button.button == SDL_BUTTON_LEFT    ? input::DesktopInput::kLeftButton
-                              : e.button.button == SDL_BUTTON_RIGHT ? input::DesktopInput::kRightButton
+                const int b = e.button.button == SDL_BUTTON_LEFT     ? input::DesktopInput::kLeftButton
+                              : e.button.button == SDL_BUTTON_RIGHT  ? input::DesktopInput::kRightButton
                               : e.button.button == SDL_BUTTON_MIDDLE ? input::DesktopInput::kMiddleButton
                                                                      : -1;
-                if (b >= 0) feed.mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, float(e.button.x), float(e.button.y));
+                if (b >= 0)
+                    feed.mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, float(e.button.x), float(e.button.y));
                 break;
             }
             case SDL_MOUSEWHEEL:
