@@ -40,9 +40,10 @@ float terrainHeight(float x, float z) {
 void buildWorld(Engine& engine) {
     std::vector<float> heights(static_cast<std::size_t>(kSamples) * kSamples);
     for (int r = 0; r < kSamples; ++r) {
-        for (int c = 0; c < kSamples; ++c)
+        for (int c = 0; c < kSamples; ++c) {
             heights[static_cast<std::size_t>(r) * kSamples + static_cast<std::size_t>(c)] =
                 terrainHeight(static_cast<float>(c) * kSpacing, static_cast<float>(r) * kSpacing);
+        }
     }
     engine.createObject("terrain")->addComponent<HeightfieldCollider>()->setHeights(
         kSamples, kSamples, kSpacing, std::move(heights));

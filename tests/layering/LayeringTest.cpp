@@ -180,7 +180,7 @@ TEST(Layering, NoGameSourceIsCompiledWithABackendsIncludeFolder) {
                 if (std::find_if(args.begin(), args.end(), [&](const std::string& a) {
                         return a == dir || a == "-I" + dir || a == "-isystem" + dir;
                     }) != args.end()) {
-                    offences += file + ": " + b.name + " " + dir + "\n";
+                    offences.append(file).append(": ").append(b.name).append(" ").append(dir).append("\n");
                 }
             }
         }

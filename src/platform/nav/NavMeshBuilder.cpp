@@ -154,9 +154,10 @@ TileResult buildTile(const NavGeometry& g, const NavMeshSettings& s, const Grid&
     std::vector<int> tris;
     tris.reserve(bucket.size() * 3);
     for (int t : bucket) {
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 3; ++k) {
             tris.push_back(
                 static_cast<int>(g.indices[3 * static_cast<std::size_t>(t) + static_cast<std::size_t>(k)]));
+        }
     }
     const int ntris = static_cast<int>(bucket.size());
     const float* verts = toDt(g.vertices[0]);

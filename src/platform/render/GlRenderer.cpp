@@ -99,10 +99,11 @@ struct GlRenderer::Impl {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture ? texture : resources->texture(m.texture));
         }
-        if (m.doubleSided)
+        if (m.doubleSided) {
             glDisable(GL_CULL_FACE);
-        else
+        } else {
             glEnable(GL_CULL_FACE);
+        }
     }
 
     void passUniforms(const SurfaceProgram& p) {
@@ -229,10 +230,11 @@ struct GlRenderer::Impl {
         glUniform4fv(p.color, 1, &fog[0]);
         thermalUniforms(p.thermal);
         for (const DrawBatch& b : pass.fogged) {
-            if (b.material->doubleSided)
+            if (b.material->doubleSided) {
                 glDisable(GL_CULL_FACE);
-            else
+            } else {
                 glEnable(GL_CULL_FACE);
+            }
             drawBatch(b);
         }
     }
@@ -582,9 +584,10 @@ std::size_t GlRenderer::gpuMeshes() const { return impl_->resources ? impl_->res
 void GlRenderer::present(Engine& engine) {
     Impl& im = *impl_;
     if (!im.ok) return;
-    if (Overlay2D* overlay = engine.system<Overlay2D>())
+    if (Overlay2D* overlay = engine.system<Overlay2D>()) {
         im.drawCalls +=
             im.overlay->draw(*overlay, *im.resources, im.shaders.overlay, im.drawWidth, im.drawHeight);
+    }
     stats_.drawCalls = im.drawCalls;
     if (!im.errorReported) {
         if (const GLenum err = glGetError(); err != GL_NO_ERROR) {

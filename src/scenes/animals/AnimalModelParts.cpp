@@ -93,9 +93,10 @@ MeshPtr AnimalModelParts::merged(const std::vector<Placed>& shapes, int detail, 
             const int full = std::max(p.segments, 3), fewer = std::max(segments, 3);
             widen.x = widen.z = std::sqrt(inscribedShare(full) / inscribedShare(fewer));
         }
-        if (p.shape == Shape::Sphere)
+        if (p.shape == Shape::Sphere) {
             widen *=
                 std::sqrt(inscribedShare(2 * std::max(p.rings, 2)) / inscribedShare(2 * std::max(rings, 2)));
+        }
         parts.push_back({unit(p.shape, segments, rings), p.transform * glm::scale(glm::mat4(1.0f), widen)});
     }
     MeshPtr mesh = MeshFactory::merge(parts);
@@ -152,8 +153,10 @@ void AnimalModelParts::bake(platform::render::SkinnedMeshRenderer& renderer) {
         std::array<MeshPtr, kReaches.size()> whole;
         for (int detail = 1; detail <= static_cast<int>(kReaches.size()); ++detail) {
             std::vector<MeshFactory::Part> all;
-            for (const auto& [paint, shapes] : paints)
+            all.reserve(paints.size());
+            for (const auto& [paint, shapes] : paints) {
                 all.push_back({merged(*shapes, detail, paint), glm::mat4(1.0f)});
+            }
             whole[static_cast<std::size_t>(detail - 1)] = MeshFactory::merge(all);
         }
         for (std::size_t i = 0; i < paints.size(); ++i) {

@@ -460,9 +460,10 @@ private:
                 c.height = (conifer ? 0.55f : 0.6f) * h;
                 c.centre = {0.0f, 0.5f * c.height, 0.0f};
                 addCollider(std::move(c));
-                if (terrain_.contains(x, z, 20.0f))
+                if (terrain_.contains(x, z, 20.0f)) {
                     addObstacle(out_.obstacles, at + glm::vec3(0, 1.5f, 0),
                                 {trunk + 0.1f, 1.6f, trunk + 0.1f}, 0.0f);
+                }
                 ++out_.trees;
             }
         }

@@ -280,8 +280,8 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
         if (!blocks.empty()) {
             const int row = static_cast<int>(i) / HuntTerrain::kChunks,
                       column = static_cast<int>(i) % HuntTerrain::kChunks;
-            const MeshRenderer* block =
-                blocks[static_cast<std::size_t>((row / 2) * (HuntTerrain::kChunks / 2) + column / 2)];
+            const int blockIndex = (row / 2) * (HuntTerrain::kChunks / 2) + column / 2;
+            const MeshRenderer* block = blocks[static_cast<std::size_t>(blockIndex)];
             r->setDrawRange(0.0f, blockFrom, block);
         }
         terrainGroup.push_back(r);

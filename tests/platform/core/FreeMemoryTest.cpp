@@ -29,7 +29,7 @@ TEST(FreeMemory, GivesFreedHeapHolesBackToTheSystem) {
 #if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
     GTEST_SKIP() << "the allocator is not glibc's";
 #endif
-    constexpr std::size_t kBlock = 16 * 1024;
+    constexpr std::size_t kBlock = std::size_t{16} * 1024;
     constexpr int kBlocks = 4096;  // 64 MB
     std::vector<std::unique_ptr<char[]>> blocks;
     for (int i = 0; i < kBlocks; ++i) {

@@ -43,10 +43,11 @@ float segmentDistance(const glm::vec3& centre, float halfHeight, const glm::vec3
     float lo = -halfHeight, hi = halfHeight;
     for (int i = 0; i < 40; ++i) {
         const float m1 = lo + (hi - lo) * 0.382f, m2 = lo + (hi - lo) * 0.618f;
-        if (at(m1) < at(m2))
+        if (at(m1) < at(m2)) {
             hi = m2;
-        else
+        } else {
             lo = m1;
+        }
     }
     return std::min({at(-halfHeight), at(halfHeight), at(0.5f * (lo + hi))});
 }

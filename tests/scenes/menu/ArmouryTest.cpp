@@ -334,9 +334,10 @@ TEST_F(ArmouryTest, EveryCardShowsTheFiguresOfTheHuntsRifle) {
             return card->transform().find(child)->gameObject().getComponent<platform::ui::Text>()->text();
         };
         EXPECT_EQ(textOf("RifleName"), hunt[static_cast<std::size_t>(n)][0]);
-        for (int k = 0; k < 5; ++k)
+        for (int k = 0; k < 5; ++k) {
             EXPECT_EQ(textOf(("Value" + std::to_string(k)).c_str()),
                       hunt[static_cast<std::size_t>(n)][static_cast<std::size_t>(k + 1)]);
+        }
         EXPECT_EQ(textOf("RifleNumber"), "RIFLE " + std::to_string(n + 1) + " / 6");
     }
 }

@@ -103,7 +103,8 @@ GlResources::GlResources() {
             const float dx = (float(x) + 0.5f) / kDot * 2.0f - 1.0f,
                         dy = (float(y) + 0.5f) / kDot * 2.0f - 1.0f;
             const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            dot[static_cast<std::size_t>((y * kDot + x) * 4 + 3)] = static_cast<std::uint8_t>(a * a * 255.0f);
+            const int alpha = (y * kDot + x) * 4 + 3;
+            dot[static_cast<std::size_t>(alpha)] = static_cast<std::uint8_t>(a * a * 255.0f);
         }
     }
     dot_ = makeTexture(kDot, kDot, dot.data(), false, true);
