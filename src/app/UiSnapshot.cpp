@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonText.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -31,35 +32,6 @@ platform::ui::Selectable* ownerOf(const platform::ui::Graphic& graphic) {
     return nullptr;
 }
 
-void appendJsonString(std::string& out, const std::string& s) {
-    out += '"';
-    for (const char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
 }  // namespace
 
 std::vector<UiWidget> UiSnapshot::take() {
@@ -84,9 +56,9 @@ std::string UiSnapshot::toJsonLines(const std::vector<UiWidget>& widgets) {
     std::string out;
     for (const UiWidget& w : widgets) {
         out += "{\"name\":";
-        appendJsonString(out, w.name);
+        platform::appendJsonString(out, w.name);
         out += ",\"text\":";
-        appendJsonString(out, w.text);
+        platform::appendJsonString(out, w.text);
         char numbers[160];
         std::snprintf(numbers, sizeof numbers,
                       ",\"x\":%.0f,\"y\":%.0f,\"w\":%.0f,\"h\":%.0f,\"usable\":%s}\n", w.rect.x, w.rect.y,

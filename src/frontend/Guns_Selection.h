@@ -13,7 +13,7 @@ class Text;
 }
 
 // The armoury panel: one rifle on show at a time (its model and its
-// specification card), owned or locked, a locked one bought with coins. The
+// card of figures), owned or locked, a locked one bought with coins. The
 // rifle on show is g_no, which the hunt takes as its rifle when play starts.
 //
 // Rifles 0 to 5; rifle 0 is always owned, rifle n (1 to 5) is owned when the

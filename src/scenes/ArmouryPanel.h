@@ -21,7 +21,7 @@ struct ArmouryStandHandles;
 
 // The armoury panel, "GunSelectionPanel" (off), over the stand's 3D view:
 // the arrows, the lock, the notices, the inspection view buttons, one
-// specification card per rifle, the price and Buy (or the OWNED mark,
+// card of figures per rifle, the price and Buy (or the OWNED mark,
 // Guns_Selection's Selectbtn) and Start, wired to Guns_Selection on the
 // panel. The cards read the table the hunt's rifles are built from
 // (HuntBalance::rifles).

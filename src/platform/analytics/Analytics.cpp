@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/StaticState.h"
 
 namespace platform::analytics {
@@ -25,38 +26,6 @@ State& state() {
 }
 
 const StaticState::Registration registration(&Analytics::resetStatics);
-
-void appendQuoted(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
 
 bool appendNumber(std::string& out, const AnalyticsValue& value) {
     if (const int* i = std::get_if<int>(&value)) {
@@ -115,17 +84,17 @@ AnalyticsResult Analytics::line(const std::string& name, const AnalyticsParamete
     if (name.empty()) return AnalyticsResult::InvalidData;
     if (parameters.size() > kMaxParameters) return AnalyticsResult::TooManyItems;
     out = "{\"event\":";
-    appendQuoted(out, name);
+    appendJsonString(out, name);
     out += ",\"parameters\":{";
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         if (parameters[i].first.empty()) return AnalyticsResult::InvalidData;
         if (i > 0) out += ',';
-        appendQuoted(out, parameters[i].first);
+        appendJsonString(out, parameters[i].first);
         out += ':';
         if (!appendNumber(out, parameters[i].second)) return AnalyticsResult::InvalidData;
     }
     out += "},\"time\":";
-    appendQuoted(out, utcNow());
+    appendJsonString(out, utcNow());
     out += '}';
     return AnalyticsResult::Ok;
 }
