@@ -21,7 +21,6 @@
 
 #include "BenchChild.h"
 #include "BenchTiming.h"
-#include "ResidentMemory.h"
 #include "app/AutoplayDriver.h"
 #include "app/AutoplayThermal.h"
 #include "app/GameSystems.h"
@@ -30,6 +29,7 @@
 #include "hunt/Game_Controller.h"
 #include "hunt/LevelsContoller.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FreeMemory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
@@ -86,7 +86,7 @@ int headlessChild() {
     startPlay(*engine, 120);  // animals under way
     const double frameMs = medianSeconds(600, [&] { engine->runFrame(); }) * 1e3;
     std::printf("figure: hunt_frame_level24_ms %.3f ms\n", frameMs);
-    std::printf("figure: hunt_rss_headless_mb %.1f MB\n", residentMb());
+    std::printf("figure: hunt_rss_headless_mb %.1f MB\n", platform::FreeMemory::residentMb());
     return 0;
 }
 
@@ -113,7 +113,7 @@ int windowChild() {
     const platform::render::Renderer* renderer = engine->system<platform::render::Renderer>();
     startPlay(*engine, 10);
     const platform::render::RenderStats vantage = renderer->stats();
-    const double rssAtStart = residentMb();
+    const double rssAtStart = platform::FreeMemory::residentMb();
 
     Samples all, sweep, plain, killCam, infrared, triangles, draws;
     std::vector<double> rssAlong;
@@ -152,10 +152,10 @@ int windowChild() {
     const double gameStart = platform::Time::time();
     int frames = 0;
     for (; frames < kPlayFrames && !engine->finished(); ++frames) {
-        if (frames % 300 == 0) rssAlong.push_back(residentMb());
+        if (frames % 300 == 0) rssAlong.push_back(platform::FreeMemory::residentMb());
         timedFrame(nullptr);
     }
-    const double rss = residentMb();
+    const double rss = platform::FreeMemory::residentMb();
     const double median = all.at(0.5);
     std::printf("resident MB at the vantage %.1f, then every 300 frames:", rssAtStart);
     for (double r : rssAlong) std::printf(" %.1f", r);

@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "ResidentMemory.h"
 #include "app/AutoplayDriver.h"
 #include "app/GameSystems.h"
 #include "hunt/GamePlay_UI_Handler.h"
 #include "hunt/Game_Controller.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FreeMemory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
             GlobalScripts::CurrLevelIndex = level;
             engine.scenes().loadScene(scenes::GamePlayScene::kName);
             engine.runFrame();
-            rss.push_back(residentMb());
+            rss.push_back(platform::FreeMemory::residentMb());
             const std::string before = driver->summary();
             int frames = 0;
             for (; frames < frameCap && driver->summary() == before; ++frames) engine.runFrame();

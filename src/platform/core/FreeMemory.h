@@ -8,6 +8,9 @@ namespace platform {
 class FreeMemory {
 public:
     static void returnToSystem();
+    // The process's resident memory now, in MB (VmRSS of /proc/self/status;
+    // 0 where the system does not tell).
+    static double residentMb();
 };
 
 }  // namespace platform

@@ -1,6 +1,4 @@
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,20 +6,6 @@
 #include "platform/core/FreeMemory.h"
 
 namespace {
-
-double residentMb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0.0;
-}
 
 // Blocks small enough to come from the heap, freed below one that is kept:
 // the heap cannot shrink from its top, so only a trim gives the holes back.
@@ -38,9 +22,9 @@ TEST(FreeMemory, GivesFreedHeapHolesBackToTheSystem) {
     }
     std::unique_ptr<char[]> top(new char[kBlock]);
     blocks.clear();
-    const double before = residentMb();
+    const double before = platform::FreeMemory::residentMb();
     platform::FreeMemory::returnToSystem();
-    EXPECT_LT(residentMb(), before - 32.0);
+    EXPECT_LT(platform::FreeMemory::residentMb(), before - 32.0);
     top[0] = 0;
 }
 
