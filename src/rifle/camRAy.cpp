@@ -19,17 +19,27 @@ const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 std::string camRAy::distanceText(float distance) { return std::to_string(std::lround(distance)) + "M"; }
 
+void camRAy::hideLabels() {
+    if (platform::ui::Text* label = BodyDetectiontext.get()) label->setEnabled(false);
+    if (platform::ui::Text* distance = showDistance.get()) distance->setEnabled(false);
+}
+
+bool camRAy::resting() {
+    const auto* view = getComponent<platform::render::Camera>();
+    if (!view || view->enabled()) return false;
+    hideLabels();
+    return true;
+}
+
+void camRAy::onLateFrame() { (void)resting(); }
+
 void camRAy::onFrame() {
-    platform::ui::Text* label = BodyDetectiontext.get();
-    platform::ui::Text* distance = showDistance.get();
     // While the kill-cam has the view the aim ray rests: the marker and its
     // labels are hidden, and raising follow::followChk would undo a detector
     // that lowered it.
-    if (const auto* view = getComponent<platform::render::Camera>(); view && !view->enabled()) {
-        if (label) label->setEnabled(false);
-        if (distance) distance->setEnabled(false);
-        return;
-    }
+    if (resting()) return;
+    platform::ui::Text* label = BodyDetectiontext.get();
+    platform::ui::Text* distance = showDistance.get();
     platform::physics::RaycastHit hit;
     if (!platform::physics::Physics::raycast(transform().position(), transform().forward(), 2000.0f, hit,
                                              ignoreWalkThru)) {
@@ -44,8 +54,7 @@ void camRAy::onFrame() {
         }
     }
     if (!zone) {
-        if (label) label->setEnabled(false);
-        if (distance) distance->setEnabled(false);
+        hideLabels();
         return;
     }
     follow::followChk = true;

@@ -28,7 +28,15 @@ public:
 
     void onStart() override {}
     void onFrame() override;
+    // A shot fired later in the frame hands the view to the kill-cam: its
+    // first picture shows no labels either.
+    void onLateFrame() override;
 
     // "154M" for 153.6: whole metres, halves away from zero.
     static std::string distanceText(float distance);
+
+private:
+    // True while the kill-cam has the view; the labels are hidden then.
+    bool resting();
+    void hideLabels();
 };

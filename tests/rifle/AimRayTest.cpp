@@ -4,6 +4,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -124,6 +125,22 @@ TEST_F(AimRayTest, TheMarkerIsGreenOnAZoneRedOnAnythingElseAndUnchangedOnTheSky)
     frames(2);
     EXPECT_EQ(rig_.simpleAim->color, kRed);
     EXPECT_FALSE(follow::followChk);
+}
+
+// A shot fired later in the frame than the aim ray hands the view to the
+// kill-cam: the labels are gone from that frame's picture on.
+struct TakesTheView : platform::ComponentOf<TakesTheView> {
+    platform::render::Camera* view = nullptr;
+    void onFrame() override { view->setEnabled(false); }
+};
+
+TEST_F(AimRayTest, TheLabelsAreHiddenInTheFrameTheKillCamTakesTheView) {
+    buildZone(kZones[0]);
+    frames(2);
+    ASSERT_TRUE(labelsShown());
+    engine().createObject("Trigger")->addComponent<TakesTheView>()->view = rig_.mainCamera;
+    frames(1);
+    EXPECT_TRUE(labelsHidden());
 }
 
 // The pulse is the marker's own clip: while it runs the marker's rectangle
