@@ -33,7 +33,6 @@ float noise(float x, float y, float cell, std::uint32_t seed) {
 }
 
 std::shared_ptr<platform::ui::Sprite> draw(int width, int height) {
-    auto sprite = platform::ui::Sprite::create("BloodOverlay", width, height, {0, 0, 0, 0});
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     for (int y = 0; y < height; ++y) {
@@ -65,8 +64,8 @@ std::shared_ptr<platform::ui::Sprite> draw(int width, int height) {
             rgba[i + 3] = static_cast<std::uint8_t>(std::lround(std::pow(a, 0.8f) * 235.0f));
         }
     }
-    sprite->setPixels(std::move(rgba));
-    return sprite;
+    return platform::ui::Sprite::create("BloodOverlay", width, height, platform::ui::Sprite::Format::Rgba8,
+                                        std::move(rgba));
 }
 
 std::shared_ptr<platform::ui::Sprite> sprite() {

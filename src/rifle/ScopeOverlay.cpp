@@ -72,7 +72,7 @@ Image* ScopeOverlay::build(platform::Engine& engine, GameObject& hud) {
     rect->anchorMin = {0.5f, 0.0f};
     rect->anchorMax = {0.5f, 1.0f};
     rect->sizeDelta = {kLensSide, 0.0f};
-    auto* image = lensObject->addComponent<Image>(glm::vec4(1.0f));
+    auto* image = lensObject->addComponent<Image>(kBlack);  // the lens is a coverage mask
     image->sprite = sharedLens();
     image->raycastTarget = false;
     image->setEnabled(false);
@@ -85,8 +85,7 @@ Image* ScopeOverlay::build(platform::Engine& engine, GameObject& hud) {
 }
 
 std::shared_ptr<platform::ui::Sprite> ScopeOverlay::lensSprite(int size) {
-    auto sprite = platform::ui::Sprite::create("ScopeLens", size, size, {0, 0, 0, 0});
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
+    std::vector<std::uint8_t> alphas(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
     const float c = static_cast<float>(size - 1) * 0.5f;
     const float radius = static_cast<float>(size) * 0.485f;
     const float fine = std::max(1.0f, static_cast<float>(size) / 400.0f);  // half width of the fine wires
@@ -110,12 +109,10 @@ std::shared_ptr<platform::ui::Sprite> ScopeOverlay::lensSprite(int size) {
                 if (std::hypot(ax - at, dy) < fine * 2.2f || std::hypot(dx, ay - at) < fine * 2.2f)
                     alpha = 1.0f;
             }
-            rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-                  static_cast<std::size_t>(x)) *
-                     4 +
-                 3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
+            alphas[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                   static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
         }
     }
-    sprite->setPixels(std::move(rgba));
-    return sprite;
+    return platform::ui::Sprite::create("ScopeLens", size, size, platform::ui::Sprite::Format::Alpha8,
+                                        std::move(alphas));
 }

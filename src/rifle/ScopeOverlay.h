@@ -38,6 +38,7 @@ public:
     // Builds the lens ("ScopeCrosshair", off) and its bars under hud, which
     // fills the screen; returns the lens image for the rifles' crosshair.
     static platform::ui::Image* build(platform::Engine& engine, platform::GameObject& hud);
-    // The lens picture: clear inside the circle, black outside, the reticle.
+    // The lens picture, alpha only (the lens image draws it black): clear
+    // inside the circle, covered outside, the reticle.
     static std::shared_ptr<platform::ui::Sprite> lensSprite(int size);
 };

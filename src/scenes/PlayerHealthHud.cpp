@@ -14,11 +14,12 @@
 namespace scenes {
 namespace {
 
-// A white heart on clear ground (tinted by its image), drawn once per process.
+// A heart's coverage, alpha only (drawn in its image's colour), drawn once per process.
 std::shared_ptr<platform::ui::Sprite> heartSprite() {
     static const std::shared_ptr<platform::ui::Sprite> heart = [] {
         constexpr int kSide = 48;
-        auto sprite = platform::ui::Sprite::create("Heart", kSide, kSide, {0, 0, 0, 0});
+        auto sprite =
+            platform::ui::Sprite::create("Heart", kSide, kSide, platform::ui::Sprite::Format::Alpha8, {});
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {
                 // The heart curve (x^2 + y^2 - 1)^3 = x^2 y^3, y up, sampled 4 x 4 per pixel.

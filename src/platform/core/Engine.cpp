@@ -324,7 +324,7 @@ std::uint64_t Engine::run(std::int64_t maxFrames) {
 }
 
 void Engine::runFrame() {
-    for (const auto& s : systems_) s->beginFrame(*this);
+    eachSystem([this](EngineSystem& s) { s.beginFrame(*this); });
 
     float realStep = options_.frameStep;
     if (!options_.headless && !options_.fixedStep) {
@@ -349,11 +349,11 @@ void Engine::runFrame() {
     dispatch(kFrameHook, [](Component& c) { c.onFrame(); });
     runDelayedCalls();
     runRoutines();
-    for (const auto& s : systems_) s->animate(*this, time_.deltaTime);
+    eachSystem([this](EngineSystem& s) { s.animate(*this, time_.deltaTime); });
     dispatch(kLateFrameHook, [](Component& c) { c.onLateFrame(); });
-    for (const auto& s : systems_) s->render(*this);
+    eachSystem([this](EngineSystem& s) { s.render(*this); });
     dispatch(kGuiHook, [](Component& c) { c.onGui(); });
-    for (const auto& s : systems_) s->present(*this);
+    eachSystem([this](EngineSystem& s) { s.present(*this); });
     endOfFrame();
 }
 
@@ -378,7 +378,7 @@ void Engine::runPhysicsSteps(float gameStep) {
         physicsAccumulator_ -= step;
         time_.inFixedStep = true;
         dispatch(kPhysicsStepHook, [](Component& c) { c.onPhysicsStep(); });
-        for (const auto& s : systems_) s->physicsStep(*this, step);
+        eachSystem([this, step](EngineSystem& s) { s.physicsStep(*this, step); });
         time_.fixedTime += step;
         time_.inFixedStep = false;
     }

@@ -245,6 +245,13 @@ private:
     void cancelDelayedCalls(const Component& owner, std::string_view name, bool all);
     bool hasDelayedCall(const Component& owner, std::string_view name) const;
 
+    // Calls f on every system in the order they were added. A system added
+    // meanwhile (systemOrAdd in a system's hook) joins the same walk.
+    template <class F>
+    void eachSystem(F&& f) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+    }
+
     // The hook kinds run every frame or step, each with its own list of the
     // components that may have the hook, in creation order: a component whose
     // class turns out not to override the hook (its first call says so) leaves

@@ -149,14 +149,14 @@ void SceneManager::sample(AsyncSceneLoad& load) const {
 
 void SceneManager::perform(const SceneDefinition& def, const std::shared_ptr<void>& prepared) {
     engine_.removeSceneObjects();
-    for (const auto& s : engine_.systems_) s->sceneUnloaded(engine_);
+    engine_.eachSystem([this](EngineSystem& s) { s.sceneUnloaded(engine_); });
     activeName_ = def.name;
     activeIndex_ = def.buildIndex;
     {
         Engine::HookDeferral defer(engine_);
         if (def.build) def.build(engine_, prepared);
     }
-    for (const auto& s : engine_.systems_) s->sceneLoaded(engine_);
+    engine_.eachSystem([this](EngineSystem& s) { s.sceneLoaded(engine_); });
     // A load frees much (the old scene, the new one's scratch), in holes the
     // allocator keeps: they go back to the system.
     FreeMemory::returnToSystem();

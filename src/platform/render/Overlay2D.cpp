@@ -1,32 +1,62 @@
 #include "platform/render/Overlay2D.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace platform::render {
 
-Overlay2D::TextureId Overlay2D::createTexture(int width, int height, std::vector<std::uint8_t> rgba,
-                                              bool smooth) {
-    TextureData t;
+namespace {
+
+// The texture's size and format with its pixels, copied only when their size is wrong.
+Overlay2D::TextureData shaped(int width, int height, PixelFormat format, PixelBuffer pixels) {
+    Overlay2D::TextureData t;
     t.width = std::max(width, 1);
     t.height = std::max(height, 1);
-    t.pixels = std::move(rgba);
-    t.pixels.resize(std::size_t(t.width) * std::size_t(t.height) * 4, 0);
+    t.format = format;
+    const std::size_t bytes = std::size_t(t.width) * std::size_t(t.height) * bytesPerPixel(format);
+    if (!pixels || pixels->size() != bytes) {
+        auto fitted = pixels ? std::make_shared<std::vector<std::uint8_t>>(*pixels)
+                             : std::make_shared<std::vector<std::uint8_t>>();
+        fitted->resize(bytes, 0);
+        pixels = std::move(fitted);
+    }
+    t.pixels = std::move(pixels);
+    return t;
+}
+
+PixelBuffer shared(std::vector<std::uint8_t> rgba) {
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
+}
+
+}  // namespace
+
+Overlay2D::TextureId Overlay2D::createTexture(int width, int height, PixelFormat format, PixelBuffer pixels,
+                                              bool smooth) {
+    TextureData t = shaped(width, height, format, std::move(pixels));
     t.smooth = smooth;
     const TextureId id = nextId_++;
     textures_.emplace(id, std::move(t));
     return id;
 }
 
-bool Overlay2D::updateTexture(TextureId id, int width, int height, std::vector<std::uint8_t> rgba) {
+Overlay2D::TextureId Overlay2D::createTexture(int width, int height, std::vector<std::uint8_t> rgba,
+                                              bool smooth) {
+    return createTexture(width, height, PixelFormat::Rgba8, shared(std::move(rgba)), smooth);
+}
+
+bool Overlay2D::updateTexture(TextureId id, int width, int height, PixelFormat format, PixelBuffer pixels) {
     auto it = textures_.find(id);
     if (id == kWhite || it == textures_.end()) return false;
     TextureData& t = it->second;
-    t.width = std::max(width, 1);
-    t.height = std::max(height, 1);
-    t.pixels = std::move(rgba);
-    t.pixels.resize(std::size_t(t.width) * std::size_t(t.height) * 4, 0);
-    ++t.version;
+    TextureData next = shaped(width, height, format, std::move(pixels));
+    next.smooth = t.smooth;
+    next.version = t.version + 1;
+    t = std::move(next);
     return true;
+}
+
+bool Overlay2D::updateTexture(TextureId id, int width, int height, std::vector<std::uint8_t> rgba) {
+    return updateTexture(id, width, height, PixelFormat::Rgba8, shared(std::move(rgba)));
 }
 
 void Overlay2D::releaseTexture(TextureId id) { textures_.erase(id); }

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/render/PixelFormat.h"
 
 namespace platform::render {
 
@@ -24,11 +25,14 @@ namespace platform::render {
 // down); the renderer scales them to the drawable size on high-DPI screens.
 // Colours are straight-alpha RGBA 0..1 and multiply the texture.
 //
-// Textures live in a registry by id until released: RGBA8 pixels, straight
-// alpha, row 0 at the top. Id 0 (kWhite) is a built-in 1x1 opaque white
-// texture, for plain fills. Replacing a texture's pixels bumps its version,
-// and the renderer uploads it again before the next draw. A triangle that
-// names an unknown id is drawn with kWhite.
+// Textures live in a registry by id until released: RGBA8 pixels with
+// straight alpha, or Alpha8 (one byte a pixel: white with that alpha, so the
+// vertex colour gives the colour), row 0 at the top. The registry holds the
+// pixel buffer it is given, shared with its owner and not copied; nobody
+// writes it after. Id 0 (kWhite) is a built-in 1x1 opaque white texture, for
+// plain fills. Replacing a texture's pixels bumps its version, and the
+// renderer uploads it again before the next draw. A triangle that names an
+// unknown id is drawn with kWhite.
 class Overlay2D : public EngineSystem {
 public:
     using TextureId = std::uint32_t;
@@ -42,7 +46,8 @@ public:
     struct TextureData {
         int width = 1;
         int height = 1;
-        std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
+        PixelFormat format = PixelFormat::Rgba8;
+        PixelBuffer pixels;  // width * height * bytesPerPixel(format) bytes, never null
         std::uint64_t version = 1;
         bool smooth = true;  // linear (true) or nearest filtering
     };
@@ -56,10 +61,15 @@ public:
         glm::vec4 clip{0.0f};  // x, y, width, height in logical pixels
     };
 
-    // Texture registry. Pixels shorter than width * height * 4 are padded
-    // with transparent black; sizes below 1 become 1.
+    // Texture registry. A buffer of another size than width * height *
+    // bytesPerPixel(format) is copied, padded with transparent black or cut;
+    // sizes below 1 become 1.
+    TextureId createTexture(int width, int height, PixelFormat format, PixelBuffer pixels,
+                            bool smooth = true);
     TextureId createTexture(int width, int height, std::vector<std::uint8_t> rgba, bool smooth = true);
     // False for kWhite and unknown ids.
+    [[nodiscard]] bool updateTexture(TextureId id, int width, int height, PixelFormat format,
+                                     PixelBuffer pixels);
     [[nodiscard]] bool updateTexture(TextureId id, int width, int height, std::vector<std::uint8_t> rgba);
     void releaseTexture(TextureId id);
     const TextureData* texture(TextureId id) const;

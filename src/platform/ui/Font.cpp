@@ -1,10 +1,8 @@
 #include "platform/ui/Font.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstddef>
 #include <fstream>
-#include <iterator>
-#include <limits>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -56,9 +54,14 @@ void Font::reset() {
 }
 
 Font::Font(const std::string& path) : glyphs_(kLast - kFirst + 1) {
-    std::ifstream in(path, std::ios::binary);
+    // Read at its size: stb_truetype keeps reading the face for kerning.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     auto face = std::make_unique<Face>();
-    if (in) face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0; size > 0) {
+        face->bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(face->bytes.data()), size)) face->bytes.clear();
+    }
     const bool parsed = !face->bytes.empty() && stbtt_GetNumberOfFonts(face->bytes.data()) > 0 &&
                         stbtt_InitFont(&face->info, face->bytes.data(),
                                        stbtt_GetFontOffsetForIndex(face->bytes.data(), 0)) != 0;
@@ -92,8 +95,8 @@ Font::Font(const std::string& path) : glyphs_(kLast - kFirst + 1) {
     ascent_ = static_cast<float>(ascent) * bakedScale_ / bakedHeight_;
     lineGap_ = static_cast<float>(ascent - descent + gap) * bakedScale_ / bakedHeight_;
 
-    // The atlas keeps only the rows the glyphs took (it is held three
-    // times: here, for the overlay and on the GPU).
+    // The atlas keeps only the rows the glyphs took, one byte a pixel (it is
+    // held twice: here, shared with the overlay, and on the GPU).
     int rows = 1;
     for (const stbtt_packedchar& p : packed) rows = std::max(rows, static_cast<int>(p.y1) + 1);
     rows = std::min(rows, kAtlasSize);
@@ -109,11 +112,9 @@ Font::Font(const std::string& path) : glyphs_(kLast - kFirst + 1) {
         g.advance = p.xadvance;
     }
 
-    const std::size_t kept = static_cast<std::size_t>(kAtlasSize) * static_cast<std::size_t>(rows);
-    std::vector<std::uint8_t> rgba(kept * 4u, 255);
-    for (std::size_t i = 0; i < kept; ++i) rgba[i * 4u + 3u] = alpha[i];
-    atlas_ = Sprite::create("font:" + path, kAtlasSize, rows);
-    atlas_->setPixels(std::move(rgba));
+    const auto kept = static_cast<std::ptrdiff_t>(kAtlasSize) * rows;
+    atlas_ = Sprite::create("font:" + path, kAtlasSize, rows, Sprite::Format::Alpha8,
+                            std::vector<std::uint8_t>(alpha.begin(), alpha.begin() + kept));
     face_ = std::move(face);
     loaded_ = true;
 }
@@ -138,10 +139,10 @@ float Font::kerning(char32_t left, char32_t right, float size) const {
     if (left < kFirst || left > kLast || right < kFirst || right > kLast)
         return lookup() * bakedScale_ * size / bakedHeight_;
     const std::size_t count = glyphs_.size();
-    if (kerning_.empty()) kerning_.assign(count * count, std::numeric_limits<float>::quiet_NaN());
-    float& k = kerning_[(left - kFirst) * count + (right - kFirst)];
-    if (std::isnan(k)) k = lookup();
-    return k * bakedScale_ * size / bakedHeight_;
+    if (kerning_.empty()) kerning_.assign(count * count, kUnknownKerning);
+    std::int16_t& k = kerning_[(left - kFirst) * count + (right - kFirst)];
+    if (k == kUnknownKerning) k = static_cast<std::int16_t>(std::clamp(lookup(), -32767.0f, 32767.0f));
+    return static_cast<float>(k) * bakedScale_ * size / bakedHeight_;
 }
 
 float Font::ascent(float size) const { return ascent_ * size; }

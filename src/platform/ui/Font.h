@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,9 +62,10 @@ private:
     std::unique_ptr<Face> face_;
     std::shared_ptr<Sprite> atlas_;
     std::vector<Glyph> glyphs_;  // codepoints 32..255
-    // Kerning between pairs of those codepoints in font units at the baked
-    // height, looked up once each (NaN until then).
-    mutable std::vector<float> kerning_;
+    // Kerning between pairs of those codepoints in font units, looked up
+    // once each (kUnknownKerning until then).
+    static constexpr std::int16_t kUnknownKerning = std::numeric_limits<std::int16_t>::min();
+    mutable std::vector<std::int16_t> kerning_;
     float bakedHeight_ = 48.0f;
     float bakedScale_ = 0.0f;
     float ascent_ = 0.8f;   // per pixel of size

@@ -8,15 +8,18 @@ namespace platform::ui {
 render::Overlay2D::TextureId OverlayBridge::textureFor(const std::shared_ptr<const Sprite>& sprite,
                                                        render::Overlay2D& overlay) {
     if (!sprite) return render::Overlay2D::kWhite;
+    // The overlay holds the sprite's own pixel buffer, not a copy of it.
+    const auto create = [&] {
+        return overlay.createTexture(sprite->width(), sprite->height(), sprite->format(),
+                                     sprite->sharedPixels(), sprite->smooth);
+    };
     auto it = entries_.find(sprite->id());
     if (it == entries_.end()) {
-        const auto id =
-            overlay.createTexture(sprite->width(), sprite->height(), sprite->pixels(), sprite->smooth);
-        it = entries_.emplace(sprite->id(), Entry{sprite, id, sprite->version()}).first;
+        it = entries_.emplace(sprite->id(), Entry{sprite, create(), sprite->version()}).first;
     } else if (it->second.version != sprite->version() || overlay.texture(it->second.id) == nullptr) {
-        if (!overlay.updateTexture(it->second.id, sprite->width(), sprite->height(), sprite->pixels())) {
-            it->second.id =
-                overlay.createTexture(sprite->width(), sprite->height(), sprite->pixels(), sprite->smooth);
+        if (!overlay.updateTexture(it->second.id, sprite->width(), sprite->height(), sprite->format(),
+                                   sprite->sharedPixels())) {
+            it->second.id = create();
         }
         it->second.version = sprite->version();
     }

@@ -12,8 +12,9 @@ class DrawList;
 class Sprite;
 
 // Hands widget triangles to the renderer's 2D overlay. Each sprite gets one
-// overlay texture, registered on first use, re-uploaded when its version
-// moved and released once the sprite is gone.
+// overlay texture that shares the sprite's pixels, registered on first use,
+// handed the sprite's new pixels when its version moved and released once the
+// sprite is gone.
 class OverlayBridge {
 public:
     void submit(const DrawList& list, render::Overlay2D& overlay);

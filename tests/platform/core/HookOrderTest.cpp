@@ -211,4 +211,26 @@ TEST_F(HookOrderTest, LookupsSkipInactiveAndTemplateObjects) {
     EXPECT_EQ(engine().findAllWithTag("Enemy"), (std::vector<GameObject*>{hidden, shown, underInactive}));
 }
 
+// Systems that each add the next one at the start of the frame, as a window
+// adds its input system on its first frame: enough of them to move the list.
+std::vector<int> gChainSeen;
+template <int N>
+class ChainSystem : public platform::EngineSystem {
+public:
+    void beginFrame(Engine& engine) override {
+        gChainSeen.push_back(N);
+        if constexpr (N < 12) engine.systemOrAdd<ChainSystem<N + 1>>();
+    }
+};
+
+TEST_F(HookOrderTest, ASystemAddedByAnotherSystemsHookJoinsTheSameWalk) {
+    gChainSeen.clear();
+    engine().addSystem<ChainSystem<0>>();
+    engine().runFrame();
+    EXPECT_EQ(gChainSeen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    gChainSeen.clear();
+    engine().runFrame();
+    EXPECT_EQ(gChainSeen.size(), 13u) << "each once a frame";
+}
+
 }  // namespace

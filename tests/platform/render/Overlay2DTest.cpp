@@ -43,7 +43,7 @@ TEST_F(Overlay2DTest, TexturesAreVersionedPaddedAndReleased) {
     Overlay2D& o = engine().systemOrAdd<Overlay2D>();
     const auto id = o.createTexture(4, 2, {1, 2, 3});
     ASSERT_NE(o.texture(id), nullptr);
-    EXPECT_EQ(o.texture(id)->pixels.size(), 32u);
+    EXPECT_EQ(o.texture(id)->pixels->size(), 32u);
     const auto v = o.texture(id)->version;
     EXPECT_TRUE(o.updateTexture(id, 1, 1, {9, 9, 9, 9}));
     EXPECT_GT(o.texture(id)->version, v);

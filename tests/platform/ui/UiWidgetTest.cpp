@@ -114,6 +114,42 @@ TEST_F(UiWidgetTest, SpriteTexturesTheImageAndColourTintsIt) {
     EXPECT_EQ(list.vertices()[0].color, glm::vec4(0, 1, 0, 0.5f));
 }
 
+// The overlay draws from the sprite's own pixel buffer, in the sprite's
+// format; an edit of the sprite copies the buffer once, so the overlay's
+// texture is never changed under it, and the next frame hands over the new one.
+TEST_F(UiWidgetTest, TheOverlayHoldsTheSpritesOwnPixelsAndAnEditCopiesThemOnce) {
+    using Format = platform::ui::Sprite::Format;
+    struct Case {
+        Format format;
+        std::vector<std::uint8_t> pixels;  // of a 2 x 1 sprite
+        glm::u8vec4 edited;                // pixel (0, 0) after setPixel({10, 20, 30, 40})
+    };
+    const Case cases[] = {
+        {Format::Rgba8, {1, 2, 3, 4, 5, 6, 7, 8}, {10, 20, 30, 40}},
+        {Format::Alpha8, {4, 8}, {255, 255, 255, 40}},
+    };
+    Image* marker = image({32, 32});
+    const auto& overlay = engine().systemOrAdd<platform::render::Overlay2D>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        marker->sprite = platform::ui::Sprite::create("mask", 2, 1, c.format, c.pixels);
+        frames(1);
+        const auto* texture = overlay.texture(overlay.batches().front().texture);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->format, c.format);
+        EXPECT_EQ(texture->pixels->data(), marker->sprite->pixels().data()) << "shared, not copied";
+        const platform::render::PixelBuffer drawn = texture->pixels;
+
+        marker->sprite->setPixel(0, 0, {10, 20, 30, 40});
+        EXPECT_EQ(*drawn, c.pixels) << "the overlay's pixels stay as they were";
+        EXPECT_EQ(marker->sprite->pixel(0, 0), c.edited);
+        frames(1);
+        texture = overlay.texture(overlay.batches().front().texture);
+        EXPECT_EQ(texture->pixels->data(), marker->sprite->pixels().data());
+        EXPECT_EQ(drawn.use_count(), 1) << "the old pixels are let go";
+    }
+}
+
 TEST_F(UiWidgetTest, SliderValueIsClampedAndRoundedToWholeNumbers) {
     struct Case {
         float min;
@@ -203,8 +239,8 @@ TEST_F(UiWidgetTest, WidgetsAndLabelsReachTheRenderOverlayWithTheirTextures) {
     const auto textures = overlay.textures().size();  // the sprite and the font atlas
     marker->sprite->setPixel(0, 0, {0, 0, 0, 255});
     frames(1);
-    EXPECT_EQ(overlay.texture(overlay.batches().front().texture)->pixels[3], 255);
-    EXPECT_EQ(overlay.texture(overlay.batches().front().texture)->pixels[0], 0);
+    EXPECT_EQ((*overlay.texture(overlay.batches().front().texture)->pixels)[3], 255);
+    EXPECT_EQ((*overlay.texture(overlay.batches().front().texture)->pixels)[0], 0);
     marker->sprite.reset();
     frames(1);
     EXPECT_EQ(overlay.textures().size(), textures - 1);

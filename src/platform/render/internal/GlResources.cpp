@@ -63,12 +63,27 @@ bool sequentialIndices(const std::vector<std::uint32_t>& indices) {
     return true;
 }
 
-GLuint makeTexture(int w, int h, const std::uint8_t* pixels, bool repeat, bool smooth) {
+// Stores the pixels in the bound texture. Alpha8 is kept one byte a texel
+// and read as white with that alpha, as the RGBA form would be.
+void upload(int w, int h, const std::uint8_t* pixels, PixelFormat format) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (format == PixelFormat::Alpha8) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        const GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    }
+}
+
+GLuint makeTexture(int w, int h, const std::uint8_t* pixels, bool repeat, bool smooth,
+                   PixelFormat format = PixelFormat::Rgba8) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    upload(w, h, pixels, format);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -77,10 +92,9 @@ GLuint makeTexture(int w, int h, const std::uint8_t* pixels, bool repeat, bool s
     return t;
 }
 
-void reupload(GLuint t, int w, int h, const std::uint8_t* pixels) {
+void reupload(GLuint t, int w, int h, const std::uint8_t* pixels, PixelFormat format = PixelFormat::Rgba8) {
     glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    upload(w, h, pixels, format);
 }
 
 }  // namespace
@@ -229,9 +243,10 @@ GLuint GlResources::overlayTexture(Overlay2D::TextureId id, const Overlay2D::Tex
     if (id == Overlay2D::kWhite || !data) return white_;
     GlOverlayTexture& g = overlay_[id];
     if (!g.id) {
-        g.id = makeTexture(data->width, data->height, data->pixels.data(), false, data->smooth);
+        g.id =
+            makeTexture(data->width, data->height, data->pixels->data(), false, data->smooth, data->format);
     } else if (g.version != data->version) {
-        reupload(g.id, data->width, data->height, data->pixels.data());
+        reupload(g.id, data->width, data->height, data->pixels->data(), data->format);
     }
     g.version = data->version;
     return g.id;
