@@ -168,9 +168,8 @@ struct GlRenderer::Impl {
                                   GLsizei(b.instanceCount));
         } else {
             glDrawElementsInstanced(
-                GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(std::size_t(sub.firstIndex) * sizeof(std::uint32_t)),
-                GLsizei(b.instanceCount));
+                GL_TRIANGLES, GLsizei(sub.indexCount), g.indexType,
+                reinterpret_cast<void*>(g.indexOffset(sub.firstIndex)), GLsizei(b.instanceCount));
         }
         ++drawCalls;
     }
