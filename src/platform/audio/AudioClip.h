@@ -15,8 +15,10 @@ class AudioClip {
 public:
     // Samples are clamped to -1..1; a sample that is not a number reads 0.
     AudioClip(std::string name, int sampleRate, const std::vector<float>& samples);
-    static std::shared_ptr<AudioClip> create(std::string name, int sampleRate, const std::vector<float>& samples);
-    static std::shared_ptr<AudioClip> fromPcm16(std::string name, int sampleRate, std::vector<std::int16_t> samples);
+    static std::shared_ptr<AudioClip> create(std::string name, int sampleRate,
+                                             const std::vector<float>& samples);
+    static std::shared_ptr<AudioClip> fromPcm16(std::string name, int sampleRate,
+                                                std::vector<std::int16_t> samples);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }

@@ -167,9 +167,9 @@ struct GlRenderer::Impl {
             glDrawArraysInstanced(GL_TRIANGLES, GLint(sub.firstIndex), GLsizei(sub.indexCount),
                                   GLsizei(b.instanceCount));
         } else {
-            glDrawElementsInstanced(
-                GL_TRIANGLES, GLsizei(sub.indexCount), g.indexType,
-                reinterpret_cast<void*>(g.indexOffset(sub.firstIndex)), GLsizei(b.instanceCount));
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), g.indexType,
+                                    reinterpret_cast<void*>(g.indexOffset(sub.firstIndex)),
+                                    GLsizei(b.instanceCount));
         }
         ++drawCalls;
     }

@@ -541,8 +541,8 @@ const DepthProgram& GlShaders::depth() {
 
 const SkyProgram& GlShaders::sky(bool textured, bool thermal) {
     if (textured) {
-        if (first(texturedSky_, kFullscreenVs, std::string("#version 330 core\n#define HAS_TEXTURE 1\n") + kSkyFs,
-                  "sky"))
+        if (first(texturedSky_, kFullscreenVs,
+                  std::string("#version 330 core\n#define HAS_TEXTURE 1\n") + kSkyFs, "sky"))
             skyUniforms(texturedSky_.program);
         return texturedSky_.program;
     }
