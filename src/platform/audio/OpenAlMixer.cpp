@@ -115,7 +115,7 @@ private:
         if (it != buffers_.end()) return it->second;
         ALuint name = 0;
         alGenBuffers(1, &name);
-        const std::vector<std::int16_t> pcm = clip.pcm16();
+        const std::vector<std::int16_t>& pcm = clip.pcm16();
         alBufferData(name, AL_FORMAT_MONO16, pcm.data(),
                      static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip.sampleRate());
         // One buffer per distinct clip, kept for the device's life: the game

@@ -180,8 +180,8 @@ std::vector<float> heartbeat() {
 }  // namespace
 
 SoundBank::SoundBank() {
-    const auto add = [this](const char* name, std::vector<float> samples) {
-        clips_[name] = AudioClip::create(name, kSampleRate, std::move(samples));
+    const auto add = [this](const char* name, const std::vector<float>& samples) {
+        clips_[name] = AudioClip::create(name, kSampleRate, samples);
     };
     add("shot", shot());
     add("bolt", clicks(0.4f, {0.0f, 0.2f}, 21, 2600.0f));

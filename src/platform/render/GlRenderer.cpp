@@ -167,10 +167,9 @@ struct GlRenderer::Impl {
             glDrawArraysInstanced(GL_TRIANGLES, GLint(sub.firstIndex), GLsizei(sub.indexCount),
                                   GLsizei(b.instanceCount));
         } else {
-            glDrawElementsInstanced(
-                GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(std::size_t(sub.firstIndex) * sizeof(std::uint32_t)),
-                GLsizei(b.instanceCount));
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), g.indexType,
+                                    reinterpret_cast<void*>(g.indexOffset(sub.firstIndex)),
+                                    GLsizei(b.instanceCount));
         }
         ++drawCalls;
     }
@@ -194,8 +193,9 @@ struct GlRenderer::Impl {
 
     void shadowPass() {
         targets.bindShadow();
-        glUseProgram(shaders.depth.id);
-        glUniformMatrix4fv(shaders.depth.viewProjection, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
+        const DepthProgram& depth = shaders.depth();
+        glUseProgram(depth.id);
+        glUniformMatrix4fv(depth.viewProjection, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -221,7 +221,7 @@ struct GlRenderer::Impl {
     // their lighting.
     void drawFogged(const CameraPass& pass) {
         if (pass.fogged.empty()) return;
-        const FogProgram& p = shaders.fogged[gradingInPlace ? 1 : 0];
+        const FogProgram& p = shaders.fogged(gradingInPlace);
         glUseProgram(p.id);
         currentProgram = 0;
         const glm::mat4 vp = pass.projection * pass.view;
@@ -242,7 +242,7 @@ struct GlRenderer::Impl {
     void drawSky(const CameraPass& pass) {
         const MaterialPtr& box = RenderSettings::skybox();
         const bool textured = box && box->texture;
-        const SkyProgram& p = textured ? shaders.texturedSky : shaders.dome[gradingInPlace ? 1 : 0];
+        const SkyProgram& p = shaders.sky(textured, gradingInPlace);
         glUseProgram(p.id);
         thermalUniforms(p.thermal);
         const glm::mat4 inv = glm::inverse(pass.projection * pass.view);
@@ -344,7 +344,8 @@ struct GlRenderer::Impl {
     void drawTint(const CameraPass& pass) {
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
-        glUseProgram(shaders.tint.id);
+        const TintProgram& tint = shaders.tint();
+        glUseProgram(tint.id);
         glm::vec4 c;
         if (pass.tintMode == TintMode::Multiply) {
             c = glm::vec4(glm::mix(glm::vec3(1.0f), pass.tintColor, pass.tintStrength), 1.0f);
@@ -353,7 +354,7 @@ struct GlRenderer::Impl {
             c = glm::vec4(pass.tintColor, pass.tintStrength);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         }
-        glUniform4fv(shaders.tint.color, 1, &c[0]);
+        glUniform4fv(tint.color, 1, &c[0]);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -368,11 +369,12 @@ struct GlRenderer::Impl {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        glUseProgram(shaders.grade.id);
+        const GradeProgram& grade = shaders.grade();
+        glUseProgram(grade.id);
         const glm::vec4 c(pass.tintColor, pass.tintStrength);
-        glUniform4fv(shaders.grade.thermal.grade, 1, &c[0]);
-        glUniform1i(shaders.grade.thermal.scanOrigin, 0);
-        glUniform2i(shaders.grade.origin, origin.x, origin.y);
+        glUniform4fv(grade.thermal.grade, 1, &c[0]);
+        glUniform1i(grade.thermal.scanOrigin, 0);
+        glUniform2i(grade.origin, origin.x, origin.y);
         glActiveTexture(GL_TEXTURE0 + kRampUnit);
         glBindTexture(GL_TEXTURE_2D, targets.gradeRamp());
         glActiveTexture(GL_TEXTURE0);
@@ -586,9 +588,10 @@ void GlRenderer::present(Engine& engine) {
     if (!im.ok) return;
     if (Overlay2D* overlay = engine.system<Overlay2D>()) {
         im.drawCalls +=
-            im.overlay->draw(*overlay, *im.resources, im.shaders.overlay, im.drawWidth, im.drawHeight);
+            im.overlay->draw(*overlay, *im.resources, im.shaders.overlay(), im.drawWidth, im.drawHeight);
     }
     stats_.drawCalls = im.drawCalls;
+    im.shaders.releaseCompiler();
     if (!im.errorReported) {
         if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
             im.errorReported = true;

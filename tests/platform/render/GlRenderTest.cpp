@@ -129,6 +129,34 @@ TEST_F(GlRenderTest, GpuOnlyMeshesDropTheirArraysAndKeepDrawing) {
     expectColor(pixelAt(frame(), *cam, {0.0f, 0.0f, -5.0f}), {0, 1, 0});
 }
 
+// Indices go up in 16 bits while they can: the last vertex of a mesh of
+// 65536 vertices and of 65537 is drawn from a submesh past the first, whose
+// byte offset follows the width chosen.
+TEST_F(GlRenderTest, AMeshsHighestIndexDrawsAtEitherIndexWidth) {
+    Camera* cam = addCamera("Main", CameraClear::SolidColor);
+    const MaterialPtr red = Material::make("Red", {1.0f, 0.0f, 0.0f, 1.0f}, MaterialKind::Unlit);
+    red->doubleSided = true;
+    const glm::vec3 center(0.0f, 0.0f, 5.0f);
+    for (const std::uint32_t vertices : {65536u, 65537u}) {
+        auto mesh = std::make_shared<Mesh>();
+        // Every vertex but the last three lies far below the view.
+        mesh->positions.assign(vertices, glm::vec3(0.0f, -50.0f, 5.0f));
+        const std::uint32_t last = vertices - 1;
+        mesh->positions[last - 2] = {-1.0f, -1.0f, 5.0f};
+        mesh->positions[last - 1] = {1.0f, -1.0f, 5.0f};
+        mesh->positions[last] = {0.0f, 1.0f, 5.0f};
+        mesh->indices = {0, 1, 2, last - 2, last - 1, last};
+        mesh->submeshes = {{0, 3}, {3, 3}};
+        mesh->markChanged();
+        GameObject* o = engine().createObject("Edge");
+        o->addComponent<MeshRenderer>(mesh, std::vector<MaterialPtr>{red, red});
+        SCOPED_TRACE(vertices);
+        expectColor(pixelAt(frame(), *cam, center), {1, 0, 0});
+        engine().destroy(o);
+        frame();
+    }
+}
+
 // Its only copy goes with the renderer: whoever keeps the mesh can tell it
 // must be made again for another window.
 TEST_F(GlRenderTest, AGpuOnlyMeshIsLostWithTheRendererThatHeldIt) {

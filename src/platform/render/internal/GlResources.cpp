@@ -188,11 +188,22 @@ const GlMesh& GlResources::mesh(const MeshPtr& mesh) {
     g.sequential = mesh->valid() && sequentialIndices(mesh->indices);
     if (g.sequential) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
-    } else {
-        std::vector<std::uint32_t> idx = mesh->indices;
-        if (!mesh->valid()) std::fill(idx.begin(), idx.end(), 0u);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(),
+    } else if (!mesh->valid()) {
+        g.indexType = GL_UNSIGNED_SHORT;
+        const std::vector<std::uint16_t> zeros(mesh->indices.size(), 0);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(zeros.size() * sizeof(std::uint16_t)), zeros.data(),
                      GL_STATIC_DRAW);
+    } else if (count <= 65536) {
+        // Every index of a valid mesh is below its vertex count: 16 bits
+        // hold them all, in half the buffer.
+        g.indexType = GL_UNSIGNED_SHORT;
+        const std::vector<std::uint16_t> idx(mesh->indices.begin(), mesh->indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint16_t)), idx.data(),
+                     GL_STATIC_DRAW);
+    } else {
+        g.indexType = GL_UNSIGNED_INT;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(std::uint32_t)),
+                     mesh->indices.data(), GL_STATIC_DRAW);
     }
     glBindVertexArray(0);
     g.version = mesh->version();

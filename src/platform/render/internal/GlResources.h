@@ -39,6 +39,12 @@ struct GlMesh {
     std::uint64_t version = 0;
     // Indices 0, 1, 2... (faceted meshes): drawn as arrays, no index buffer.
     bool sequential = false;
+    // GL_UNSIGNED_SHORT for a mesh whose indices all fit 16 bits, else GL_UNSIGNED_INT.
+    GLenum indexType = GL_UNSIGNED_INT;
+    // Bytes from the index buffer's start to index `first`.
+    std::size_t indexOffset(std::uint32_t first) const {
+        return std::size_t(first) * (indexType == GL_UNSIGNED_SHORT ? 2 : 4);
+    }
     std::weak_ptr<const Mesh> owner;
 };
 

@@ -394,6 +394,9 @@ GLuint link(const char* vs, const char* fs, const char* name) {
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
+    // A shader still attached outlives glDeleteShader with its compiled form.
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
@@ -453,23 +456,46 @@ std::string header(bool thermal, bool fragment = true) {
     return h;
 }
 
+// Sky programs share their uniforms' names.
+void skyUniforms(SkyProgram& p) {
+    p.inverseViewProjection = glGetUniformLocation(p.id, "uInverseViewProjection");
+    p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
+    p.top = glGetUniformLocation(p.id, "uTop");
+    p.horizon = glGetUniformLocation(p.id, "uHorizon");
+    p.bottom = glGetUniformLocation(p.id, "uBottom");
+    p.curve = glGetUniformLocation(p.id, "uCurve");
+    p.texture = glGetUniformLocation(p.id, "uTexture");
+    p.color = glGetUniformLocation(p.id, "uColor");
+    p.thermal = thermalUniforms(p.id);
+    glUniform1i(p.texture, 0);
+}
+
 }  // namespace
+
+template <class Program>
+bool GlShaders::first(Lazy<Program>& p, const std::string& vs, const std::string& fs, const char* name) {
+    if (p.tried) return false;
+    p.tried = true;
+    compiled_ = true;
+    p.program.id = link(vs.c_str(), fs.c_str(), name);
+    return p.program.id != 0;
+}
 
 SurfaceProgram& GlShaders::surface(int fogMode, bool texture, bool shadows, bool flat, bool thermal) {
     const int key =
         (fogMode & 3) | (texture ? 4 : 0) | (shadows ? 8 : 0) | (flat ? 16 : 0) | (thermal ? 32 : 0);
-    SurfaceProgram& v = variants[key];
-    if (v.id || built_[key]) return v;
-    built_[key] = true;
+    Lazy<SurfaceProgram>& lazy = variants_[key];
+    SurfaceProgram& v = lazy.program;
+    if (lazy.tried) return v;
     const std::string defines = "#define FOG_MODE " + std::to_string(fogMode & 3) + "\n#define HAS_TEXTURE " +
                                 (texture ? "1" : "0") + "\n#define SHADOWS " + (shadows ? "1" : "0") +
                                 "\n#define FLAT " + (flat ? "flat" : "") + "\n#define FLAT_SHADED " +
                                 (flat ? "1" : "0") + "\n#define FOG_PER_VERTEX " +
                                 (flat && (fogMode & 3) != 0 ? "1" : "0") + "\n#define GRADE_PER_VERTEX " +
                                 (thermal && flat && !shadows ? "1" : "0") + "\n" + kFogKeep;
-    v.id = link((header(thermal, false) + defines + kSurfaceVs).c_str(),
-                (header(thermal) + defines + kSurfaceFs).c_str(), "surface");
-    if (!v.id) return v;
+    if (!first(lazy, header(thermal, false) + defines + kSurfaceVs, header(thermal) + defines + kSurfaceFs,
+               "surface"))
+        return v;
     const GLuint s = v.id;
     v.viewProjection = glGetUniformLocation(s, "uViewProjection");
     v.color = glGetUniformLocation(s, "uColor");
@@ -496,67 +522,83 @@ SurfaceProgram& GlShaders::surface(int fogMode, bool texture, bool shadows, bool
 }
 
 bool GlShaders::build() {
-    depth.id = link(kDepthVs, kDepthFs, "depth");
-    texturedSky.id = link(
-        kFullscreenVs, (std::string("#version 330 core\n#define HAS_TEXTURE 1\n") + kSkyFs).c_str(), "sky");
-    for (int thermal = 0; thermal < 2; ++thermal) {
-        dome[thermal].id =
-            link((header(thermal, false) + kDomeVs).c_str(), (header(thermal) + kDomeFs).c_str(), "sky dome");
-        fogged[thermal].id = link(kDepthVs, (header(thermal) + kFoggedFs).c_str(), "fogged");
-        if (!dome[thermal].id || !fogged[thermal].id) return false;
+    if (first(overlay_, kOverlayVs, kOverlayFs, "overlay")) {
+        OverlayProgram& p = overlay_.program;
+        p.screen = glGetUniformLocation(p.id, "uScreen");
+        p.texture = glGetUniformLocation(p.id, "uTexture");
+        glUseProgram(p.id);
+        glUniform1i(p.texture, 0);
+        glUseProgram(0);
     }
-    tint.id = link(kFullscreenVs, kTintFs, "tint");
-    overlay.id = link(kOverlayVs, kOverlayFs, "overlay");
-    grade.id = link(kGradeVs, (header(true) + kGradeFs).c_str(), "thermal grade");
-    if (!depth.id || !texturedSky.id || !tint.id || !overlay.id || !grade.id ||
-        !surface(3, false, false, false, false).id)
-        return false;
+    return overlay_.program.id && surface(3, false, false, false, false).id;
+}
 
-    depth.viewProjection = glGetUniformLocation(depth.id, "uViewProjection");
+const DepthProgram& GlShaders::depth() {
+    if (first(depth_, kDepthVs, kDepthFs, "depth"))
+        depth_.program.viewProjection = glGetUniformLocation(depth_.program.id, "uViewProjection");
+    return depth_.program;
+}
 
-    for (SkyProgram* p : {&texturedSky, &dome[0], &dome[1]}) {
-        p->inverseViewProjection = glGetUniformLocation(p->id, "uInverseViewProjection");
-        p->viewProjection = glGetUniformLocation(p->id, "uViewProjection");
-        p->top = glGetUniformLocation(p->id, "uTop");
-        p->horizon = glGetUniformLocation(p->id, "uHorizon");
-        p->bottom = glGetUniformLocation(p->id, "uBottom");
-        p->curve = glGetUniformLocation(p->id, "uCurve");
-        p->texture = glGetUniformLocation(p->id, "uTexture");
-        p->color = glGetUniformLocation(p->id, "uColor");
-        p->thermal = thermalUniforms(p->id);
-        glUniform1i(p->texture, 0);
+const SkyProgram& GlShaders::sky(bool textured, bool thermal) {
+    if (textured) {
+        if (first(texturedSky_, kFullscreenVs,
+                  std::string("#version 330 core\n#define HAS_TEXTURE 1\n") + kSkyFs, "sky"))
+            skyUniforms(texturedSky_.program);
+        return texturedSky_.program;
     }
-    for (FogProgram& p : fogged) {
+    Lazy<SkyProgram>& dome = dome_[thermal ? 1 : 0];
+    if (first(dome, header(thermal, false) + kDomeVs, header(thermal) + kDomeFs, "sky dome"))
+        skyUniforms(dome.program);
+    return dome.program;
+}
+
+const FogProgram& GlShaders::fogged(bool thermal) {
+    Lazy<FogProgram>& lazy = fogged_[thermal ? 1 : 0];
+    if (first(lazy, kDepthVs, header(thermal) + kFoggedFs, "fogged")) {
+        FogProgram& p = lazy.program;
         p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
         p.color = glGetUniformLocation(p.id, "uColor");
         p.thermal = thermalUniforms(p.id);
     }
+    return lazy.program;
+}
 
-    tint.color = glGetUniformLocation(tint.id, "uColor");
+const TintProgram& GlShaders::tint() {
+    if (first(tint_, kFullscreenVs, kTintFs, "tint"))
+        tint_.program.color = glGetUniformLocation(tint_.program.id, "uColor");
+    return tint_.program;
+}
 
-    grade.origin = glGetUniformLocation(grade.id, "uOrigin");
-    grade.thermal = thermalUniforms(grade.id);
-    glUniform1i(glGetUniformLocation(grade.id, "uPicture"), 0);
+const GradeProgram& GlShaders::grade() {
+    if (first(grade_, kGradeVs, header(true) + kGradeFs, "thermal grade")) {
+        GradeProgram& p = grade_.program;
+        p.origin = glGetUniformLocation(p.id, "uOrigin");
+        p.thermal = thermalUniforms(p.id);
+        glUniform1i(glGetUniformLocation(p.id, "uPicture"), 0);
+    }
+    return grade_.program;
+}
 
-    overlay.screen = glGetUniformLocation(overlay.id, "uScreen");
-    overlay.texture = glGetUniformLocation(overlay.id, "uTexture");
-    glUseProgram(overlay.id);
-    glUniform1i(overlay.texture, 0);
-    glUseProgram(0);
-    return true;
+void GlShaders::releaseCompiler() {
+    if (!compiled_) return;
+    compiled_ = false;
+    glReleaseShaderCompiler();
 }
 
 void GlShaders::release() {
-    for (GLuint* p : {&depth.id, &texturedSky.id, &dome[0].id, &dome[1].id, &tint.id, &fogged[0].id,
-                      &fogged[1].id, &overlay.id, &grade.id}) {
-        if (*p) glDeleteProgram(*p);
-        *p = 0;
-    }
-    for (int i = 0; i < kVariants; ++i) {
-        if (variants[i].id) glDeleteProgram(variants[i].id);
-        variants[i] = SurfaceProgram{};
-        built_[i] = false;
-    }
+    const auto drop = [](auto& lazy) {
+        if (lazy.program.id) glDeleteProgram(lazy.program.id);
+        lazy = {};
+    };
+    drop(depth_);
+    drop(texturedSky_);
+    drop(tint_);
+    drop(overlay_);
+    drop(grade_);
+    for (auto& p : dome_) drop(p);
+    for (auto& p : fogged_) drop(p);
+    for (auto& p : variants_) drop(p);
+    compiled_ = false;
 }
 
 }  // namespace platform::render

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -68,29 +69,52 @@ struct OverlayProgram {
     GLint screen, texture;
 };
 
+// Every program is linked on first use, so a program a run never draws with
+// costs nothing (Mesa keeps about a megabyte per linked program); one that
+// fails to link has id 0, logs once and is not tried again.
 class GlShaders {
 public:
-    // False (with one log line naming the program) if any fails to build.
+    // False (with one log line naming the program) if the overlay or the
+    // plainest surface program fails to build: the renderer is unusable.
     [[nodiscard]] bool build();
     void release();
-    // Built on first use; a variant that fails to build has id 0.
     SurfaceProgram& surface(int fogMode, bool texture, bool shadows, bool flat, bool thermal);
+    const DepthProgram& depth();
+    // The textured sky over the whole viewport, or the sky dome.
+    const SkyProgram& sky(bool textured, bool thermal);
+    const FogProgram& fogged(bool thermal);
+    const TintProgram& tint();
+    const GradeProgram& grade();
+    const OverlayProgram& overlay() const { return overlay_.program; }
+    // After a frame that linked programs: frees what the GLSL compiler keeps
+    // between compiles (its built-in functions, about 7 MB under Mesa),
+    // which it builds again (a few milliseconds) for the next program.
+    void releaseCompiler();
     // The thermal grade's cold-to-hot scale: 21 RGBA8 texels in a row.
     static std::vector<std::uint8_t> gradeRamp();
 
     static constexpr int kVariants = 64;
-    SurfaceProgram variants[kVariants];
-    DepthProgram depth;
-    SkyProgram texturedSky;
-    // Index 1: the thermal variant.
-    SkyProgram dome[2];
-    TintProgram tint;
-    FogProgram fogged[2];
-    OverlayProgram overlay;
-    GradeProgram grade;
 
 private:
-    bool built_[kVariants] = {};
+    template <class Program>
+    struct Lazy {
+        Program program;
+        bool tried = false;
+    };
+    // Links once; false if this program was tried before or fails.
+    template <class Program>
+    bool first(Lazy<Program>& p, const std::string& vs, const std::string& fs, const char* name);
+
+    Lazy<SurfaceProgram> variants_[kVariants];
+    Lazy<DepthProgram> depth_;
+    Lazy<SkyProgram> texturedSky_;
+    // Index 1: the thermal variant.
+    Lazy<SkyProgram> dome_[2];
+    Lazy<FogProgram> fogged_[2];
+    Lazy<TintProgram> tint_;
+    Lazy<OverlayProgram> overlay_;
+    Lazy<GradeProgram> grade_;
+    bool compiled_ = false;
 };
 
 }  // namespace platform::render
