@@ -255,20 +255,15 @@ std::vector<MeshPtr> HuntTerrain::buildChunks(int step, int perSide) const {
                 // a skirt hangs from it, lit as level ground, so that no sky
                 // shows through the seam. It faces out of the chunk: finer
                 // ground is nearer the eye, so seams are seen from outside.
-                // The seam's gap is widest halfway between the coarse
-                // corners, where both edges share no sample, and closes at
-                // them: one triangle down to well below its middle covers it
-                // (as deep a quarter of the way along as a square skirt of
-                // half its depth would). The map's own edges have nothing
-                // beside them.
+                // The map's own edges have nothing beside them.
                 const glm::vec3 up(0.0f, 1.0f, 0.0f);
-                const glm::vec3 down(0.0f, -4.0f * static_cast<float>(step) * kSpacing, 0.0f);
+                const glm::vec3 down(0.0f, -2.0f * static_cast<float>(step) * kSpacing, 0.0f);
                 const glm::vec3 centre = at(cx * perChunk + perChunk / 2, cz * perChunk + perChunk / 2);
                 auto hang = [&](glm::vec3 a, glm::vec3 b) {
                     const glm::vec3 outward = (a + b) * 0.5f - centre;
                     if (glm::dot(glm::cross(b - a, down), outward) < 0.0f) std::swap(a, b);
                     const glm::vec2 uv = HuntPalette::cellUv(facetCell((a + b) * 0.5f + o, up));
-                    for (const glm::vec3& p : {a, b, (a + b) * 0.5f + down}) {
+                    for (const glm::vec3& p : {a, b, b + down, a, b + down, a + down}) {
                         m->indices.push_back(static_cast<std::uint32_t>(m->positions.size()));
                         m->positions.push_back(p);
                         m->normals.push_back(up);
