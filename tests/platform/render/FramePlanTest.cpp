@@ -120,11 +120,11 @@ TEST_F(FramePlanTest, ACameraWhollyPaintedOverByALaterOneIsNotDrawn) {
         bool lowerDrawn;
     };
     const Case cases[] = {
-        {CameraClear::Sky, {0, 0, 1, 1}, false},
-        {CameraClear::SolidColor, {0, 0, 1, 1}, false},
-        {CameraClear::DepthOnly, {0, 0, 1, 1}, true},
+        {CameraClear::Sky, {0, 0, 1, 1}, false},         // its sky over every pixel
+        {CameraClear::SolidColor, {0, 0, 1, 1}, false},  // its colour over every pixel
+        {CameraClear::DepthOnly, {0, 0, 1, 1}, true},    // draws over what is there
         {CameraClear::Nothing, {0, 0, 1, 1}, true},
-        {CameraClear::Sky, {0, 0, 0.5f, 1}, true},
+        {CameraClear::Sky, {0, 0, 0.5f, 1}, true},  // the left half alone
     };
     for (const Case& c : cases) {
         TearDown();
