@@ -369,14 +369,8 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
                     sharp ? 1.0f : std::max(RenderSettings::fogRemaining(d * pass.fogScale), kLeastKept);
                 return d * lodScale / keep;
             };
-            const auto lostAt = [&](const Bounds& b) {
-                return glm::length(glm::clamp(pass.position, b.min, b.max) - pass.position) >= passFullFog;
-            };
             if (p.rangeEnd > 0.0f) {
-                // As the stand-ins of what it is measured from count it, so
-                // that renderers standing in for one another never both
-                // hide.
-                const float seen = seenFrom(p.rangeBounds, lostAt(p.rangeBounds));
+                const float seen = seenFrom(p.rangeBounds, false);
                 if (seen < p.rangeBegin || seen >= p.rangeEnd) continue;
             }
             const bool lost = distance >= passFullFog;

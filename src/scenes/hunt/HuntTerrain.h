@@ -31,10 +31,6 @@ public:
     static constexpr int kSamples = 257;
     // Render chunks per side (kChunks x kChunks meshes, culled one by one).
     static constexpr int kChunks = 8;
-    // Full-detail pieces per side: each chunk's quarters, culled and chosen
-    // one by one, so that near ground is drawn finely only where it is near
-    // and in view.
-    static constexpr int kPieces = 2 * kChunks;
     static constexpr float kPlateauRadius = 9.0f;
     static constexpr float kRiseHeight = 24.0f;
 

@@ -171,7 +171,7 @@ std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed,
         }
     }
     if (drawn) {
-        data->terrainChunks = data->terrain->buildChunks(1, HuntTerrain::kPieces);
+        data->terrainChunks = data->terrain->buildChunks();
         data->terrainLods = {data->terrain->buildChunks(2), data->terrain->buildChunks(4)};  // kTerrainLods
         // Each 2 x 2 chunks at the coarsest as one: one draw where all four
         // would be that coarse, with skirts round the four alone.
@@ -256,42 +256,24 @@ HuntWorldHandles HuntWorld::build(Engine& engine, const HuntWorldData& data, con
     for (const MeshPtr& mesh : data.terrainBlocks) {
         auto* r = engine.createObject("TerrainBlock", w.terrain)->addComponent<MeshRenderer>(mesh, ground);
         r->setDrawRange(blockFrom, std::numeric_limits<float>::infinity());
-        // The full-detail pieces cast the ground's shadows.
-        r->setCastShadows(false);
         blocks.push_back(r);
         terrainGroup.push_back(r);
     }
-    // A chunk nearer than its first stand-in's distance draws nothing
-    // itself: its quarters draw it at full detail, each culled on its own.
-    const float quartersUntil = kTerrainLods.front();
-    std::vector<MeshRenderer*> chunks;
-    if (data.terrainLods.size() == kTerrainLods.size()) {
-        for (std::size_t i = 0; i < data.terrainLods.front().size(); ++i) {
-            GameObject* o = engine.createObject("TerrainChunk", w.terrain);
-            auto* r = o->addComponent<MeshRenderer>(data.terrainLods.front()[i], ground);
-            std::vector<platform::render::MeshLod> lods{{nullptr, 0.0f}};
+    for (std::size_t i = 0; i < data.terrainChunks.size(); ++i) {
+        GameObject* o = engine.createObject("TerrainChunk", w.terrain);
+        auto* r = o->addComponent<MeshRenderer>(data.terrainChunks[i], ground);
+        if (data.terrainLods.size() == kTerrainLods.size()) {
+            std::vector<platform::render::MeshLod> lods;
             for (std::size_t k = 0; k < kTerrainLods.size(); ++k)
                 lods.push_back({data.terrainLods[k][i], kTerrainLods[k]});
             r->setLods(std::move(lods));
-            r->setCastShadows(false);
-            if (!blocks.empty()) {
-                const int row = static_cast<int>(i) / HuntTerrain::kChunks,
-                          column = static_cast<int>(i) % HuntTerrain::kChunks;
-                const int blockIndex = (row / 2) * (HuntTerrain::kChunks / 2) + column / 2;
-                r->setDrawRange(0.0f, blockFrom, blocks[static_cast<std::size_t>(blockIndex)]);
-            }
-            chunks.push_back(r);
-            terrainGroup.push_back(r);
         }
-    }
-    for (std::size_t i = 0; i < data.terrainChunks.size(); ++i) {
-        GameObject* o = engine.createObject("TerrainPiece", w.terrain);
-        auto* r = o->addComponent<MeshRenderer>(data.terrainChunks[i], ground);
-        if (!chunks.empty()) {
-            const int row = static_cast<int>(i) / HuntTerrain::kPieces,
-                      column = static_cast<int>(i) % HuntTerrain::kPieces;
-            const int chunkIndex = (row / 2) * HuntTerrain::kChunks + column / 2;
-            r->setDrawRange(0.0f, quartersUntil, chunks[static_cast<std::size_t>(chunkIndex)]);
+        if (!blocks.empty()) {
+            const int row = static_cast<int>(i) / HuntTerrain::kChunks,
+                      column = static_cast<int>(i) % HuntTerrain::kChunks;
+            const int blockIndex = (row / 2) * (HuntTerrain::kChunks / 2) + column / 2;
+            const MeshRenderer* block = blocks[static_cast<std::size_t>(blockIndex)];
+            r->setDrawRange(0.0f, blockFrom, block);
         }
         terrainGroup.push_back(r);
     }

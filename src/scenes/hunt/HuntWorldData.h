@@ -30,11 +30,9 @@ struct HuntWorldData {
     // Made with its render meshes (HuntWorld::prepare): else every mesh below is null.
     bool drawn = true;
     std::shared_ptr<const HuntTerrain> terrain;
-    // The ground at full detail, in the terrain object's space: the
-    // HuntTerrain::kPieces x kPieces quarters of the chunks, row by row.
+    // The ground's render chunks, in the terrain object's space.
     std::vector<platform::render::MeshPtr> terrainChunks;
-    // The chunks' coarser stand-ins by HuntWorld::kTerrainLods, each list in
-    // chunk order (HuntTerrain::kChunks x kChunks, row by row).
+    // Their stand-ins by HuntWorld::kTerrainLods, each list in chunk order.
     std::vector<std::vector<platform::render::MeshPtr>> terrainLods;
     // The coarsest stand-ins of each 2 x 2 chunks merged, blocks row by row.
     std::vector<platform::render::MeshPtr> terrainBlocks;

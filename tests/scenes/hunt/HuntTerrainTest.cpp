@@ -14,14 +14,14 @@ using scenes::HuntTerrain;
 
 namespace {
 
-// Height of the drawn ground at world (x, z): the full-detail triangle under it.
+// Height of the drawn ground at world (x, z): the chunk triangle under it.
 std::optional<float> drawnHeight(const scenes::HuntWorldData& data, float x, float z) {
-    constexpr int kPerChunk = (HuntTerrain::kSamples - 1) / HuntTerrain::kPieces;
+    constexpr int kPerChunk = (HuntTerrain::kSamples - 1) / HuntTerrain::kChunks;
     const glm::vec3 o = HuntTerrain::origin();
     const float fx = (x - o.x) / HuntTerrain::kSpacing, fz = (z - o.z) / HuntTerrain::kSpacing;
     const int c = std::min(static_cast<int>(fx), HuntTerrain::kSamples - 2);
     const int r = std::min(static_cast<int>(fz), HuntTerrain::kSamples - 2);
-    const int chunk = (r / kPerChunk) * HuntTerrain::kPieces + c / kPerChunk;
+    const int chunk = (r / kPerChunk) * HuntTerrain::kChunks + c / kPerChunk;
     const auto& mesh = *data.terrainChunks[static_cast<std::size_t>(chunk)];
     const int cell = (r % kPerChunk) * kPerChunk + (c % kPerChunk);
     const glm::vec2 p(x - o.x, z - o.z);

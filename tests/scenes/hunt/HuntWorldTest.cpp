@@ -198,28 +198,24 @@ TEST_F(HuntWorldTest, WellUnderThreeHundredDrawsFromTheVantage) {
 
 // However near or far the eye, however wide or narrow its view and with fog
 // or without, each chunk of ground is drawn by one thing at a time (its
-// block, itself or its quarters) and the ground under the eye by exactly one.
+// block or itself, at one of its details) and the ground under the eye by
+// exactly one.
 TEST_F(HuntWorldTest, TheGroundIsDrawnOnceWhereverTheEyeIsAndHoweverWideItLooks) {
     const scenes::HuntWorldData& d = data();
-    ASSERT_EQ(d.terrainChunks.size(), std::size_t(HuntTerrain::kPieces * HuntTerrain::kPieces));
+    constexpr int kChunks = HuntTerrain::kChunks * HuntTerrain::kChunks;
+    ASSERT_EQ(d.terrainChunks.size(), std::size_t(kChunks));
     ASSERT_EQ(d.terrainLods.size(), HuntWorld::kTerrainLods.size());
-    // Every terrain mesh, as the chunk (or for a block, the first chunk) it draws.
-    enum Kind { Piece, Chunk, Block };
-    std::map<const platform::render::Mesh*, std::pair<Kind, int>> meshes;
-    for (int i = 0; i < HuntTerrain::kPieces * HuntTerrain::kPieces; ++i) {
-        const int chunk =
-            (i / HuntTerrain::kPieces / 2) * HuntTerrain::kChunks + (i % HuntTerrain::kPieces) / 2;
-        meshes[d.terrainChunks[static_cast<std::size_t>(i)].get()] = {Piece, chunk};
+    ASSERT_EQ(d.terrainBlocks.size(), std::size_t(kChunks / 4));
+    // Every terrain mesh, as the chunks it draws.
+    std::map<const platform::render::Mesh*, std::vector<int>> meshes;
+    for (int c = 0; c < kChunks; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        meshes[d.terrainChunks[i].get()] = {c};
+        for (const auto& lods : d.terrainLods) meshes[lods[i].get()] = {c};
+        const int block =
+            (c / HuntTerrain::kChunks / 2) * (HuntTerrain::kChunks / 2) + (c % HuntTerrain::kChunks) / 2;
+        meshes[d.terrainBlocks[static_cast<std::size_t>(block)].get()].push_back(c);
     }
-    for (const auto& lods : d.terrainLods) {
-        for (std::size_t c = 0; c < lods.size(); ++c) meshes[lods[c].get()] = {Chunk, static_cast<int>(c)};
-    }
-    for (std::size_t b = 0; b < d.terrainBlocks.size(); ++b)
-        meshes[d.terrainBlocks[b].get()] = {Block, static_cast<int>(b)};
-    const auto blockOf = [](int chunk) {
-        return (chunk / HuntTerrain::kChunks / 2) * (HuntTerrain::kChunks / 2) +
-               (chunk % HuntTerrain::kChunks) / 2;
-    };
     const auto chunkAt = [](float x, float z) {
         const auto index = [](float v) {
             return std::clamp(static_cast<int>((v + 0.5f * HuntTerrain::kSize) / 64.0f), 0,
@@ -247,19 +243,12 @@ TEST_F(HuntWorldTest, TheGroundIsDrawnOnceWhereverTheEyeIsAndHoweverWideItLooks)
                     camera->setFieldOfView(fov);
                     platform::render::FramePlan plan;
                     platform::render::FramePlan::build(render, 1280, 720, false, plan);
-                    std::vector<int> drawn(HuntTerrain::kChunks * HuntTerrain::kChunks, 0);
-                    std::set<std::pair<Kind, int>> pieceChunks;
+                    std::vector<int> drawn(kChunks, 0);
                     for (const auto* batches : {&plan.passes.at(0).opaque, &plan.passes.at(0).fogged}) {
                         for (const platform::render::DrawBatch& b : *batches) {
                             const auto it = meshes.find(b.mesh.get());
                             if (it == meshes.end()) continue;
-                            const auto [kind, index] = it->second;
-                            if (kind == Block) {
-                                for (int c = 0; c < HuntTerrain::kChunks * HuntTerrain::kChunks; ++c)
-                                    drawn[static_cast<std::size_t>(c)] += blockOf(c) == index ? 1 : 0;
-                            } else if (kind == Chunk || pieceChunks.insert({kind, index}).second) {
-                                ++drawn[static_cast<std::size_t>(index)];
-                            }
+                            for (const int c : it->second) ++drawn[static_cast<std::size_t>(c)];
                         }
                     }
                     for (std::size_t c = 0; c < drawn.size(); ++c) EXPECT_LE(drawn[c], 1) << "chunk " << c;
