@@ -306,7 +306,8 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
         const Camera* cam = cameras[c];
         const Placement& place = placements[c];
         if (!place.drawn) continue;
-        // A later camera that clears all this one would draw paints over it.
+        // A later camera that clears everything this one would draw paints
+        // over it.
         bool covered = false;
         for (std::size_t later = c + 1; later < cameras.size() && !covered; ++later) {
             covered = placements[later].drawn && clearsWhole(*cameras[later]) &&
