@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/CapsuleMover.h"
+#include "platform/render/Camera.h"
 #include "progress/GlobalScripts.h"
 #include "rifle/Gun.h"
 #include "rifle/RifleRig.h"
@@ -152,6 +153,12 @@ void GamePlayScene::build(platform::Engine& engine, const HuntWorldData& world) 
         rigSettings.yaw = yawOf(setupOptions.playerPositions.front().rotation);
     }
     const RifleRig rig = buildRifleRig(engine, rigSettings);
+    // The organ markers lie inside the bodies: the thermal camera alone
+    // draws them, over the body; the eye and the kill-cam would only draw
+    // them hidden (or under the thermal camera's own).
+    for (platform::render::Camera* c : {rig.mainCamera, rig.followCamera}) {
+        if (c) c->setCullingMask(c->cullingMask() & ~(1u << AnimalZones::kMarkerLayer));
+    }
     if (rig.player) {
         if (auto* body = rig.player->getComponent<platform::physics::CapsuleMover>()) {
             body->setCollisionLayers(~(1 << AnimalZones::kZoneLayer));

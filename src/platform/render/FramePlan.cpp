@@ -214,6 +214,38 @@ void planShadows(const std::vector<Placed>& placed, const CameraPass& first, Fra
     plan.shadows = true;
 }
 
+// Where a camera draws in the target, in pixels, origin top-left.
+struct Placement {
+    bool drawn = false;
+    glm::ivec4 viewport{0};
+    glm::ivec4 seen{0};  // the part of the viewport drawn (Camera::seenRect)
+};
+
+Placement placementOf(const Camera& cam, int targetWidth, int targetHeight) {
+    const glm::vec4 r = cam.rect();
+    const int x = static_cast<int>(std::lround(r.x * float(targetWidth)));
+    const int y = static_cast<int>(std::lround(r.y * float(targetHeight)));
+    const int w = std::min(static_cast<int>(std::lround(r.z * float(targetWidth))), targetWidth - x);
+    const int h = std::min(static_cast<int>(std::lround(r.w * float(targetHeight))), targetHeight - y);
+    if (w <= 0 || h <= 0) return {};
+    const glm::vec4 sr = cam.seenRect();
+    return {true,
+            {x, y, w, h},
+            {x + int(std::floor(sr.x * float(w))), y + int(std::floor(sr.y * float(h))),
+             int(std::ceil(sr.z * float(w))), int(std::ceil(sr.w * float(h)))}};
+}
+
+// Whether every pixel a camera draws is first cleared or painted by its sky,
+// so that nothing drawn there before it shows.
+bool clearsWhole(const Camera& cam) {
+    return cam.clearFlags() == CameraClear::Sky || cam.clearFlags() == CameraClear::SolidColor;
+}
+
+bool contains(const glm::ivec4& outer, const glm::ivec4& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.z >= inner.x + inner.z &&
+           outer.y + outer.w >= inner.y + inner.w;
+}
+
 }  // namespace
 
 float FramePlan::fullFogDistance() {
@@ -266,16 +298,26 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
     std::vector<Item> fogged;
     std::vector<Item> blended;
     const float fullFog = fullFogDistance();
-    for (const Camera* cam : world.camerasInOrder()) {
-        const glm::vec4 r = cam->rect();
-        const int x = static_cast<int>(std::lround(r.x * float(targetWidth)));
-        const int y = static_cast<int>(std::lround(r.y * float(targetHeight)));
-        const int w = std::min(static_cast<int>(std::lround(r.z * float(targetWidth))), targetWidth - x);
-        const int h = std::min(static_cast<int>(std::lround(r.w * float(targetHeight))), targetHeight - y);
-        if (w <= 0 || h <= 0) continue;
+    const auto& cameras = world.camerasInOrder();
+    std::vector<Placement> placements;
+    placements.reserve(cameras.size());
+    for (const Camera* cam : cameras) placements.push_back(placementOf(*cam, targetWidth, targetHeight));
+    for (std::size_t c = 0; c < cameras.size(); ++c) {
+        const Camera* cam = cameras[c];
+        const Placement& place = placements[c];
+        if (!place.drawn) continue;
+        // A later camera that clears everything this one would draw paints
+        // over it.
+        bool covered = false;
+        for (std::size_t later = c + 1; later < cameras.size() && !covered; ++later) {
+            covered = placements[later].drawn && clearsWhole(*cameras[later]) &&
+                      contains(placements[later].seen, place.seen);
+        }
+        if (covered) continue;
+        const int w = place.viewport.z, h = place.viewport.w;
         CameraPass pass;
         pass.camera = cam;
-        pass.viewport = {x, y, w, h};
+        pass.viewport = place.viewport;
         pass.view = cam->viewMatrix();
         pass.projection = cam->projectionMatrix(float(w) / float(h));
         pass.position = cam->transform().position();
@@ -294,8 +336,7 @@ void FramePlan::build(const RenderWorld& world, int targetWidth, int targetHeigh
         // Culled for the seen part alone: a projection that stretches it
         // over the whole clip space.
         const glm::vec4 sr = cam->seenRect();
-        pass.seen = {x + int(std::floor(sr.x * float(w))), y + int(std::floor(sr.y * float(h))),
-                     int(std::ceil(sr.z * float(w))), int(std::ceil(sr.w * float(h)))};
+        pass.seen = place.seen;
         const glm::vec2 ndcMin(sr.x * 2.0f - 1.0f, 1.0f - (sr.y + sr.w) * 2.0f);
         const glm::vec2 ndcSize(std::max(sr.z, 1e-6f) * 2.0f, std::max(sr.w, 1e-6f) * 2.0f);
         glm::mat4 stretch(1.0f);

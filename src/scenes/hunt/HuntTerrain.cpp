@@ -172,18 +172,18 @@ int HuntTerrain::facetCell(const glm::vec3& centre, const glm::vec3& n) const {
     return noise_.fbm(x * 0.03f, z * 0.03f, 2, 61.0f) > 0.1f ? cell::Meadow : cell::Grass;
 }
 
-std::vector<MeshPtr> HuntTerrain::buildChunks(int step) const {
+std::vector<MeshPtr> HuntTerrain::buildChunks(int step, int perSide) const {
     constexpr int kCells = kSamples - 1;
-    constexpr int kPerChunk = kCells / kChunks;
+    const int perChunk = kCells / perSide;
     const glm::vec3 o = origin();
     std::vector<MeshPtr> chunks;
-    chunks.reserve(static_cast<std::size_t>(kChunks) * kChunks);
-    for (int cz = 0; cz < kChunks; ++cz) {
-        for (int cx = 0; cx < kChunks; ++cx) {
+    chunks.reserve(static_cast<std::size_t>(perSide) * static_cast<std::size_t>(perSide));
+    for (int cz = 0; cz < perSide; ++cz) {
+        for (int cx = 0; cx < perSide; ++cx) {
             auto m = std::make_shared<Mesh>();
             m->name = "TerrainChunk";
             const std::size_t verts =
-                static_cast<std::size_t>(kPerChunk / step) * static_cast<std::size_t>(kPerChunk / step) * 6;
+                static_cast<std::size_t>(perChunk / step) * static_cast<std::size_t>(perChunk / step) * 6;
             m->positions.reserve(verts);
             m->normals.reserve(verts);
             m->colors.reserve(verts);
@@ -239,8 +239,8 @@ std::vector<MeshPtr> HuntTerrain::buildChunks(int step) const {
                 return static_cast<int>(std::max_element(std::begin(votes), std::end(votes)) -
                                         std::begin(votes));
             };
-            for (int r = cz * kPerChunk; r < (cz + 1) * kPerChunk; r += step) {
-                for (int c = cx * kPerChunk; c < (cx + 1) * kPerChunk; c += step) {
+            for (int r = cz * perChunk; r < (cz + 1) * perChunk; r += step) {
+                for (int c = cx * perChunk; c < (cx + 1) * perChunk; c += step) {
                     const glm::vec3 p00 = at(c, r), p10 = at(c + step, r), p01 = at(c, r + step),
                                     p11 = at(c + step, r + step);
                     float shade = 1.0f;
@@ -255,9 +255,10 @@ std::vector<MeshPtr> HuntTerrain::buildChunks(int step) const {
                 // a skirt hangs from it, lit as level ground, so that no sky
                 // shows through the seam. It faces out of the chunk: finer
                 // ground is nearer the eye, so seams are seen from outside.
+                // The map's own edges have nothing beside them.
                 const glm::vec3 up(0.0f, 1.0f, 0.0f);
                 const glm::vec3 down(0.0f, -2.0f * static_cast<float>(step) * kSpacing, 0.0f);
-                const glm::vec3 centre = at(cx * kPerChunk + kPerChunk / 2, cz * kPerChunk + kPerChunk / 2);
+                const glm::vec3 centre = at(cx * perChunk + perChunk / 2, cz * perChunk + perChunk / 2);
                 auto hang = [&](glm::vec3 a, glm::vec3 b) {
                     const glm::vec3 outward = (a + b) * 0.5f - centre;
                     if (glm::dot(glm::cross(b - a, down), outward) < 0.0f) std::swap(a, b);
@@ -270,12 +271,12 @@ std::vector<MeshPtr> HuntTerrain::buildChunks(int step) const {
                         m->uvs.push_back(uv);
                     }
                 };
-                const int c0 = cx * kPerChunk, c1 = c0 + kPerChunk, r0 = cz * kPerChunk, r1 = r0 + kPerChunk;
-                for (int i = 0; i < kPerChunk; i += step) {
-                    hang(at(c0 + i, r0), at(c0 + i + step, r0));
-                    hang(at(c0 + i, r1), at(c0 + i + step, r1));
-                    hang(at(c0, r0 + i), at(c0, r0 + i + step));
-                    hang(at(c1, r0 + i), at(c1, r0 + i + step));
+                const int c0 = cx * perChunk, c1 = c0 + perChunk, r0 = cz * perChunk, r1 = r0 + perChunk;
+                for (int i = 0; i < perChunk; i += step) {
+                    if (r0 > 0) hang(at(c0 + i, r0), at(c0 + i + step, r0));
+                    if (r1 < kCells) hang(at(c0 + i, r1), at(c0 + i + step, r1));
+                    if (c0 > 0) hang(at(c0, r0 + i), at(c0, r0 + i + step));
+                    if (c1 < kCells) hang(at(c1, r0 + i), at(c1, r0 + i + step));
                 }
             }
             m->markChanged();

@@ -64,11 +64,12 @@ public:
     bool clearSight(const glm::vec3& a, const glm::vec3& b, float clearance, float skipTail = 0.0f) const;
 
     // The drawn ground, in the terrain object's space (sample (0, 0) at its
-    // origin), as kChunks x kChunks faceted meshes; each facet's uv picks its
-    // palette cell (HuntPalette::Terrain) and its colour a light shade.
-    // step > 1 (a divisor of the chunk's cells) gives the coarser stand-ins
-    // drawn from afar: facets of step x step cells through every step-th sample.
-    std::vector<platform::render::MeshPtr> buildChunks(int step = 1) const;
+    // origin), as perSide x perSide faceted meshes, row by row; each facet's
+    // uv picks its palette cell (HuntPalette::Terrain) and its colour a light
+    // shade. step > 1 (a divisor of a mesh's cells) gives the coarser
+    // stand-ins drawn from afar: facets of step x step cells through every
+    // step-th sample.
+    std::vector<platform::render::MeshPtr> buildChunks(int step = 1, int perSide = kChunks) const;
     // Ground the animals may walk, in world space: every facet inside the map
     // less border, with none under or at the water's edge.
     platform::nav::NavGeometry navGeometry(float border) const;

@@ -173,18 +173,9 @@ std::shared_ptr<const HuntWorldData> HuntWorld::prepare(std::uint64_t seed,
     if (drawn) {
         data->terrainChunks = data->terrain->buildChunks();
         data->terrainLods = {data->terrain->buildChunks(2), data->terrain->buildChunks(4)};  // kTerrainLods
-        // Each 2 x 2 chunks' coarsest stand-ins merged: one draw where all four would be that coarse.
-        constexpr int kBlocks = HuntTerrain::kChunks / 2;
-        for (int bz = 0; bz < kBlocks; ++bz) {
-            for (int bx = 0; bx < kBlocks; ++bx) {
-                std::vector<platform::render::MeshFactory::Part> parts;
-                for (int k = 0; k < 4; ++k) {
-                    const int c = (2 * bz + k / 2) * HuntTerrain::kChunks + 2 * bx + k % 2;
-                    parts.push_back({data->terrainLods.back()[static_cast<std::size_t>(c)]});
-                }
-                data->terrainBlocks.push_back(platform::render::MeshFactory::merge(parts));
-            }
-        }
+        // Each 2 x 2 chunks at the coarsest as one: one draw where all four
+        // would be that coarse, with skirts round the four alone.
+        data->terrainBlocks = data->terrain->buildChunks(4, HuntTerrain::kChunks / 2);
     }
     // The ground and scenery are only ever drawn: faceted, they share their
     // corners (a third of the vertices to shade), and their arrays may live

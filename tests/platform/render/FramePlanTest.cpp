@@ -110,6 +110,38 @@ TEST_F(FramePlanTest, CullsWhatIsOutsideTheViewOrOffTheMaskAndOrdersCamerasByDep
     EXPECT_TRUE(plan().passes.empty());
 }
 
+// A full-screen camera over another (a kill-cam over the eye's markers)
+// leaves nothing of it to see: the lower one is not drawn at all, unless the
+// upper one keeps what is under it or covers only part of it.
+TEST_F(FramePlanTest, ACameraWhollyPaintedOverByALaterOneIsNotDrawn) {
+    struct Case {
+        CameraClear upperClear;
+        glm::vec4 upperRect;
+        bool lowerDrawn;
+    };
+    const Case cases[] = {
+        {CameraClear::Sky, {0, 0, 1, 1}, false},         // its sky over every pixel
+        {CameraClear::SolidColor, {0, 0, 1, 1}, false},  // its colour over every pixel
+        {CameraClear::DepthOnly, {0, 0, 1, 1}, true},    // draws over what is there
+        {CameraClear::Nothing, {0, 0, 1, 1}, true},
+        {CameraClear::Sky, {0, 0, 0.5f, 1}, true},  // the left half alone
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Camera* lower = camera("Lower", 0.0f);
+        lower->setClearFlags(CameraClear::DepthOnly);
+        Camera* upper = camera("Upper", 3.0f);
+        upper->setClearFlags(c.upperClear);
+        upper->setRect(c.upperRect);
+        object(MeshFactory::box(), Material::make("M"), {0, 0, 10});
+        const FramePlan& p = plan();
+        ASSERT_EQ(p.passes.size(), c.lowerDrawn ? 2u : 1u) << int(c.upperClear);
+        EXPECT_EQ(p.passes.back().camera, upper);
+        EXPECT_EQ(p.triangles, (c.lowerDrawn ? 2u : 1u) * 12u) << int(c.upperClear);
+    }
+}
+
 TEST_F(FramePlanTest, BlendedSurfacesComeFarToNearAndTintRidesWithItsCamera) {
     Camera* cam = camera("FPSCamera");
     auto* tint = cam->gameObject().addComponent<ColorTint>(glm::vec3(0.2f, 1.0f, 0.3f), 0.7f);

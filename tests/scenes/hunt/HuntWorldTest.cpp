@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -191,6 +192,69 @@ TEST_F(HuntWorldTest, WellUnderThreeHundredDrawsFromTheVantage) {
             platform::render::FramePlan plan;
             platform::render::FramePlan::build(render, 1280, 720, true, plan);
             EXPECT_LT(plan.drawCalls(), 150u) << yaw << ", " << pitch;
+        }
+    }
+}
+
+// However near or far the eye, however wide or narrow its view and with fog
+// or without, each chunk of ground is drawn by one thing at a time (its
+// block or itself, at one of its details) and the ground under the eye by
+// exactly one.
+TEST_F(HuntWorldTest, TheGroundIsDrawnOnceWhereverTheEyeIsAndHoweverWideItLooks) {
+    const scenes::HuntWorldData& d = data();
+    constexpr int kChunks = HuntTerrain::kChunks * HuntTerrain::kChunks;
+    ASSERT_EQ(d.terrainChunks.size(), std::size_t(kChunks));
+    ASSERT_EQ(d.terrainLods.size(), HuntWorld::kTerrainLods.size());
+    ASSERT_EQ(d.terrainBlocks.size(), std::size_t(kChunks / 4));
+    // Every terrain mesh, as the chunks it draws.
+    std::map<const platform::render::Mesh*, std::vector<int>> meshes;
+    for (int c = 0; c < kChunks; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        meshes[d.terrainChunks[i].get()] = {c};
+        for (const auto& lods : d.terrainLods) meshes[lods[i].get()] = {c};
+        const int block =
+            (c / HuntTerrain::kChunks / 2) * (HuntTerrain::kChunks / 2) + (c % HuntTerrain::kChunks) / 2;
+        meshes[d.terrainBlocks[static_cast<std::size_t>(block)].get()].push_back(c);
+    }
+    const auto chunkAt = [](float x, float z) {
+        const auto index = [](float v) {
+            return std::clamp(static_cast<int>((v + 0.5f * HuntTerrain::kSize) / 64.0f), 0,
+                              HuntTerrain::kChunks - 1);
+        };
+        return index(z) * HuntTerrain::kChunks + index(x);
+    };
+
+    GameObject* eye = engine().createObject("Eye");
+    auto* camera = eye->addComponent<platform::render::Camera>();
+    camera->setFarClipPlane(2500.0f);
+    auto& render = engine().systemOrAdd<platform::render::RenderWorld>();
+    const HuntTerrain& terrain = *d.terrain;
+    const glm::vec2 places[] = {{world.eye.x, world.eye.z}, {0.0f, 0.0f},     {-128.0f, -128.0f},
+                                {-250.0f, 250.0f},          {70.0f, -100.0f}, {200.0f, 30.0f}};
+    for (const bool fog : {true, false}) {
+        platform::render::RenderSettings::setFog(fog);
+        for (const glm::vec2& at : places) {
+            for (const float above : {2.0f, 90.0f, 200.0f}) {
+                for (const float fov : {60.0f, 10.0f, 100.0f}) {
+                    SCOPED_TRACE(testing::Message() << "fog " << fog << " at " << at.x << ", " << at.y << ", "
+                                                    << above << " up, " << fov << " degrees");
+                    eye->transform().setPosition(terrain.ground(at.x, at.y) + glm::vec3(0.0f, above, 0.0f));
+                    eye->transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+                    camera->setFieldOfView(fov);
+                    platform::render::FramePlan plan;
+                    platform::render::FramePlan::build(render, 1280, 720, false, plan);
+                    std::vector<int> drawn(kChunks, 0);
+                    for (const auto* batches : {&plan.passes.at(0).opaque, &plan.passes.at(0).fogged}) {
+                        for (const platform::render::DrawBatch& b : *batches) {
+                            const auto it = meshes.find(b.mesh.get());
+                            if (it == meshes.end()) continue;
+                            for (const int c : it->second) ++drawn[static_cast<std::size_t>(c)];
+                        }
+                    }
+                    for (std::size_t c = 0; c < drawn.size(); ++c) EXPECT_LE(drawn[c], 1) << "chunk " << c;
+                    EXPECT_EQ(drawn[static_cast<std::size_t>(chunkAt(at.x, at.y))], 1);
+                }
+            }
         }
     }
 }
