@@ -151,15 +151,22 @@ int windowChild() {
     const AutoplayThermal* thermal = player->addComponent<AutoplayThermal>();
     const double gameStart = platform::Time::time();
     int frames = 0;
+    // The resident size is read after every frame, outside its timing: it
+    // rises with the triangles of the view (the software renderer's binned
+    // frame) and falls at the heap trims, so its end alone says little; the
+    // headline is the highest a player's machine must hold.
+    double rssHighest = rssAtStart;
     for (; frames < kPlayFrames && !engine->finished(); ++frames) {
-        if (frames % 300 == 0) rssAlong.push_back(platform::FreeMemory::residentMb());
         timedFrame(nullptr);
+        const double now = platform::FreeMemory::residentMb();
+        rssHighest = std::max(rssHighest, now);
+        if (frames % 300 == 0) rssAlong.push_back(now);
     }
     const double rss = platform::FreeMemory::residentMb();
     const double median = all.at(0.5);
     std::printf("resident MB at the vantage %.1f, then every 300 frames:", rssAtStart);
     for (double r : rssAlong) std::printf(" %.1f", r);
-    std::printf(", at the end %.1f\n", rss);
+    std::printf(", at the end %.1f, highest %.1f\n", rss, rssHighest);
     std::printf(
         "swept %zu frames (%.0f degrees), then played %d frames, %.1f game seconds, %d kills: %zu frames "
         "plain, "
@@ -182,7 +189,7 @@ int windowChild() {
     std::printf("figure: hunt_window_play_triangles_median %.0f\n", triangles.at(0.5));
     std::printf("figure: hunt_window_play_triangles_max %.0f\n", triangles.at(1.0));
     std::printf("figure: hunt_window_play_draws_max %.0f\n", draws.at(1.0));
-    std::printf("figure: hunt_rss_mb %.1f MB\n", rss);
+    std::printf("figure: hunt_rss_mb %.1f MB\n", rssHighest);
     return 0;
 }
 
