@@ -115,8 +115,9 @@ TEST_F(GlOverlayTest, AlphaOnlyTexturesDrawTheSamePixelsAsTheirRgbaForm) {
 // One texture whose pixels are replaced, in another format each time, shows
 // the new ones at the next frame.
 TEST_F(GlOverlayTest, ReplacedPixelsAreUploadedAgainInTheirNewFormat) {
-    const auto id = overlay().createTexture(kSide, kSide, PixelFormat::Alpha8,
-                                            shared(std::vector<std::uint8_t>(kSide * kSide, 255)), false);
+    const auto id =
+        overlay().createTexture(kSide, kSide, PixelFormat::Alpha8,
+                                shared(std::vector<std::uint8_t>(std::size_t{kSide} * kSide, 255)), false);
     const glm::ivec4 background(51, 102, 153, 255);
     EXPECT_EQ(draw(id, {1, 0, 0, 1}).pixel(kWidth / 2, kHeight / 2), glm::ivec4(255, 0, 0, 255));
 
@@ -126,7 +127,7 @@ TEST_F(GlOverlayTest, ReplacedPixelsAreUploadedAgainInTheirNewFormat) {
     EXPECT_EQ(draw(id, glm::vec4(1.0f)).pixel(kWidth / 2, kHeight / 2), glm::ivec4(0, 255, 0, 255));
 
     ASSERT_TRUE(overlay().updateTexture(id, kSide, kSide, PixelFormat::Alpha8,
-                                        shared(std::vector<std::uint8_t>(kSide * kSide, 0))));
+                                        shared(std::vector<std::uint8_t>(std::size_t{kSide} * kSide, 0))));
     const glm::ivec4 cleared = draw(id, {1, 0, 0, 1}).pixel(kWidth / 2, kHeight / 2);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(cleared[i], background[i], 1) << "channel " << i;
 }
