@@ -37,6 +37,10 @@ std::size_t Sprite::byteCount() const {
            render::bytesPerPixel(format_);
 }
 
+std::size_t Sprite::pixelIndex(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+}
+
 std::vector<std::uint8_t>& Sprite::writable() {
     if (pixels_.use_count() > 1) pixels_ = std::make_shared<std::vector<std::uint8_t>>(*pixels_);
     return *pixels_;
@@ -44,8 +48,7 @@ std::vector<std::uint8_t>& Sprite::writable() {
 
 void Sprite::setPixel(int x, int y, glm::u8vec4 rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    const std::size_t at =
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    const std::size_t at = pixelIndex(x, y);
     std::vector<std::uint8_t>& px = writable();
     if (format_ == Format::Alpha8) {
         px[at] = rgba.a;
@@ -57,8 +60,7 @@ void Sprite::setPixel(int x, int y, glm::u8vec4 rgba) {
 
 glm::u8vec4 Sprite::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    const std::size_t at =
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    const std::size_t at = pixelIndex(x, y);
     const std::vector<std::uint8_t>& px = *pixels_;
     if (format_ == Format::Alpha8) return {255, 255, 255, px[at]};
     return {px[at * 4u], px[at * 4u + 1u], px[at * 4u + 2u], px[at * 4u + 3u]};

@@ -55,6 +55,8 @@ public:
 
 private:
     std::size_t byteCount() const;
+    // Of pixel (x, y) inside the picture, counted in pixels from the first.
+    std::size_t pixelIndex(int x, int y) const;
     std::vector<std::uint8_t>& writable();
 
     std::string name_;

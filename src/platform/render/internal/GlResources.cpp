@@ -188,16 +188,12 @@ const GlMesh& GlResources::mesh(const MeshPtr& mesh) {
     g.sequential = mesh->valid() && sequentialIndices(mesh->indices);
     if (g.sequential) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
-    } else if (!mesh->valid()) {
-        g.indexType = GL_UNSIGNED_SHORT;
-        const std::vector<std::uint16_t> zeros(mesh->indices.size(), 0);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(zeros.size() * sizeof(std::uint16_t)), zeros.data(),
-                     GL_STATIC_DRAW);
-    } else if (count <= 65536) {
+    } else if (!mesh->valid() || count <= 65536) {
         // Every index of a valid mesh is below its vertex count: 16 bits
-        // hold them all, in half the buffer.
+        // hold them all, in half the buffer. An invalid mesh's are all 0.
         g.indexType = GL_UNSIGNED_SHORT;
-        const std::vector<std::uint16_t> idx(mesh->indices.begin(), mesh->indices.end());
+        std::vector<std::uint16_t> idx(mesh->indices.size(), 0);
+        if (mesh->valid()) std::copy(mesh->indices.begin(), mesh->indices.end(), idx.begin());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint16_t)), idx.data(),
                      GL_STATIC_DRAW);
     } else {
