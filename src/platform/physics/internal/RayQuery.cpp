@@ -88,26 +88,35 @@ glm::vec3 worldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorld, c
     return glm::dot(g, dir) > 0.0f ? -g : g;
 }
 
-// Both callbacks get the origin of the whole ray (not of the segment cast):
-// the collider it starts in is left out.
-struct ClosestCallback : btCollisionWorld::RayResultCallback {
-    ClosestCallback(int m, const glm::vec3& o, const glm::vec3& d) : mask(m), origin(toBt(o)), dir(d) {
+// What both callbacks share: the layer mask, and the origin of the whole ray
+// (not of the segment cast), so that the collider it starts in is left out.
+struct MaskedCallback : btCollisionWorld::RayResultCallback {
+    MaskedCallback(int m, const glm::vec3& o, const glm::vec3& d) : mask(m), origin(toBt(o)), dir(d) {
         m_flags = kRayFlags;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return objectWanted(proxy, mask); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    // The collider of a result the mask takes and the ray does not start in, or null.
+    ColliderRecord* wanted(btCollisionWorld::LocalRayResult& r) const {
         ColliderRecord* rec = hitRecord(r);
-        if (!rec || !rec->accepts(mask) || r.m_hitFraction > m_closestHitFraction || startsInside(r, origin))
-            return m_closestHitFraction;
+        return rec && rec->accepts(mask) && !startsInside(r, origin) ? rec : nullptr;
+    }
+    int mask;
+    btVector3 origin;
+    glm::vec3 dir;
+};
+
+struct ClosestCallback : MaskedCallback {
+    using MaskedCallback::MaskedCallback;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        ColliderRecord* rec = wanted(r);
+        if (!rec) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         hit = rec;
         normal = worldNormal(r, normalInWorldSpace, dir);
         return m_closestHitFraction;
     }
-    int mask;
-    btVector3 origin;
-    glm::vec3 dir;
     ColliderRecord* hit = nullptr;
     glm::vec3 normal{0.0f};
 };
@@ -118,23 +127,16 @@ struct RawHit {
     glm::vec3 normal;
 };
 
-struct AllCallback : btCollisionWorld::RayResultCallback {
-    AllCallback(int m, const glm::vec3& o, const glm::vec3& d) : mask(m), origin(toBt(o)), dir(d) {
-        m_flags = kRayFlags;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return objectWanted(proxy, mask); }
+struct AllCallback : MaskedCallback {
+    using MaskedCallback::MaskedCallback;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        ColliderRecord* rec = hitRecord(r);
-        if (rec && rec->accepts(mask) && !startsInside(r, origin)) {
+        if (ColliderRecord* rec = wanted(r)) {
             hits.push_back(
                 {rec, static_cast<float>(r.m_hitFraction), worldNormal(r, normalInWorldSpace, dir)});
             m_collisionObject = r.m_collisionObject;
         }
         return m_closestHitFraction;  // stays 1: keep walking the whole ray
     }
-    int mask;
-    btVector3 origin;
-    glm::vec3 dir;
     std::vector<RawHit> hits;
 };
 
