@@ -39,7 +39,9 @@ void RigInput::onFrame() {
         l->Boost(steady);
     }
     GunHanddle* h = handler.get();
-    if (!h) return;
+    // Nor do the rifle's controls act behind the briefing, pause or outcome
+    // panels: a right-click there would raise the scope under the panel.
+    if (!h || TimeManager::held()) return;
     if (h->killCamShowing()) {
         // A click or tap off the widgets skips it.
         if (Input::getButtonDown("Fire1") || Input::pressedOffUi()) h->SkipKillCam();

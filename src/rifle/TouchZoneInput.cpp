@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "rifle/FirstPersonLook.h"
 #include "rifle/GunHanddle.h"
+#include "rifle/TimeManager.h"
 
 using platform::input::Input;
 using platform::input::NormalisedRect;
@@ -74,11 +75,14 @@ void TouchZoneInput::onFrame() {
         }
         if (t.phase == TouchPhase::Ended) fingers_.erase(it);
     }
+    // While the level flow holds time, fingers are for the panels' buttons:
+    // they neither turn the view nor work the rifle.
+    const bool held = TimeManager::held();
     if (FirstPersonLook* l = look.get()) {
-        l->Aim(lookInput);
+        if (!held) l->Aim(lookInput);
         l->Move(glm::vec3(moveInput.x, 0.0f, moveInput.y));
     }
-    if (GunHanddle* h = handler.get()) {
+    if (GunHanddle* h = handler.get(); h && !held) {
         // A finger put down off the widgets during the kill-cam skips it.
         if (h->killCamShowing()) {
             if (Input::pressedOffUi()) h->SkipKillCam();

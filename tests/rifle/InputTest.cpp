@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "rifle/FirstPersonLook.h"
@@ -61,6 +62,36 @@ TEST_F(InputTest, TheRigControlsReachTheRifleAndTheLook) {
         }
         EXPECT_TRUE(seen) << c.name;
     }
+}
+
+// Behind the briefing, pause and outcome panels (time held) a right-click,
+// the wheel, R or a tap on the zoom zone must not work the rifle under them.
+TEST_F(InputTest, HeldTimeKeepsTheRifleControlsFromTheRifle) {
+    const glm::vec2 screen(static_cast<float>(platform::Screen::width()),
+                           static_cast<float>(platform::Screen::height()));
+    auto* zones = rig_.player->addComponent<TouchZoneInput>();
+    frames(1);
+    platform::Time::setTimeScale(1e-7f);
+    input().tapButton("Fire2");
+    frames(2);
+    input().wheel(1.0f);
+    frames(2);
+    input().tapKey(Key::R);
+    frames(2);
+    input().tapAt(screen * glm::vec2(0.9f, 0.4f));
+    frames(3);
+    input().drag(screen * glm::vec2(0.6f, 0.5f), screen * glm::vec2(0.7f, 0.5f), 4);
+    frames(6);
+    EXPECT_FALSE(gun().Zooming);
+    EXPECT_EQ(gun().IndexZoom, 0);
+    EXPECT_LT(gun().gunState, 3);
+    EXPECT_FLOAT_EQ(rig_.look->yaw(), 0.0f);
+
+    platform::Time::setTimeScale(1.0f);
+    zones->setEnabled(false);
+    input().tapButton("Fire2");
+    frames(2);
+    EXPECT_TRUE(gun().Zooming);
 }
 
 TEST_F(InputTest, TouchZonesLookShootAndStepTheZoom) {
