@@ -31,11 +31,6 @@ std::unique_ptr<Font>& slot(bool bold) {
 
 }  // namespace
 
-struct Font::Face {
-    std::vector<unsigned char> bytes;
-    stbtt_fontinfo info{};
-};
-
 Font& Font::regular() {
     std::unique_ptr<Font>& f = slot(false);
     if (!f) f = std::make_unique<Font>(kRegularPath);
@@ -54,17 +49,18 @@ void Font::reset() {
 }
 
 Font::Font(const std::string& path) : glyphs_(kLast - kFirst + 1) {
-    // Read at its size: stb_truetype keeps reading the face for kerning.
+    // The face's file is needed only while the font loads.
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    auto face = std::make_unique<Face>();
+    std::vector<unsigned char> bytes;
+    stbtt_fontinfo info{};
     if (const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0; size > 0) {
-        face->bytes.resize(static_cast<std::size_t>(size));
+        bytes.resize(static_cast<std::size_t>(size));
         in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(face->bytes.data()), size)) face->bytes.clear();
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
     }
-    const bool parsed = !face->bytes.empty() && stbtt_GetNumberOfFonts(face->bytes.data()) > 0 &&
-                        stbtt_InitFont(&face->info, face->bytes.data(),
-                                       stbtt_GetFontOffsetForIndex(face->bytes.data(), 0)) != 0;
+    const bool parsed =
+        !bytes.empty() && stbtt_GetNumberOfFonts(bytes.data()) > 0 &&
+        stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)) != 0;
     if (!parsed) {
         Log::error("ui: cannot load font " + path + "; text is laid out with a fixed advance");
         for (Glyph& g : glyphs_) g.advance = kFixedAdvance * bakedHeight_;
@@ -76,7 +72,7 @@ Font::Font(const std::string& path) : glyphs_(kLast - kFirst + 1) {
     stbtt_pack_context pack;
     bool ok = stbtt_PackBegin(&pack, alpha.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr) != 0;
     if (ok) {
-        ok = stbtt_PackFontRange(&pack, face->bytes.data(), 0, STBTT_POINT_SIZE(bakedHeight_),
+        ok = stbtt_PackFontRange(&pack, bytes.data(), 0, STBTT_POINT_SIZE(bakedHeight_),
                                  static_cast<int>(kFirst), static_cast<int>(glyphs_.size()),
                                  packed.data()) != 0;
         stbtt_PackEnd(&pack);
@@ -87,11 +83,11 @@ Font::Font(const std::string& path) : glyphs_(kLast - kFirst + 1) {
         return;
     }
 
-    bakedScale_ = stbtt_ScaleForMappingEmToPixels(&face->info, bakedHeight_);
+    bakedScale_ = stbtt_ScaleForMappingEmToPixels(&info, bakedHeight_);
     int ascent = 0;
     int descent = 0;
     int gap = 0;
-    stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     ascent_ = static_cast<float>(ascent) * bakedScale_ / bakedHeight_;
     lineGap_ = static_cast<float>(ascent - descent + gap) * bakedScale_ / bakedHeight_;
 
@@ -115,7 +111,19 @@ Font::Font(const std::string& path) : glyphs_(kLast - kFirst + 1) {
     const auto kept = static_cast<std::ptrdiff_t>(kAtlasSize) * rows;
     atlas_ = Sprite::create("font:" + path, kAtlasSize, rows, Sprite::Format::Alpha8,
                             std::vector<std::uint8_t>(alpha.begin(), alpha.begin() + kept));
-    face_ = std::move(face);
+    // Every pair is looked up once (about 2 ms a face); few of them kern.
+    std::vector<int> glyphIndex(glyphs_.size());
+    for (std::size_t i = 0; i < glyphs_.size(); ++i)
+        glyphIndex[i] = stbtt_FindGlyphIndex(&info, static_cast<int>(kFirst + i));
+    for (std::size_t left = 0; left < glyphs_.size(); ++left) {
+        for (std::size_t right = 0; right < glyphs_.size(); ++right) {
+            const int units = stbtt_GetGlyphKernAdvance(&info, glyphIndex[left], glyphIndex[right]);
+            if (units == 0) continue;
+            kerning_.push_back({static_cast<std::uint16_t>(left * 256 + right),
+                                static_cast<std::int16_t>(std::clamp(units, -32767, 32767))});
+        }
+    }
+    kerning_.shrink_to_fit();
     loaded_ = true;
 }
 
@@ -131,18 +139,12 @@ float Font::advance(char32_t codepoint, float size) const {
 }
 
 float Font::kerning(char32_t left, char32_t right, float size) const {
-    if (!loaded_) return 0.0f;
-    const auto lookup = [&] {
-        return static_cast<float>(
-            stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right)));
-    };
-    if (left < kFirst || left > kLast || right < kFirst || right > kLast)
-        return lookup() * bakedScale_ * size / bakedHeight_;
-    const std::size_t count = glyphs_.size();
-    if (kerning_.empty()) kerning_.assign(count * count, kUnknownKerning);
-    std::int16_t& k = kerning_[(left - kFirst) * count + (right - kFirst)];
-    if (k == kUnknownKerning) k = static_cast<std::int16_t>(std::clamp(lookup(), -32767.0f, 32767.0f));
-    return static_cast<float>(k) * bakedScale_ * size / bakedHeight_;
+    const auto index = [](char32_t c) { return (c < kFirst || c > kLast ? U'?' : c) - kFirst; };
+    const auto pair = static_cast<std::uint16_t>(index(left) * 256 + index(right));
+    const auto it = std::lower_bound(kerning_.begin(), kerning_.end(), pair,
+                                     [](const Kern& k, std::uint16_t p) { return k.pair < p; });
+    if (it == kerning_.end() || it->pair != pair) return 0.0f;
+    return static_cast<float>(it->units) * bakedScale_ * size / bakedHeight_;
 }
 
 float Font::ascent(float size) const { return ascent_ * size; }

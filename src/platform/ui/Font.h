@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +36,7 @@ public:
 
     bool loaded() const { return loaded_; }
     // Horizontal advance of one codepoint at size pixels, kerning excluded.
+    // A codepoint outside the atlas is laid out and drawn as '?'.
     float advance(char32_t codepoint, float size) const;
     float kerning(char32_t left, char32_t right, float size) const;
     // Distance from the top of a line to the baseline, at size pixels.
@@ -58,14 +58,15 @@ public:
     float bakedHeight() const { return bakedHeight_; }
 
 private:
-    struct Face;
-    std::unique_ptr<Face> face_;
     std::shared_ptr<Sprite> atlas_;
     std::vector<Glyph> glyphs_;  // codepoints 32..255
-    // Kerning between pairs of those codepoints in font units, looked up
-    // once each (kUnknownKerning until then).
-    static constexpr std::int16_t kUnknownKerning = std::numeric_limits<std::int16_t>::min();
-    mutable std::vector<std::int16_t> kerning_;
+    // The pairs of those codepoints that kern, in font units, by pair: read
+    // whole at load so that the face's file need not stay in memory.
+    struct Kern {
+        std::uint16_t pair;  // (left - 32) * 256 + (right - 32)
+        std::int16_t units;
+    };
+    std::vector<Kern> kerning_;
     float bakedHeight_ = 48.0f;
     float bakedScale_ = 0.0f;
     float ascent_ = 0.8f;   // per pixel of size

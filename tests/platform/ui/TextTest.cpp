@@ -40,12 +40,27 @@ TEST_F(TextTest, DejaVuIsLoadedAndBoldIsWider) {
     EXPECT_NEAR(Font::regular().measure("HEAD SHOT", 80), 2 * regular, 0.01f);
 }
 
+// Kerning is read whole when the face loads; a codepoint the atlas lacks is
+// drawn as '?' and kerns as one.
+TEST_F(TextTest, KerningPairsTightenAndOutsideCodepointsKernAsTheQuestionMark) {
+    for (const Font* font : {&Font::regular(), &Font::bold()}) {
+        EXPECT_LT(font->kerning('A', 'V', 40), -1.0f);
+        EXPECT_LT(font->kerning('T', 'o', 40), -1.0f);
+        EXPECT_FLOAT_EQ(font->kerning('H', 'H', 40), 0.0f);
+        EXPECT_NEAR(font->kerning('A', 'V', 80), 2 * font->kerning('A', 'V', 40), 1e-4f);
+        EXPECT_FLOAT_EQ(font->kerning(U'\u0100', 'V', 40), font->kerning('?', 'V', 40));
+        EXPECT_NEAR(font->measure("AV", 40),
+                    font->advance('A', 40) + font->advance('V', 40) + font->kerning('A', 'V', 40), 1e-4f);
+    }
+}
+
 TEST_F(TextTest, MissingFontLogsOnceAndFallsBackToAFixedAdvance) {
     Font missing("/nonexistent/NoSuchFont.ttf");
     EXPECT_FALSE(missing.loaded());
     EXPECT_NEAR(missing.measure("abcd", 20), 4 * 0.55f * 20, 1e-3f);
     EXPECT_EQ(platform::Log::lines().size(), 1u);
     EXPECT_EQ(missing.atlas(), nullptr);
+    EXPECT_FLOAT_EQ(missing.kerning('A', 'V', 20), 0.0f);
 }
 
 TEST_F(TextTest, MarkupIsLaidOutNotShown) {
