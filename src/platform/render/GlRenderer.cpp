@@ -38,6 +38,11 @@ void setBlend(BlendMode mode) {
     }
 }
 
+// Triangles sent between hand-overs to the renderer's threads: measured on
+// the software renderer with 4 threads, fewer hand-overs leave its threads
+// idle longer, more cost as much as they win.
+constexpr std::size_t kFlushTriangles = 10000;
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -52,6 +57,8 @@ struct GlRenderer::Impl {
     std::unique_ptr<GlOverlayPass> overlay;
     FramePlan plan;
     std::size_t drawCalls = 0;
+    // Triangles drawn since the last hand-over (drawBatch).
+    std::size_t unflushedTriangles = 0;
     bool errorReported = false;
     std::vector<GlVertex> scratch;
     const CameraPass* currentPass = nullptr;
@@ -172,6 +179,15 @@ struct GlRenderer::Impl {
                                     GLsizei(b.instanceCount));
         }
         ++drawCalls;
+        // The software renderer bins a frame on this thread and fills its
+        // pixels on its own threads only once the frame is handed over: every
+        // few thousand triangles it is handed what it has, so that both work
+        // at once (and fewer binned triangles are held at a time).
+        unflushedTriangles += std::size_t(sub.indexCount / 3) * b.instanceCount;
+        if (unflushedTriangles >= kFlushTriangles) {
+            glFlush();
+            unflushedTriangles = 0;
+        }
     }
 
     // Meshes whose arrays may live on the GPU alone go up as soon as a
