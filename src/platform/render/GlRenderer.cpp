@@ -556,6 +556,7 @@ void GlRenderer::render(Engine& engine) {
     Impl& im = *impl_;
     if (!im.ok) return;
     im.drawCalls = 0;
+    im.unflushedTriangles = 0;  // the last frame's swap handed over the rest
     const QualitySettings::Level& q = QualitySettings::current();
     const int w = std::max(1, static_cast<int>(std::lround(float(im.drawWidth) * q.resolutionScale)));
     const int h = std::max(1, static_cast<int>(std::lround(float(im.drawHeight) * q.resolutionScale)));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -472,12 +473,13 @@ void skyUniforms(SkyProgram& p) {
 
 }  // namespace
 
-template <class Program>
-bool GlShaders::first(Lazy<Program>& p, const std::string& vs, const std::string& fs, const char* name) {
+template <class Program, class Sources>
+bool GlShaders::first(Lazy<Program>& p, Sources&& sources, const char* name) {
     if (p.tried) return false;
     p.tried = true;
     compiled_ = true;
-    p.program.id = link(vs.c_str(), fs.c_str(), name);
+    const auto [vs, fs] = sources();
+    p.program.id = link(std::string(vs).c_str(), std::string(fs).c_str(), name);
     return p.program.id != 0;
 }
 
@@ -493,9 +495,11 @@ SurfaceProgram& GlShaders::surface(int fogMode, bool texture, bool shadows, bool
                                 (flat ? "1" : "0") + "\n#define FOG_PER_VERTEX " +
                                 (flat && (fogMode & 3) != 0 ? "1" : "0") + "\n#define GRADE_PER_VERTEX " +
                                 (thermal && flat && !shadows ? "1" : "0") + "\n" + kFogKeep;
-    if (!first(lazy, header(thermal, false) + defines + kSurfaceVs, header(thermal) + defines + kSurfaceFs,
-               "surface"))
-        return v;
+    const auto sources = [&] {
+        return std::pair{header(thermal, false) + defines + kSurfaceVs,
+                         header(thermal) + defines + kSurfaceFs};
+    };
+    if (!first(lazy, sources, "surface")) return v;
     const GLuint s = v.id;
     v.viewProjection = glGetUniformLocation(s, "uViewProjection");
     v.color = glGetUniformLocation(s, "uColor");
@@ -522,7 +526,12 @@ SurfaceProgram& GlShaders::surface(int fogMode, bool texture, bool shadows, bool
 }
 
 bool GlShaders::build() {
-    if (first(overlay_, kOverlayVs, kOverlayFs, "overlay")) {
+    if (first(
+            overlay_,
+            [] {
+                return std::pair{kOverlayVs, kOverlayFs};
+            },
+            "overlay")) {
         OverlayProgram& p = overlay_.program;
         p.screen = glGetUniformLocation(p.id, "uScreen");
         p.texture = glGetUniformLocation(p.id, "uTexture");
@@ -534,27 +543,37 @@ bool GlShaders::build() {
 }
 
 const DepthProgram& GlShaders::depth() {
-    if (first(depth_, kDepthVs, kDepthFs, "depth"))
+    if (first(
+            depth_,
+            [] {
+                return std::pair{kDepthVs, kDepthFs};
+            },
+            "depth"))
         depth_.program.viewProjection = glGetUniformLocation(depth_.program.id, "uViewProjection");
     return depth_.program;
 }
 
 const SkyProgram& GlShaders::sky(bool textured, bool thermal) {
     if (textured) {
-        if (first(texturedSky_, kFullscreenVs,
-                  std::string("#version 330 core\n#define HAS_TEXTURE 1\n") + kSkyFs, "sky"))
-            skyUniforms(texturedSky_.program);
+        const auto sources = [] {
+            return std::pair{std::string(kFullscreenVs),
+                             std::string("#version 330 core\n#define HAS_TEXTURE 1\n") + kSkyFs};
+        };
+        if (first(texturedSky_, sources, "sky")) skyUniforms(texturedSky_.program);
         return texturedSky_.program;
     }
     Lazy<SkyProgram>& dome = dome_[thermal ? 1 : 0];
-    if (first(dome, header(thermal, false) + kDomeVs, header(thermal) + kDomeFs, "sky dome"))
-        skyUniforms(dome.program);
+    const auto sources = [thermal] {
+        return std::pair{header(thermal, false) + kDomeVs, header(thermal) + kDomeFs};
+    };
+    if (first(dome, sources, "sky dome")) skyUniforms(dome.program);
     return dome.program;
 }
 
 const FogProgram& GlShaders::fogged(bool thermal) {
     Lazy<FogProgram>& lazy = fogged_[thermal ? 1 : 0];
-    if (first(lazy, kDepthVs, header(thermal) + kFoggedFs, "fogged")) {
+    const auto sources = [thermal] { return std::pair{std::string(kDepthVs), header(thermal) + kFoggedFs}; };
+    if (first(lazy, sources, "fogged")) {
         FogProgram& p = lazy.program;
         p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
         p.color = glGetUniformLocation(p.id, "uColor");
@@ -564,13 +583,19 @@ const FogProgram& GlShaders::fogged(bool thermal) {
 }
 
 const TintProgram& GlShaders::tint() {
-    if (first(tint_, kFullscreenVs, kTintFs, "tint"))
+    if (first(
+            tint_,
+            [] {
+                return std::pair{kFullscreenVs, kTintFs};
+            },
+            "tint"))
         tint_.program.color = glGetUniformLocation(tint_.program.id, "uColor");
     return tint_.program;
 }
 
 const GradeProgram& GlShaders::grade() {
-    if (first(grade_, kGradeVs, header(true) + kGradeFs, "thermal grade")) {
+    const auto sources = [] { return std::pair{std::string(kGradeVs), header(true) + kGradeFs}; };
+    if (first(grade_, sources, "thermal grade")) {
         GradeProgram& p = grade_.program;
         p.origin = glGetUniformLocation(p.id, "uOrigin");
         p.thermal = thermalUniforms(p.id);

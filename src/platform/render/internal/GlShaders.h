@@ -101,9 +101,11 @@ private:
         Program program;
         bool tried = false;
     };
-    // Links once; false if this program was tried before or fails.
-    template <class Program>
-    bool first(Lazy<Program>& p, const std::string& vs, const std::string& fs, const char* name);
+    // Links once, from the vertex and fragment sources sources() returns
+    // (made only then: the accessors run every frame); false if this
+    // program was tried before or fails.
+    template <class Program, class Sources>
+    bool first(Lazy<Program>& p, Sources&& sources, const char* name);
 
     Lazy<SurfaceProgram> variants_[kVariants];
     Lazy<DepthProgram> depth_;
